@@ -1,0 +1,119 @@
+#include "app/cli.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace carom {
+
+const char* cli_usage() {
+  return "usage: carom [options]\n"
+         "\n"
+         "Plays carom. With --headless it runs without a window, driven by a script.\n"
+         "\n"
+         "  --headless         run without a window\n"
+         "  --script FILE      the script to run (- reads standard input)\n"
+         "  --frames N         without a script: how many frames to run at most (36000)\n"
+         "  --display WxH      the display size the game is told (720x480 on desktop systems)\n"
+         "  --os NAME          linux, windows, macos, android or ios (the build's own)\n"
+         "  --data-dir DIR     the game's private storage, where Levels.ini lives\n"
+         "  --scene-dir DIR    scene files in DIR replace the built-in scenes of the same name\n"
+         "  --seed N           seed of the random generator, for a reproducible run\n"
+         "  --help             show this text\n";
+}
+
+namespace {
+
+constexpr int kMaxDisplay = 100000;
+
+bool parse_long(const char* s, long& out) {
+  errno = 0;
+  char* end = nullptr;
+  out = std::strtol(s, &end, 10);
+  return *s && end && *end == '\0' && errno == 0;
+}
+
+bool parse_display(const std::string& s, int& w, int& h) {
+  const auto x = s.find('x');
+  if (x == std::string::npos) return false;
+  long a = 0, b = 0;
+  if (!parse_long(s.substr(0, x).c_str(), a) || !parse_long(s.substr(x + 1).c_str(), b)) return false;
+  if (a < 1 || b < 1 || a > kMaxDisplay || b > kMaxDisplay) return false;
+  w = static_cast<int>(a);
+  h = static_cast<int>(b);
+  return true;
+}
+
+}  // namespace
+
+std::optional<CliOptions> parse_cli(int argc, char** argv, std::string& error) {
+  CliOptions o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](const char* name) -> const char* {
+      if (i + 1 >= argc) {
+        error = std::string(name) + " needs a value";
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--script") {
+      const char* v = value("--script");
+      if (!v) return std::nullopt;
+      o.script = v;
+    } else if (a == "--frames") {
+      const char* v = value("--frames");
+      if (!v) return std::nullopt;
+      if (!parse_long(v, o.frames) || o.frames < 0) {
+        error = "--frames takes a whole number, 0 or more";
+        return std::nullopt;
+      }
+    } else if (a == "--display") {
+      const char* v = value("--display");
+      if (!v) return std::nullopt;
+      if (!parse_display(v, o.display_width, o.display_height)) {
+        error = std::string("--display takes WIDTHxHEIGHT with both from 1 to ") + std::to_string(kMaxDisplay) +
+                ", not " + v;
+        return std::nullopt;
+      }
+      o.display_given = true;
+    } else if (a == "--os") {
+      const char* v = value("--os");
+      if (!v) return std::nullopt;
+      if (!parse_os(v, o.os)) {
+        error = std::string("--os takes linux, windows, macos, android or ios, not ") + v;
+        return std::nullopt;
+      }
+      o.os_given = true;
+    } else if (a == "--data-dir") {
+      const char* v = value("--data-dir");
+      if (!v) return std::nullopt;
+      o.data_dir = v;
+    } else if (a == "--scene-dir") {
+      const char* v = value("--scene-dir");
+      if (!v) return std::nullopt;
+      o.scene_dir = v;
+    } else if (a == "--seed") {
+      const char* v = value("--seed");
+      if (!v) return std::nullopt;
+      errno = 0;
+      char* end = nullptr;
+      o.seed = std::strtoull(v, &end, 10);
+      if (!*v || *end || errno || v[0] == '-') {
+        error = std::string("--seed takes a whole number, not ") + v;
+        return std::nullopt;
+      }
+      o.seed_given = true;
+    } else {
+      error = "unknown option " + a;
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace carom

@@ -1,0 +1,30 @@
+// The command line of the carom binary.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "runtime/platform.h"
+
+namespace carom {
+
+struct CliOptions {
+  bool help = false;
+  bool headless = false;
+  std::string script;  // "" = none; "-" = standard input
+  long frames = 36000;
+  bool display_given = false;
+  int display_width = 720, display_height = 480;
+  bool os_given = false;
+  OsFamily os = OsFamily::Linux;
+  std::string data_dir, scene_dir;
+  bool seed_given = false;
+  uint64_t seed = 0;
+};
+
+// Parses argv; on a fault writes a message to `error`.
+std::optional<CliOptions> parse_cli(int argc, char** argv, std::string& error);
+const char* cli_usage();
+
+}  // namespace carom

@@ -1,0 +1,14 @@
+// The state dump of the headless runner: one JSON object on one line.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "app/headless_game.h"
+
+namespace carom {
+
+// The state now. Takes the sounds started and the advertising calls made since
+// the previous dump.
+nlohmann::ordered_json dump_state(HeadlessGame& game);
+
+}  // namespace carom

@@ -1,0 +1,66 @@
+#include "app/headless_game.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/kinds.h"
+#include "shell/scenes.h"
+
+#ifndef CAROM_SOURCE_ASSETS
+#define CAROM_SOURCE_ASSETS ""
+#endif
+
+namespace carom {
+
+namespace fs = std::filesystem;
+
+std::unique_ptr<GameData> GameData::load(const std::string& asset_dir, const std::string& scene_override_dir) {
+  auto d = std::make_unique<GameData>();
+  d->kinds = game_kinds();
+  d->assets = Assets::load(asset_dir);
+  d->scenes = load_scenes(scene_order(), (fs::path(asset_dir) / "scenes").string(), scene_override_dir, d->kinds);
+  // Kinds name their sprites; every one must be in the sprite tables.
+  for (const KindInfo* k : d->kinds.all()) {
+    if (!k->sprite.empty() && !d->assets.sprite(k->sprite)) {
+      throw AssetError((fs::path(asset_dir) / "sprites").string() + ": no sprite \"" + k->sprite +
+                       "\", which the kind \"" + k->name + "\" shows");
+    }
+  }
+  return d;
+}
+
+std::string find_asset_dir(const std::string& argv0) {
+  std::error_code ec;
+  fs::path exe = fs::canonical("/proc/self/exe", ec);
+  if (ec) exe = fs::absolute(argv0, ec);
+  const fs::path bin = exe.parent_path();
+  for (const fs::path& p : {bin / "assets", bin / ".." / "share" / "carom" / "assets"}) {
+    if (fs::is_directory(p / "scenes", ec)) return p.lexically_normal().string();
+  }
+  return CAROM_SOURCE_ASSETS;
+}
+
+std::string default_data_dir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return (fs::path(x) / "carom").string();
+  if (const char* h = std::getenv("HOME"); h && *h) return (fs::path(h) / ".local" / "share" / "carom").string();
+  return ".";
+}
+
+HeadlessGame::HeadlessGame(const GameData& data, const HeadlessOptions& o)
+    : audio_(data.assets),
+      system_(o.os, o.display_width, o.display_height),
+      ini_(o.data_dir, o.log) {
+  Platform p;
+  p.canvas = o.record_texts ? &canvas_ : nullptr;
+  p.audio = &audio_;
+  p.system = &system_;
+  p.ini = &ini_;
+  // Only phone builds with an advertising service have adverts.
+  if (o.os == OsFamily::Android) {
+    ads_ = std::make_unique<headless::SimulatedAds>([this] { return world_ ? world_->frame() : 0L; });
+    p.ads = ads_.get();
+  }
+  world_ = std::make_unique<World>(data.kinds, data.assets, data.scenes, p, o.seed);
+}
+
+}  // namespace carom

@@ -1,0 +1,67 @@
+// The game without a window: the world on the headless platform. The runner,
+// the tests, the benchmarks and the level solver all play through this.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/assets.h"
+#include "runtime/headless/headless.h"
+#include "runtime/ini.h"
+#include "runtime/registry.h"
+#include "runtime/scene.h"
+#include "runtime/world.h"
+
+namespace carom {
+
+// What every run reads once: kinds, assets and scenes. Shared by many games.
+struct GameData {
+  Registry kinds;
+  Assets assets;
+  std::vector<SceneData> scenes;
+  // Throws AssetError naming the bad file.
+  static std::unique_ptr<GameData> load(const std::string& asset_dir, const std::string& scene_override_dir);
+};
+
+// The asset folder: beside the binary when installed or built, else the source tree's.
+std::string find_asset_dir(const std::string& argv0);
+// The per-user data folder of this system (XDG_DATA_HOME or ~/.local/share).
+std::string default_data_dir();
+
+struct HeadlessOptions {
+  OsFamily os = OsFamily::Linux;
+  int display_width = 720, display_height = 480;
+  std::string data_dir;
+  uint64_t seed = 1;
+  bool record_texts = true;   // false: no canvas (the solver)
+  std::ostream* log = nullptr;  // where a failing save says so
+};
+
+class HeadlessGame {
+ public:
+  HeadlessGame(const GameData& data, const HeadlessOptions& options);
+  World& world() { return *world_; }
+  headless::FrameAudio& audio() { return audio_; }
+  headless::RecordingCanvas& canvas() { return canvas_; }
+  // The simulated service on phone builds; nullptr on desktop builds.
+  headless::SimulatedAds* ads() { return ads_.get(); }
+  IniStore& ini() { return ini_; }
+  // Starts the game in rm_start.
+  void start() { world_->start(); }
+  void step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) world_->step();
+  }
+
+ private:
+  headless::FrameAudio audio_;
+  headless::RecordingCanvas canvas_;
+  headless::FixedSystem system_;
+  std::unique_ptr<headless::SimulatedAds> ads_;
+  IniStore ini_;
+  std::unique_ptr<World> world_;
+};
+
+}  // namespace carom

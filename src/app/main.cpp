@@ -1,0 +1,72 @@
+// carom: the game binary. Without a window (--headless) it runs a script
+// through the headless runner.
+#include <fstream>
+#include <iostream>
+#include <random>
+
+#include "app/cli.h"
+#include "app/headless_game.h"
+#include "app/runner.h"
+#include "shell/scenes.h"
+
+using namespace carom;
+
+namespace {
+
+int run_headless(const CliOptions& cli, const char* argv0) {
+  std::vector<Command> commands;
+  if (!cli.script.empty()) {
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (cli.script != "-") {
+      file.open(cli.script);
+      if (!file) {
+        std::cerr << "carom: cannot read the script " << cli.script << "\n";
+        return 2;
+      }
+      in = &file;
+    }
+    auto parsed = parse_script(*in, scene_order(), std::cerr);
+    if (!parsed) return 2;
+    commands = std::move(*parsed);
+  }
+
+  std::unique_ptr<GameData> data;
+  try {
+    data = GameData::load(find_asset_dir(argv0), cli.scene_dir);
+  } catch (const AssetError& e) {
+    std::cerr << "carom: " << e.what() << "\n";
+    return 1;
+  }
+
+  HeadlessOptions o;
+  o.os = cli.os;
+  o.display_width = cli.display_width;
+  o.display_height = cli.display_height;
+  o.data_dir = cli.data_dir.empty() ? default_data_dir() : cli.data_dir;
+  o.seed = cli.seed_given ? cli.seed : std::random_device{}();
+  o.log = &std::cerr;
+  HeadlessGame game(*data, o);
+  game.start();
+  if (cli.script.empty()) {
+    for (long i = 0; i < cli.frames && !game.world().ended(); ++i) game.step();
+    return 0;
+  }
+  return run_script(game, commands, std::cout, std::cerr, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto cli = parse_cli(argc, argv, error);
+  if (!cli) {
+    std::cerr << "carom: " << error << "\n" << cli_usage();
+    return 2;
+  }
+  if (cli->help) {
+    std::cout << cli_usage();
+    return 0;
+  }
+  return run_headless(*cli, argv[0]);
+}

@@ -1,0 +1,149 @@
+#include "app/runner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "app/dump.h"
+
+namespace carom {
+
+namespace {
+
+bool parse_number(const std::string& s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return !s.empty() && end && *end == '\0' && std::isfinite(out);
+}
+
+bool parse_whole(const std::string& s, long& out) {
+  if (s.empty() || s.size() > 12) return false;
+  char* end = nullptr;
+  out = std::strtol(s.c_str(), &end, 10);
+  return end && *end == '\0';
+}
+
+}  // namespace
+
+std::optional<std::vector<Command>> parse_script(std::istream& in, const std::vector<std::string>& scenes,
+                                                 std::ostream& err) {
+  std::vector<Command> out;
+  std::string raw;
+  int line_no = 0;
+  Flags probe;
+  while (std::getline(in, raw)) {
+    ++line_no;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    std::istringstream words(raw);
+    std::vector<std::string> w;
+    for (std::string s; words >> s;) w.push_back(s);
+    if (w.empty() || w[0][0] == '#') continue;
+    auto fail = [&](const std::string& what) {
+      err << "script:" << line_no << ": " << what << "\n";
+      return std::nullopt;
+    };
+    Command c{};
+    c.line = line_no;
+    const std::string& op = w[0];
+    auto want_args = [&](size_t n) { return w.size() == n + 1; };
+    if (op == "wait") {
+      if (!want_args(1) || !parse_whole(w[1], c.count) || c.count < 0) return fail("wait takes a count of frames, 0 or more");
+      c.op = Command::Op::wait;
+    } else if (op == "move" || op == "press" || op == "release" || op == "tap") {
+      if (!want_args(2) || !parse_number(w[1], c.x) || !parse_number(w[2], c.y)) {
+        return fail(op + " takes two coordinates X Y");
+      }
+      c.op = op == "move"    ? Command::Op::move
+             : op == "press" ? Command::Op::press
+             : op == "release" ? Command::Op::release
+                               : Command::Op::tap;
+    } else if (op == "back") {
+      if (!want_args(1) || (w[1] != "press" && w[1] != "release")) return fail("back takes press or release");
+      c.op = w[1] == "press" ? Command::Op::back_press : Command::Op::back_release;
+    } else if (op == "goto") {
+      if (!want_args(1)) return fail("goto takes a scene name");
+      if (std::find(scenes.begin(), scenes.end(), w[1]) == scenes.end()) return fail("no scene named " + w[1]);
+      c.op = Command::Op::go_to;
+      c.name = w[1];
+    } else if (op == "set") {
+      long v = 0;
+      if (!want_args(2)) return fail("set takes a flag name and a value");
+      if (!probe.by_name(w[1])) return fail("no flag named " + w[1]);
+      if (!parse_whole(w[2], v) || v < -1000000 || v > 1000000) return fail("set takes a whole number as its value");
+      c.op = Command::Op::set;
+      c.name = w[1];
+      c.value = static_cast<int>(v);
+    } else if (op == "dump") {
+      if (!want_args(0)) return fail("dump takes no arguments");
+      c.op = Command::Op::dump;
+    } else if (op == "shot") {
+      if (!want_args(1)) return fail("shot takes a file name");
+      c.op = Command::Op::shot;
+      c.name = w[1];
+    } else {
+      return fail("unknown command " + op);
+    }
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
+int run_script(HeadlessGame& game, const std::vector<Command>& commands, std::ostream& out, std::ostream& err,
+               const ShotFn& shot) {
+  World& w = game.world();
+  for (const Command& c : commands) {
+    const bool ended = w.ended();
+    switch (c.op) {
+      case Command::Op::wait:
+        for (long i = 0; i < c.count && !w.ended(); ++i) w.step();
+        break;
+      case Command::Op::move:
+        if (!ended) w.push_pointer(PointerAction::move, c.x, c.y);
+        break;
+      case Command::Op::press:
+        if (!ended) w.push_pointer(PointerAction::press, c.x, c.y);
+        break;
+      case Command::Op::release:
+        if (!ended) w.push_pointer(PointerAction::release, c.x, c.y);
+        break;
+      case Command::Op::tap:
+        if (ended) break;
+        w.push_pointer(PointerAction::press, c.x, c.y);
+        w.step();
+        if (w.ended()) break;
+        w.push_pointer(PointerAction::release, c.x, c.y);
+        w.step();
+        break;
+      case Command::Op::back_press:
+        if (!ended) w.push_key(true, kBackKey);
+        break;
+      case Command::Op::back_release:
+        if (!ended) w.push_key(false, kBackKey);
+        break;
+      case Command::Op::go_to:
+        if (!ended) w.go_to(c.name);
+        break;
+      case Command::Op::set:
+        *w.flags.by_name(c.name) = c.value;
+        break;
+      case Command::Op::dump:
+        out << dump_state(game).dump() << "\n";
+        break;
+      case Command::Op::shot: {
+        std::string error = "this build has no renderer, so it cannot write " + c.name;
+        if (!shot || !shot(game, c.name, error)) {
+          err << "script:" << c.line << ": " << error << "\n";
+          return 1;
+        }
+        break;
+      }
+    }
+  }
+  out.flush();
+  return 0;
+}
+
+}  // namespace carom

@@ -1,0 +1,37 @@
+// The headless runner's script: one command a line, checked whole before the
+// first frame runs.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/headless_game.h"
+
+namespace carom {
+
+struct Command {
+  enum class Op { wait, move, press, release, tap, back_press, back_release, go_to, set, dump, shot };
+  Op op;
+  int line = 0;
+  double x = 0, y = 0;
+  long count = 0;     // wait
+  std::string name;   // goto scene, set flag, shot file
+  int value = 0;      // set
+};
+
+// Parses a script; on a fault returns nullopt and writes "script:LINE: …" to err.
+std::optional<std::vector<Command>> parse_script(std::istream& in, const std::vector<std::string>& scenes,
+                                                 std::ostream& err);
+
+// Writes a PNG of the last frame; returns false with a message on failure.
+using ShotFn = std::function<bool(HeadlessGame&, const std::string& file, std::string& error)>;
+
+// Runs the commands on a started game. Returns the exit status: 0, or 1 when
+// a shot cannot be written.
+int run_script(HeadlessGame& game, const std::vector<Command>& commands, std::ostream& out, std::ostream& err,
+               const ShotFn& shot);
+
+}  // namespace carom

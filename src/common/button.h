@@ -1,0 +1,63 @@
+// Push-button feedback, shared by every button of the game: pressing over it
+// scales it to 1.2, the pointer leaving it scales it back, and releasing over
+// it scales it back, plays the click and performs the button's action.
+// Buttons that go to another scene defer their action with frame timer 0.
+//
+// A button states its deviations by overriding the hooks: `can_press`,
+// `can_release` (guards on the shared flags) and the two scales.
+#pragma once
+
+#include "common/sound.h"
+#include "runtime/world.h"
+
+namespace carom {
+
+class PushButton : public Instance {
+ public:
+  void on_press(World& w) override {
+    if (can_press(w)) set_scale(pressed_scale());
+  }
+  void on_leave(World& w) override {
+    if (can_leave(w)) set_scale(rest_scale());
+  }
+  void on_release(World& w) override {
+    if (!can_release(w)) return;
+    set_scale(rest_scale());
+    click(w);
+    act(w);
+  }
+
+ protected:
+  virtual bool can_press(World&) { return true; }
+  virtual bool can_leave(World&) { return true; }
+  virtual bool can_release(World&) { return true; }
+  virtual double rest_scale() const { return 1.0; }
+  virtual double pressed_scale() const { return 1.2; }
+  // The action of a release, after the scale and the click.
+  virtual void act(World& w) = 0;
+};
+
+// A button whose action waits for frame timer 0 (5 or 6 frames). A second
+// release within the delay starts the wait again.
+class DeferredButton : public PushButton {
+ public:
+  explicit DeferredButton(int delay) : delay_(delay) {}
+  void on_timer(World& w, int timer) override {
+    if (timer == 0) fire(w);
+  }
+
+ protected:
+  void act(World& w) override {
+    before_wait(w);
+    set_timer(0, delay_);
+  }
+  // What the release does at once, before the wait.
+  virtual void before_wait(World&) {}
+  // What happens when the wait is over.
+  virtual void fire(World& w) = 0;
+
+ private:
+  int delay_;
+};
+
+}  // namespace carom

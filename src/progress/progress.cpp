@@ -1,0 +1,73 @@
+#include "progress/progress.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/world.h"
+
+namespace carom::progress {
+
+std::optional<int> level_number(const std::string& scene) {
+  static const std::string prefix = "rm_level";
+  if (scene.rfind(prefix, 0) != 0) return std::nullopt;
+  const std::string digits = scene.substr(prefix.size());
+  if (digits.empty() || digits.size() > 2 || digits[0] == '0') return std::nullopt;
+  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+  const int n = std::stoi(digits);
+  if (n < 1 || n > kLevels) return std::nullopt;
+  return n;
+}
+
+std::string collectible_key(int level, int m) { return kLevelKey + std::to_string(level) + std::to_string(m); }
+
+namespace {
+
+// A whole number read from the file, or the fallback for anything else.
+int read_whole(const IniStore& ini, const std::string& key, int fallback) {
+  const double v = ini.read(kSection, key, fallback);
+  if (v != std::floor(v) || std::fabs(v) > 1e9) return fallback;
+  return static_cast<int>(v);
+}
+
+void save_collectible(World& w, int m) {
+  IniStore& ini = w.ini();
+  ini.open(kFile);
+  if (auto n = level_number(w.scene_name())) ini.write(kSection, collectible_key(*n, m), 1);
+  ini.close();
+}
+
+}  // namespace
+
+void loadlevels(World& w) {
+  IniStore& ini = w.ini();
+  ini.open(kFile);
+  // Kept within 1 … 61: a damaged or hand-edited file must not lock the
+  // player out of every level, nor unlock past the last one.
+  w.flags.gamelevel = std::clamp(read_whole(ini, kLevelKey, 1), 1, kLevels + 1);
+  ini.close();
+}
+
+void loadcollections(World& w) {
+  IniStore& ini = w.ini();
+  ini.open(kFile);
+  for (int n = 1; n <= kLevels; ++n) {
+    for (int m = 1; m <= 2; ++m) w.flags.collectible(n, m) = read_whole(ini, collectible_key(n, m), 0);
+  }
+  ini.close();
+}
+
+void savelevel(World& w) {
+  IniStore& ini = w.ini();
+  ini.open(kFile);
+  ini.write(kSection, kLevelKey, w.flags.gamelevel);
+  ini.close();
+}
+
+void collectionsave1(World& w) { save_collectible(w, 1); }
+void collectionsave2(World& w) { save_collectible(w, 2); }
+
+void temp(World& w) {
+  if (auto n = level_number(w.scene_name())) w.flags.templevel = *n;
+}
+
+}  // namespace carom::progress

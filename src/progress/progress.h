@@ -1,0 +1,32 @@
+// The save file "Levels.ini" and the six procedures that move progress
+// between it and the shared flags. Every procedure opens the file, makes its
+// reads or its one write in the section "Levels", and closes it again.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace carom {
+class World;
+}
+
+namespace carom::progress {
+
+inline constexpr const char* kFile = "Levels.ini";
+inline constexpr const char* kSection = "Levels";
+inline constexpr const char* kLevelKey = "Level";
+
+// The level number of a scene: rm_level1 … rm_level60 are levels 1 … 60; no
+// other scene has one.
+std::optional<int> level_number(const std::string& scene);
+// "Level" + N + M: Level11 for collectible 1 of level 1, Level602 for 2 of 60.
+std::string collectible_key(int level, int m);
+
+void loadlevels(World& w);       // gamelevel from the file (1 when absent)
+void loadcollections(World& w);  // all 120 collectible flags from the file
+void savelevel(World& w);        // gamelevel to the file
+void collectionsave1(World& w);  // collectible 1 of the running level, to the file only
+void collectionsave2(World& w);  // collectible 2 of the running level, to the file only
+void temp(World& w);             // templevel = the running level's number
+
+}  // namespace carom::progress

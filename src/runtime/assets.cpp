@@ -1,0 +1,179 @@
+#include "runtime/assets.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "runtime/json_file.h"
+
+namespace carom {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+Shape Sprite::place(const Transform& t) const {
+  Shape s;
+  s.quads.reserve(boxes.size());
+  for (const auto& b : boxes) {
+    const Vec2 corners[4] = {{b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, {b.left, b.bottom}};
+    Quad q;
+    for (int i = 0; i < 4; ++i) q.p[i] = t.apply(corners[i] - origin);
+    s.quads.push_back(q);
+  }
+  for (const auto& d : disks) {
+    const double scale = (std::abs(t.xscale) + std::abs(t.yscale)) / 2;
+    s.disks.push_back({t.apply(Vec2{d.cx, d.cy} - origin), d.r * scale});
+  }
+  return s;
+}
+
+double Path::length() const {
+  double len = 0;
+  for (size_t i = 1; i < points.size(); ++i) {
+    len += std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
+  }
+  if (closed && points.size() > 1) {
+    len += std::hypot(points.front().x - points.back().x, points.front().y - points.back().y);
+  }
+  return len;
+}
+
+Vec2 Path::at(double fraction) const {
+  if (points.empty()) return {};
+  std::vector<Vec2> pts = points;
+  if (closed && pts.size() > 1) pts.push_back(pts.front());
+  const double total = length();
+  if (total <= 0 || fraction <= 0) return pts.front();
+  if (fraction >= 1) return pts.back();
+  double want = fraction * total;
+  for (size_t i = 1; i < pts.size(); ++i) {
+    const double seg = std::hypot(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y);
+    if (want <= seg && seg > 0) return pts[i - 1] + (pts[i] - pts[i - 1]) * (want / seg);
+    want -= seg;
+  }
+  return pts.back();
+}
+
+const Sprite* Assets::sprite(const std::string& name) const {
+  auto it = sprites.find(name);
+  return it == sprites.end() ? nullptr : &it->second;
+}
+
+const Path* Assets::path(const std::string& name) const {
+  auto it = paths.find(name);
+  return it == paths.end() ? nullptr : &it->second;
+}
+
+namespace {
+
+double num(const json& j, const std::string& file, const std::string& where) {
+  if (!j.is_number()) throw AssetError(file + ": " + where + ": expected a number");
+  return j.get<double>();
+}
+
+Sprite read_sprite(const std::string& file, const std::string& name, const json& j) {
+  const std::string where = "sprite \"" + name + "\"";
+  if (!j.is_object()) throw AssetError(file + ": " + where + ": expected an object");
+  Sprite s;
+  s.name = name;
+  for (const char* k : {"width", "height"}) {
+    if (!j.contains(k)) throw AssetError(file + ": " + where + ": missing field \"" + k + "\"");
+  }
+  s.width = static_cast<int>(num(j["width"], file, where + ".width"));
+  s.height = static_cast<int>(num(j["height"], file, where + ".height"));
+  if (j.contains("origin")) {
+    const auto& o = j["origin"];
+    if (!o.is_array() || o.size() != 2) throw AssetError(file + ": " + where + ".origin: expected [x, y]");
+    s.origin = {num(o[0], file, where + ".origin"), num(o[1], file, where + ".origin")};
+  }
+  if (j.contains("frames")) s.frames = std::max(1, static_cast<int>(num(j["frames"], file, where + ".frames")));
+  if (j.contains("shape")) {
+    const auto& sh = j["shape"];
+    if (!sh.is_array()) throw AssetError(file + ": " + where + ".shape: expected an array");
+    for (size_t i = 0; i < sh.size(); ++i) {
+      const std::string w = where + ".shape[" + std::to_string(i) + "]";
+      const auto& part = sh[i];
+      if (part.contains("box") && part["box"].is_array() && part["box"].size() == 4) {
+        const auto& b = part["box"];
+        s.boxes.push_back({num(b[0], file, w), num(b[1], file, w), num(b[2], file, w), num(b[3], file, w)});
+      } else if (part.contains("disk") && part["disk"].is_array() && part["disk"].size() == 3) {
+        const auto& d = part["disk"];
+        s.disks.push_back({num(d[0], file, w), num(d[1], file, w), num(d[2], file, w)});
+      } else {
+        throw AssetError(file + ": " + w + ": expected {\"box\": [l, t, r, b]} or {\"disk\": [x, y, r]}");
+      }
+    }
+  } else {
+    s.boxes.push_back({0, 0, static_cast<double>(s.width), static_cast<double>(s.height)});
+  }
+  if (s.boxes.size() > Shape::kMaxParts || s.disks.size() > Shape::kMaxParts) {
+    throw AssetError(file + ": " + where + ".shape: at most " + std::to_string(Shape::kMaxParts) +
+                     " boxes and as many disks");
+  }
+  return s;
+}
+
+Path read_path(const std::string& file, const std::string& name, const json& j) {
+  Path p;
+  p.name = name;
+  if (!j.is_object() || !j.contains("points") || !j["points"].is_array()) {
+    throw AssetError(file + ": expected an object with \"points\": [[x, y], ...]");
+  }
+  const auto& pts = j["points"];
+  for (size_t i = 0; i < pts.size(); ++i) {
+    const std::string w = "points[" + std::to_string(i) + "]";
+    if (!pts[i].is_array() || pts[i].size() != 2) throw AssetError(file + ": " + w + ": expected [x, y]");
+    p.points.push_back({num(pts[i][0], file, w), num(pts[i][1], file, w)});
+  }
+  if (p.points.size() < 2) throw AssetError(file + ": a path needs at least two points");
+  if (j.contains("closed")) {
+    if (!j["closed"].is_boolean()) throw AssetError(file + ": closed: expected true or false");
+    p.closed = j["closed"].get<bool>();
+  }
+  return p;
+}
+
+}  // namespace
+
+Assets Assets::load(const std::string& dir) {
+  Assets a;
+  std::vector<fs::path> tables;
+  for (const auto& e : fs::directory_iterator(fs::path(dir) / "sprites")) {
+    if (e.path().extension() == ".json") tables.push_back(e.path());
+  }
+  std::sort(tables.begin(), tables.end());
+  for (const auto& t : tables) {
+    const std::string file = t.string();
+    const json sprites = read_json_file(file);
+    if (!sprites.is_object()) throw AssetError(file + ": expected an object of sprites");
+    for (const auto& [name, j] : sprites.items()) {
+      if (a.sprites.count(name)) throw AssetError(file + ": sprite \"" + name + "\" is defined in another table too");
+      a.sprites[name] = read_sprite(file, name, j);
+    }
+  }
+
+  const fs::path paths_dir = fs::path(dir) / "paths";
+  if (fs::is_directory(paths_dir)) {
+    for (const auto& e : fs::directory_iterator(paths_dir)) {
+      if (e.path().extension() != ".json") continue;
+      const std::string file = e.path().string();
+      const std::string name = e.path().stem().string();
+      a.paths[name] = read_path(file, name, read_json_file(file));
+    }
+  }
+
+  const std::string sounds_file = (fs::path(dir) / "sounds" / "sounds.json").string();
+  const json sounds = read_json_file(sounds_file);
+  if (!sounds.is_object()) throw AssetError(sounds_file + ": expected an object of sounds");
+  for (const auto& [name, j] : sounds.items()) {
+    if (!j.is_object() || !j.contains("frames") || !j["frames"].is_number_integer() || j["frames"].get<int>() < 1) {
+      throw AssetError(sounds_file + ": sound \"" + name + "\": expected {\"frames\": N} with N at least 1");
+    }
+    a.sound_frames[name] = j["frames"].get<int>();
+  }
+  return a;
+}
+
+}  // namespace carom

@@ -1,0 +1,61 @@
+// Asset data the runtime reads: sprite metrics (size, origin, frames and the
+// contact shape), paths, and sound lengths. Loaded from JSON files under the
+// asset folder; a bad file is refused with a message naming it.
+#pragma once
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "runtime/geometry.h"
+
+namespace carom {
+
+// An asset or scene file that cannot be used. The message names the file and
+// the place.
+struct AssetError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct ShapeBox {
+  double left, top, right, bottom;  // sprite pixels
+};
+struct ShapeDisk {
+  double cx, cy, r;  // sprite pixels
+};
+
+struct Sprite {
+  std::string name;
+  int width = 0, height = 0;
+  Vec2 origin;
+  int frames = 1;
+  std::vector<ShapeBox> boxes;  // contact shape: union of boxes and disks
+  std::vector<ShapeDisk> disks;
+  // The contact shape placed by a transform.
+  Shape place(const Transform& t) const;
+};
+
+struct Path {
+  std::string name;
+  std::vector<Vec2> points;
+  bool closed = false;
+  double length() const;
+  // The point at a fraction of the whole length (0 = first point, 1 = end).
+  Vec2 at(double fraction) const;
+};
+
+struct Assets {
+  std::map<std::string, Sprite> sprites;
+  std::map<std::string, Path> paths;
+  std::map<std::string, int> sound_frames;  // length of each sound in frames
+
+  const Sprite* sprite(const std::string& name) const;
+  const Path* path(const std::string& name) const;
+
+  // Reads the sprite tables sprites/*.json (merged; a name may stand in one
+  // only), paths/*.json and sounds/sounds.json.
+  static Assets load(const std::string& dir);
+};
+
+}  // namespace carom

@@ -1,0 +1,132 @@
+// The headless platform: draws nothing but records the texts of the last
+// frame, plays sounds by the frame clock, and simulates the display, the
+// system and (on phone builds) the advertising service, recording every call.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/platform.h"
+
+namespace carom::headless {
+
+struct DrawnText {
+  std::string text, font;
+  Colour colour;
+  double x, y;
+  Align align;
+  double alpha;
+};
+
+class RecordingCanvas final : public Canvas {
+ public:
+  void begin_frame(const View&, int, int) override { texts_.clear(); }
+  void sprite(const Sprite&, int, double, double, double, double, double, double, Colour) override {}
+  void text(const std::string& font, const std::string& text, double x, double y, Colour colour, Align align,
+            double alpha) override {
+    texts_.push_back({text, font, colour, x, y, align, alpha});
+  }
+  void rect(double, double, double, double, Colour, double) override {}
+  void end_frame() override {}
+  const std::vector<DrawnText>& texts() const { return texts_; }
+
+ private:
+  std::vector<DrawnText> texts_;
+};
+
+struct PlayedSound {
+  long frame;
+  std::string sound;
+  int priority;
+  bool loop;
+};
+
+// Each sound plays for its length in frames (from the sound table); a looping
+// one until stopped. Pausing holds the remaining frames.
+class FrameAudio final : public Audio {
+ public:
+  explicit FrameAudio(const Assets& assets) : assets_(assets) {}
+  void tick(long frame) override;
+  void play(const std::string& sound, int priority, bool loop) override;
+  void stop(const std::string& sound) override;
+  bool playing(const std::string& sound) const override;
+  void pause_all() override;
+  void resume_all() override;
+
+  std::vector<std::string> playing_names() const;
+  std::vector<std::string> paused_names() const;
+  // Every start since the last call.
+  std::vector<PlayedSound> take_played();
+
+ private:
+  struct Voice {
+    std::string sound;
+    long end;        // first frame in which it no longer plays (loop: never)
+    long remaining;  // frames left while paused
+    bool loop, paused;
+  };
+  void expire();
+  const Assets& assets_;
+  long frame_ = 0;
+  std::vector<Voice> voices_;
+  std::vector<PlayedSound> played_;
+};
+
+class FixedSystem final : public System {
+ public:
+  FixedSystem(OsFamily os, int width, int height) : os_(os), width_(width), height_(height) {}
+  OsFamily os() const override { return os_; }
+  int display_width() const override { return width_; }
+  int display_height() const override { return height_; }
+  int overlay_width() const override { return width_; }
+  int overlay_height() const override { return height_; }
+  void disable_power_saving() override { power_saving_off_ = true; }
+  void disable_double_click() override { double_click_off_ = true; }
+  bool power_saving_off() const { return power_saving_off_; }
+  bool double_click_off() const { return double_click_off_; }
+
+ private:
+  OsFamily os_;
+  int width_, height_;
+  bool power_saving_off_ = false, double_click_off_ = false;
+};
+
+struct AdCall {
+  long frame;
+  std::string op;
+  std::vector<std::string> args;  // identifiers as strings, numbers formatted
+  std::vector<double> numbers;    // the numeric arguments, in order
+};
+
+// A stand-in for the phone advertising service: a banner of 320 × 50 display
+// pixels, and an interstitial that is loaded, held and shown.
+class SimulatedAds final : public AdService {
+ public:
+  // `clock` tells the frame in which a call is made.
+  explicit SimulatedAds(std::function<long()> clock) : clock_(std::move(clock)) {}
+  void init(const std::string& id) override;
+  void add_banner(const std::string& id, int size_code, double x, double y) override;
+  void move_banner(double x, double y) override;
+  double banner_width() const override { return has_banner_ ? 320 : 0; }
+  double banner_height() const override { return has_banner_ ? 50 : 0; }
+  void load_interstitial() override;
+  void show_interstitial() override;
+
+  bool has_banner() const { return has_banner_; }
+  double banner_x() const { return x_; }
+  double banner_y() const { return y_; }
+  bool interstitial_loaded() const { return loaded_; }
+  int interstitials_shown() const { return shown_; }
+  std::vector<AdCall> take_calls();
+
+ private:
+  void record(const std::string& op, std::vector<std::string> args, std::vector<double> numbers);
+  std::function<long()> clock_;
+  bool has_banner_ = false, loaded_ = false;
+  double x_ = 0, y_ = 0;
+  int shown_ = 0;
+  std::vector<AdCall> calls_;
+};
+
+}  // namespace carom::headless

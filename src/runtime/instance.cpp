@@ -1,0 +1,128 @@
+#include "runtime/instance.h"
+
+#include <cmath>
+
+#include "runtime/assets.h"
+#include "runtime/registry.h"
+#include "runtime/world.h"
+
+namespace carom {
+
+const std::string& Instance::kind() const { return kind_->name; }
+
+void Instance::on_draw(World& w) { w.draw_self(*this); }
+
+void Instance::update_components() {
+  const double a = deg_to_rad(direction_);
+  hspeed_ = speed_ * std::cos(a);
+  vspeed_ = -speed_ * std::sin(a);
+  // Keep exact zeros for axis-aligned motion.
+  if (std::fabs(hspeed_) < 1e-12) hspeed_ = 0;
+  if (std::fabs(vspeed_) < 1e-12) vspeed_ = 0;
+}
+
+void Instance::set_hspeed(double v) {
+  hspeed_ = v;
+  speed_ = std::hypot(hspeed_, vspeed_);
+  if (speed_ != 0) direction_ = point_direction({0, 0}, {hspeed_, vspeed_});
+}
+
+void Instance::set_vspeed(double v) {
+  vspeed_ = v;
+  speed_ = std::hypot(hspeed_, vspeed_);
+  if (speed_ != 0) direction_ = point_direction({0, 0}, {hspeed_, vspeed_});
+}
+
+void Instance::set_speed(double s) {
+  speed_ = s;
+  update_components();
+}
+
+void Instance::set_direction(double d) {
+  direction_ = wrap_degrees(d);
+  update_components();
+}
+
+void Instance::set_motion(double direction, double speed) {
+  direction_ = wrap_degrees(direction);
+  speed_ = speed;
+  update_components();
+}
+
+void Instance::reverse_h() {
+  hspeed_ = -hspeed_;
+  if (speed_ != 0) direction_ = wrap_degrees(180.0 - direction_);
+}
+
+void Instance::reverse_v() {
+  vspeed_ = -vspeed_;
+  if (speed_ != 0) direction_ = wrap_degrees(-direction_);
+}
+
+int Instance::sprite_frame() const {
+  const int frames = sprite_ ? sprite_->frames : 1;
+  long f = static_cast<long>(std::floor(image_index));
+  if (frames > 0) {
+    f %= frames;
+    if (f < 0) f += frames;
+  }
+  return static_cast<int>(f);
+}
+
+void Instance::set_timer(int timer, int frames) { alarms_.at(static_cast<size_t>(timer)) = frames > 0 ? frames : -1; }
+
+Shape Instance::shape_at(double px, double py) const {
+  if (!sprite_) return {};
+  return sprite_->place(Transform{{px, py}, xscale, yscale, angle});
+}
+
+namespace {
+
+// A path point turned about the path's first point.
+Vec2 turned(const Path& p, Vec2 pt, double orientation) {
+  if (orientation == 0) return pt;
+  const Transform t{p.points.front(), 1, 1, orientation};
+  return t.apply(pt - p.points.front());
+}
+
+}  // namespace
+
+void Instance::start_path(const Path& path, double speed, PathEnd end, bool relative, double orientation) {
+  path_ = &path;
+  path_speed_ = speed;
+  path_end_ = end;
+  path_orientation_ = orientation;
+  path_pos_ = 0;
+  const Vec2 first = path.points.front();
+  path_shift_ = relative ? Vec2{x, y} - first : Vec2{0, 0};
+  const Vec2 p = turned(path, first, orientation) + path_shift_;
+  x = p.x;
+  y = p.y;
+}
+
+void Instance::advance_path() {
+  const double len = path_->length();
+  if (len <= 0) return;
+  path_pos_ += path_speed_ / len;
+  if (path_end_ == PathEnd::reverse) {
+    // Runs back the other way from either end, for ever.
+    while (path_pos_ > 1 || path_pos_ < 0) {
+      if (path_pos_ > 1) path_pos_ = 2 - path_pos_;
+      if (path_pos_ < 0) path_pos_ = -path_pos_;
+      path_speed_ = -path_speed_;
+    }
+  } else {
+    // Runs the path again from the point it has reached.
+    while (path_pos_ >= 1) {
+      const Vec2 a = turned(*path_, path_->at(0), path_orientation_);
+      const Vec2 b = turned(*path_, path_->at(1), path_orientation_);
+      path_shift_ = path_shift_ + (b - a);
+      path_pos_ -= 1;
+    }
+  }
+  const Vec2 p = turned(*path_, path_->at(path_pos_), path_orientation_) + path_shift_;
+  x = p.x;
+  y = p.y;
+}
+
+}  // namespace carom

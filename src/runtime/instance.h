@@ -1,0 +1,117 @@
+// An instance of an object kind placed in a scene. Kinds derive from Instance
+// and override only the handlers they have; the world calls them in the
+// order of the frame (see World::step).
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "runtime/geometry.h"
+
+namespace carom {
+
+class World;
+struct KindInfo;
+struct Sprite;
+struct Path;
+
+enum class PathEnd { reverse, continue_on };
+
+class Instance {
+ public:
+  virtual ~Instance() = default;
+
+  // --- Handlers ------------------------------------------------------------
+  virtual void on_create(World&) {}
+  virtual void on_update(World&) {}
+  virtual void on_timer(World&, int /*timer*/) {}
+  virtual void on_press(World&) {}
+  virtual void on_leave(World&) {}
+  virtual void on_release(World&) {}
+  virtual void on_key_press(World&, int /*key*/) {}
+  virtual void on_key_release(World&, int /*key*/) {}
+  // Called for every overlapping instance of a kind that this kind's
+  // registration lists among its contacts.
+  virtual void on_contact(World&, Instance& /*other*/) {}
+  virtual void on_scene_start(World&) {}
+  virtual void on_scene_end(World&) {}
+  virtual void on_outside(World&) {}
+  // Draws the instance; the default draws its sprite.
+  virtual void on_draw(World& w);
+
+  // --- Identity -------------------------------------------------------------
+  int id() const { return id_; }
+  const std::string& kind() const;
+  const KindInfo& kind_info() const { return *kind_; }
+  bool is(const KindInfo& k) const { return kind_ == &k; }
+  const std::string& role() const { return role_; }
+  bool active() const { return active_; }
+  bool destroyed() const { return destroyed_; }
+
+  // --- Motion ---------------------------------------------------------------
+  double x = 0, y = 0;
+  double xprevious = 0, yprevious = 0;  // position before this frame's motion
+  double gravity = 0;                    // added to vspeed each frame (downward)
+  double angle = 0, xscale = 1, yscale = 1;
+  double image_index = 0, image_speed = 1;
+  bool visible = true;
+  int depth = 0;
+
+  double hspeed() const { return hspeed_; }
+  double vspeed() const { return vspeed_; }
+  double speed() const { return speed_; }
+  double direction() const { return direction_; }
+  void set_hspeed(double v);
+  void set_vspeed(double v);
+  void set_speed(double s);  // speed 0 keeps the direction
+  void set_direction(double d);
+  void set_motion(double direction, double speed);
+  // Reverses one or both velocity components, keeping the speed.
+  void reverse_h();
+  void reverse_v();
+
+  void set_scale(double s) { xscale = yscale = s; }
+  int sprite_frame() const;
+
+  // --- Timers 0 … 2 -----------------------------------------------------------
+  // A timer set to n fires in the n-th frame after it was set; 0 or less stops it.
+  void set_timer(int timer, int frames);
+  int timer(int timer) const { return alarms_.at(static_cast<size_t>(timer)); }
+
+  // --- Paths ------------------------------------------------------------------
+  // Starts following a path; `relative` moves the path's first point to where
+  // the instance stands; the path is first turned by `orientation` degrees
+  // about its first point.
+  void start_path(const Path& path, double speed, PathEnd end, bool relative, double orientation = 0);
+  bool on_path() const { return path_ != nullptr; }
+
+  // --- Shape ------------------------------------------------------------------
+  const Sprite* sprite() const { return sprite_; }
+  void set_sprite(const Sprite* s) { sprite_ = s; }
+  // The contact shape at the instance's position, or at another place.
+  Shape shape() const { return shape_at(x, y); }
+  Shape shape_at(double px, double py) const;
+
+ private:
+  friend class World;
+  void update_components();
+  void advance_path();
+
+  int id_ = 0;
+  const KindInfo* kind_ = nullptr;
+  std::string role_;
+  bool active_ = true;
+  bool destroyed_ = false;
+  bool pointer_inside_ = false;
+  const Sprite* sprite_ = nullptr;
+  double hspeed_ = 0, vspeed_ = 0, speed_ = 0, direction_ = 0;
+  std::array<int, 3> alarms_{-1, -1, -1};
+
+  const Path* path_ = nullptr;
+  double path_speed_ = 0, path_pos_ = 0;
+  PathEnd path_end_ = PathEnd::reverse;
+  Vec2 path_shift_;  // added to every turned path point
+  double path_orientation_ = 0;
+};
+
+}  // namespace carom

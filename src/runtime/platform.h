@@ -1,0 +1,109 @@
+// What the game needs from the machine it runs on: drawing, sound, the display
+// and the system, and the advertising service. The headless platform
+// (runtime/headless) and the window (runtime/sdl) implement these.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "runtime/assets.h"
+
+namespace carom {
+
+struct Colour {
+  int r = 0, g = 0, b = 0;
+  bool operator==(const Colour&) const = default;
+};
+
+namespace colours {
+constexpr Colour red{255, 0, 0};
+constexpr Colour black{0, 0, 0};
+constexpr Colour grey{128, 128, 128};
+constexpr Colour teal{0, 128, 128};
+constexpr Colour white{255, 255, 255};
+}  // namespace colours
+
+enum class Align { left, center };
+
+// The region of a scene shown on the display, and where on the display.
+struct View {
+  bool visible = true;
+  double left = 0, top = 0;
+  int width = 0, height = 0;
+  std::array<int, 4> port{0, 0, 0, 0};  // x, y, width, height on the display
+};
+
+// Draws one frame. Coordinates are scene coordinates; the canvas maps them
+// through the view it is given at the start of the frame.
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+  virtual void begin_frame(const View& view, int scene_width, int scene_height) = 0;
+  virtual void sprite(const Sprite& s, int frame, double x, double y, double xscale, double yscale,
+                      double angle, double alpha, Colour blend) = 0;
+  virtual void text(const std::string& font, const std::string& text, double x, double y, Colour colour,
+                    Align align, double alpha) = 0;
+  virtual void rect(double x1, double y1, double x2, double y2, Colour colour, double alpha) = 0;
+  virtual void end_frame() = 0;
+};
+
+// Sound playback. "Playing" means the same in every build: a sound that was
+// started plays for its length, unless stopped or paused.
+class Audio {
+ public:
+  virtual ~Audio() = default;
+  // Called once at the start of every frame with the frame's number.
+  virtual void tick(long frame) = 0;
+  virtual void play(const std::string& sound, int priority, bool loop) = 0;
+  virtual void stop(const std::string& sound) = 0;
+  virtual bool playing(const std::string& sound) const = 0;
+  virtual void pause_all() = 0;
+  virtual void resume_all() = 0;
+};
+
+enum class OsFamily { Linux, Windows, MacOS, Android, IOS };
+
+const char* os_name(OsFamily os);
+bool parse_os(const std::string& name, OsFamily& out);
+inline bool is_desktop(OsFamily os) {
+  return os == OsFamily::Linux || os == OsFamily::Windows || os == OsFamily::MacOS;
+}
+
+class System {
+ public:
+  virtual ~System() = default;
+  virtual OsFamily os() const = 0;
+  virtual int display_width() const = 0;
+  virtual int display_height() const = 0;
+  // The drawing surface for overlays (adverts are placed on it).
+  virtual int overlay_width() const = 0;
+  virtual int overlay_height() const = 0;
+  virtual void disable_power_saving() = 0;
+  virtual void disable_double_click() = 0;
+};
+
+// The advertising service. Desktop builds use one that does nothing.
+class AdService {
+ public:
+  virtual ~AdService() = default;
+  virtual void init(const std::string& id) = 0;
+  virtual void add_banner(const std::string& id, int size_code, double x, double y) = 0;
+  virtual void move_banner(double x, double y) = 0;
+  virtual double banner_width() const = 0;
+  virtual double banner_height() const = 0;
+  virtual void load_interstitial() = 0;
+  virtual void show_interstitial() = 0;
+};
+
+class NullAds final : public AdService {
+ public:
+  void init(const std::string&) override {}
+  void add_banner(const std::string&, int, double, double) override {}
+  void move_banner(double, double) override {}
+  double banner_width() const override { return 0; }
+  double banner_height() const override { return 0; }
+  void load_interstitial() override {}
+  void show_interstitial() override {}
+};
+
+}  // namespace carom

@@ -1,0 +1,46 @@
+#include "runtime/registry.h"
+
+#include <cassert>
+#include <stdexcept>
+
+namespace carom {
+
+void Registry::add_kind(const std::string& name, KindDef def, std::function<std::unique_ptr<Instance>()> make) {
+  assert(!by_name_.count(name) && "kind registered twice");
+  auto k = std::make_unique<KindInfo>();
+  k->index = static_cast<int>(kinds_.size());
+  k->name = name;
+  k->sprite = std::move(def.sprite);
+  k->depth = def.depth;
+  k->contacts = std::move(def.contacts);
+  k->role = std::move(def.role);
+  k->make = std::move(make);
+  by_name_[name] = k.get();
+  kinds_.push_back(std::move(k));
+}
+
+const KindInfo* Registry::find(const std::string& name) const {
+  auto it = by_name_.find(name);
+  return it == by_name_.end() ? nullptr : it->second;
+}
+
+const KindInfo& Registry::get(const std::string& name) const {
+  const KindInfo* k = find(name);
+  if (!k) throw std::logic_error("unknown kind: " + name);
+  return *k;
+}
+
+std::vector<const KindInfo*> Registry::all() const {
+  std::vector<const KindInfo*> out;
+  for (const auto& k : kinds_) out.push_back(k.get());
+  return out;
+}
+
+void Registry::resolve() {
+  for (auto& k : kinds_) {
+    k->contact_kinds.clear();
+    for (const auto& c : k->contacts) k->contact_kinds.push_back(&get(c));
+  }
+}
+
+}  // namespace carom

@@ -1,0 +1,35 @@
+// Scene data: a scene's size, its view and its placed instances, read from
+// the scene files. The order of scenes is the game's own (see game/scenes).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runtime/platform.h"
+#include "runtime/registry.h"
+
+namespace carom {
+
+struct Placement {
+  const KindInfo* kind = nullptr;
+  double x = 0, y = 0, angle = 0, xscale = 1, yscale = 1;
+  std::string role;
+};
+
+struct SceneData {
+  std::string name;
+  int width = 0, height = 0;
+  std::vector<Placement> instances;
+  View view;  // view 0; by default the whole scene
+};
+
+// Reads one scene file. Throws AssetError naming the file and the place of
+// the fault.
+SceneData load_scene_file(const std::string& file, const Registry& kinds);
+
+// Loads the named scenes from `dir`, taking a file from `override_dir` (when
+// not empty) in place of the built-in one of the same name.
+std::vector<SceneData> load_scenes(const std::vector<std::string>& names, const std::string& dir,
+                                   const std::string& override_dir, const Registry& kinds);
+
+}  // namespace carom

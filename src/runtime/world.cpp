@@ -1,0 +1,406 @@
+#include "runtime/world.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace carom {
+
+World::World(const Registry& kinds, const Assets& assets, std::vector<SceneData> scenes, Platform platform,
+             uint64_t seed)
+    : kinds_(kinds), assets_(assets), scenes_(std::move(scenes)), platform_(platform), rng_(seed), reseeder_(seed) {
+  assert(!scenes_.empty());
+  assert(platform_.audio && platform_.system && platform_.ini);
+  if (!platform_.ads) platform_.ads = &null_ads_;
+}
+
+World::~World() = default;
+
+// ---------------------------------------------------------------------------
+// The frame, in the order the game relies on.
+
+void World::start() {
+  assert(!started_);
+  started_ = true;
+  platform_.audio->tick(frame_);
+  enter_scene(0);
+}
+
+void World::step() {
+  if (ended_) return;
+  platform_.audio->tick(frame_);
+  run_timers();     // 1. frame timers count down and fire
+  run_input();      // 2. pointer and key events
+  run_updates();    // 3. the frame update of every instance
+  run_motion();     // 4. gravity, velocity, paths
+  run_outside();    // 5. left-the-scene events
+  run_contacts();   // 6. contact events
+  run_drawing();    // 7. drawing, greater depth first
+  remove_destroyed();
+  apply_scene_change();
+  ++frame_;
+}
+
+namespace {
+
+bool live(const Instance& in) { return in.active() && !in.destroyed(); }
+
+}  // namespace
+
+void World::run_timers() {
+  const size_t n = instances_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Instance& in = *instances_[i];
+    for (int t = 0; t < 3; ++t) {
+      if (!live(in)) break;
+      int& a = in.alarms_[static_cast<size_t>(t)];
+      if (a <= 0) continue;
+      if (--a == 0) {
+        a = -1;  // cleared before the call, so the handler may set it again
+        in.on_timer(*this, t);
+      }
+    }
+  }
+}
+
+void World::pointer_leave_check() {
+  const size_t n = instances_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Instance& in = *instances_[i];
+    if (!live(in)) continue;
+    const bool inside = in.sprite_ && in.shape().contains(pointer_);
+    const bool was = in.pointer_inside_;
+    in.pointer_inside_ = inside;
+    if (was && !inside) in.on_leave(*this);
+  }
+}
+
+void World::run_input() {
+  released_ = pressed_ = false;
+  std::vector<InputEvent> events;
+  events.swap(queued_);
+  for (const InputEvent& e : events) {
+    if (!e.pointer) {
+      const size_t n = instances_.size();
+      for (size_t i = 0; i < n; ++i) {
+        Instance& in = *instances_[i];
+        if (!live(in)) continue;
+        if (e.down) {
+          in.on_key_press(*this, e.key);
+        } else {
+          in.on_key_release(*this, e.key);
+        }
+      }
+      continue;
+    }
+    pointer_ = {e.x, e.y};
+    pointer_leave_check();
+    if (e.action == PointerAction::move) continue;
+    if (e.action == PointerAction::press) pressed_ = true;
+    if (e.action == PointerAction::release) released_ = true;
+    const size_t n = instances_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Instance& in = *instances_[i];
+      if (!live(in) || !in.sprite_ || !in.shape().contains(pointer_)) continue;
+      in.pointer_inside_ = true;
+      if (e.action == PointerAction::press) {
+        in.on_press(*this);
+      } else {
+        in.on_release(*this);
+      }
+    }
+  }
+  // Instances may have moved away from a pointer that stood still.
+  if (events.empty()) pointer_leave_check();
+}
+
+void World::run_updates() {
+  const size_t n = instances_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Instance& in = *instances_[i];
+    if (live(in)) in.on_update(*this);
+  }
+}
+
+void World::run_motion() {
+  for (auto& p : instances_) {
+    Instance& in = *p;
+    if (!live(in)) continue;
+    in.xprevious = in.x;
+    in.yprevious = in.y;
+    if (in.gravity != 0) in.set_vspeed(in.vspeed_ + in.gravity);
+    in.x += in.hspeed_;
+    in.y += in.vspeed_;
+    if (in.path_) in.advance_path();
+    in.image_index += in.image_speed;
+  }
+}
+
+void World::run_outside() {
+  const double w = scene_width(), h = scene_height();
+  const size_t n = instances_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Instance& in = *instances_[i];
+    if (!live(in)) continue;
+    double l = in.x, t = in.y, r = in.x, b = in.y;
+    if (in.sprite_) in.shape().bounds(l, t, r, b);
+    if (r < 0 || l > w || b < 0 || t > h) in.on_outside(*this);
+  }
+}
+
+void World::run_contacts() {
+  const size_t n = instances_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Instance& a = *instances_[i];
+    if (!live(a) || !a.sprite_ || a.kind_->contact_kinds.empty()) continue;
+    const auto& wanted = a.kind_->contact_kinds;
+    for (size_t j = 0; j < n && live(a); ++j) {
+      Instance& b = *instances_[j];
+      if (j == i || !live(b) || !b.sprite_) continue;
+      if (std::find(wanted.begin(), wanted.end(), b.kind_) == wanted.end()) continue;
+      if (overlaps(a.shape(), b.shape())) a.on_contact(*this, b);
+    }
+  }
+}
+
+void World::run_drawing() {
+  frame_alpha_ = alpha_;
+  if (!platform_.canvas) return;
+  platform_.canvas->begin_frame(view_, scene_width(), scene_height());
+  draw_order_.clear();
+  for (auto& p : instances_) {
+    if (live(*p) && p->visible) draw_order_.push_back(p.get());
+  }
+  std::stable_sort(draw_order_.begin(), draw_order_.end(),
+                   [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
+  for (Instance* in : draw_order_) {
+    if (live(*in)) in->on_draw(*this);
+  }
+  platform_.canvas->end_frame();
+}
+
+void World::remove_destroyed() {
+  std::erase_if(instances_, [](const std::unique_ptr<Instance>& p) { return p->destroyed_; });
+}
+
+// ---------------------------------------------------------------------------
+// Scenes
+
+int World::scene_position(const std::string& name) const {
+  for (size_t i = 0; i < scenes_.size(); ++i) {
+    if (scenes_[i].name == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void World::go_to(const std::string& name) {
+  const int pos = scene_position(name);
+  assert(pos >= 0 && "no such scene");
+  if (pos < 0) return;
+  pending_ = Pending::go_to;
+  pending_scene_ = pos;
+}
+
+void World::go_next() { pending_ = Pending::next; }
+void World::restart() { pending_ = Pending::restart; }
+void World::end_game() { pending_ = Pending::end; }
+
+void World::set_scene_view(int position, const View& v) {
+  scenes_.at(static_cast<size_t>(position)).view = v;
+  if (position == scene_) view_ = v;
+}
+
+void World::apply_scene_change() {
+  const Pending p = pending_;
+  pending_ = Pending::none;
+  switch (p) {
+    case Pending::none:
+      return;
+    case Pending::end:
+      leave_scene();
+      ended_ = true;
+      return;
+    case Pending::go_to:
+      change_to(pending_scene_);
+      return;
+    case Pending::next:
+      if (scene_ + 1 < scene_count()) change_to(scene_ + 1);
+      return;
+    case Pending::restart:
+      change_to(scene_);
+      return;
+  }
+}
+
+void World::change_to(int position) {
+  leave_scene();
+  pending_ = Pending::none;  // a request made while leaving has no scene to act on
+  enter_scene(position);
+}
+
+void World::leave_scene() {
+  const size_t n = instances_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Instance& in = *instances_[i];
+    if (live(in)) in.on_scene_end(*this);
+  }
+  instances_.clear();
+}
+
+void World::enter_scene(int position) {
+  scene_ = position;
+  view_ = scene_data(position).view;
+  // Handlers may request a change while the scene is being entered; that
+  // request is for the frame that follows.
+  for (const Placement& p : scene_data(position).instances) {
+    create_placed(p);
+  }
+  const size_t n = instances_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Instance& in = *instances_[i];
+    if (live(in)) in.on_scene_start(*this);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Instances
+
+Instance* World::create(const KindInfo& kind, double x, double y) { return create_with(kind, x, y, nullptr); }
+
+Instance* World::create_placed(const Placement& placed) {
+  return create_with(*placed.kind, placed.x, placed.y, &placed);
+}
+
+Instance* World::create_with(const KindInfo& kind, double x, double y, const Placement* placed) {
+  std::unique_ptr<Instance> p = kind.make();
+  Instance* in = p.get();
+  in->id_ = next_id_++;
+  in->kind_ = &kind;
+  in->x = in->xprevious = x;
+  in->y = in->yprevious = y;
+  in->depth = kind.depth;
+  in->sprite_ = kind.sprite.empty() ? nullptr : assets_.sprite(kind.sprite);
+  if (placed) {
+    in->angle = placed->angle;
+    in->xscale = placed->xscale;
+    in->yscale = placed->yscale;
+    in->role_ = placed->role;
+  }
+  instances_.push_back(std::move(p));
+  in->on_create(*this);
+  return in;
+}
+
+void World::destroy(Instance& inst) { inst.destroyed_ = true; }
+
+void World::destroy_all(const std::string& kind) {
+  each(kind, [&](Instance& in) { destroy(in); });
+}
+
+void World::deactivate_all() {
+  for (auto& p : instances_) p->active_ = false;
+}
+
+void World::activate_all() {
+  for (auto& p : instances_) p->active_ = true;
+}
+
+bool World::exists(const std::string& kind) const { return count(kind) > 0; }
+
+int World::count(const std::string& kind) const {
+  const KindInfo& k = kinds_.get(kind);
+  int c = 0;
+  for (const auto& p : instances_) {
+    if (p->is(k) && live(*p)) ++c;
+  }
+  return c;
+}
+
+Instance* World::first(const std::string& kind) {
+  const KindInfo& k = kinds_.get(kind);
+  for (auto& p : instances_) {
+    if (p->is(k) && live(*p)) return p.get();
+  }
+  return nullptr;
+}
+
+Instance* World::with_role(const std::string& kind, const std::string& role) {
+  const KindInfo& k = kinds_.get(kind);
+  for (auto& p : instances_) {
+    if (p->is(k) && live(*p) && p->role_ == role) return p.get();
+  }
+  return nullptr;
+}
+
+bool World::overlaps_kind(const Instance& inst, const std::string& kind) const {
+  if (!inst.sprite_) return false;
+  const KindInfo& k = kinds_.get(kind);
+  const Shape s = inst.shape();
+  for (const auto& p : instances_) {
+    if (p.get() == &inst || !p->is(k) || !live(*p) || !p->sprite_) continue;
+    if (overlaps(s, p->shape())) return true;
+  }
+  return false;
+}
+
+void World::bounce(Instance& mover, const Instance& solid) {
+  const Shape other = solid.shape();
+  // Which move brought the mover in: the horizontal one, the vertical one, or both.
+  const bool hit_moving_vertically = overlaps(mover.shape_at(mover.xprevious, mover.y), other);
+  const bool hit_moving_horizontally = overlaps(mover.shape_at(mover.x, mover.yprevious), other);
+  if (hit_moving_horizontally && !hit_moving_vertically) {
+    mover.reverse_h();
+  } else if (hit_moving_vertically && !hit_moving_horizontally) {
+    mover.reverse_v();
+  } else {
+    mover.reverse_h();
+    mover.reverse_v();
+  }
+  // Back to where it was before this frame's motion; when that is inside the
+  // solid too (the solid moved into it), push it out by the shortest way.
+  mover.x = mover.xprevious;
+  mover.y = mover.yprevious;
+  if (auto push = separation(mover.shape(), other)) {
+    mover.x += push->x * 1.0001;
+    mover.y += push->y * 1.0001;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Input
+
+void World::push_pointer(PointerAction action, double x, double y) {
+  queued_.push_back({true, action, x, y, false, 0});
+}
+
+void World::push_key(bool down, int key) { queued_.push_back({false, PointerAction::move, 0, 0, down, key}); }
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+void World::draw_self(const Instance& inst) {
+  if (!platform_.canvas || !inst.sprite_) return;
+  platform_.canvas->sprite(*inst.sprite_, inst.sprite_frame(), inst.x, inst.y, inst.xscale, inst.yscale, inst.angle,
+                           alpha_, colours::white);
+}
+
+void World::draw_text(const std::string& font, const std::string& text, double x, double y, Colour colour,
+                      Align align) {
+  if (platform_.canvas) platform_.canvas->text(font, text, x, y, colour, align, alpha_);
+}
+
+void World::draw_rect(double x1, double y1, double x2, double y2) {
+  if (platform_.canvas) platform_.canvas->rect(x1, y1, x2, y2, colour_, alpha_);
+}
+
+// ---------------------------------------------------------------------------
+// Random numbers
+
+double World::random_range(double lo, double hi) {
+  std::uniform_real_distribution<double> d(lo, hi);
+  return d(rng_);
+}
+
+void World::randomize() { rng_.seed(reseeder_()); }
+
+}  // namespace carom

@@ -1,0 +1,208 @@
+// The world: the running scene with its instances, the frame loop, scene
+// changes, input, drawing state, sound, random numbers and the shared flags.
+// Game code sees the machine only through this class.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "runtime/assets.h"
+#include "runtime/flags.h"
+#include "runtime/ini.h"
+#include "runtime/instance.h"
+#include "runtime/platform.h"
+#include "runtime/registry.h"
+#include "runtime/scene.h"
+
+namespace carom {
+
+constexpr int kFrameRate = 60;  // frames per second
+constexpr int kBackKey = 8;     // the back key; the phone's Back button arrives as this
+
+// Everything the world drives but does not own.
+struct Platform {
+  Canvas* canvas = nullptr;  // nullptr: frames are not drawn
+  Audio* audio = nullptr;
+  System* system = nullptr;
+  AdService* ads = nullptr;
+  IniStore* ini = nullptr;
+};
+
+enum class PointerAction { move, press, release };
+
+// Settings of the build, set by the front end before the first frame.
+struct Settings {
+  std::string ad_init_id;    // identifier the advertising service is initialised with
+  std::string ad_banner_id;  // identifier of the banner
+};
+
+class World {
+ public:
+  World(const Registry& kinds, const Assets& assets, std::vector<SceneData> scenes, Platform platform,
+        uint64_t seed);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // --- The frame -------------------------------------------------------------
+  // Enters the first scene. Called once, before the first step.
+  void start();
+  // Runs one frame: timers, input, updates, motion, left-the-scene, contacts,
+  // drawing; then removes destroyed instances and changes the scene if asked.
+  void step();
+  long frame() const { return frame_; }
+  bool ended() const { return ended_; }
+
+  // --- Scenes ----------------------------------------------------------------
+  int scene_count() const { return static_cast<int>(scenes_.size()); }
+  int scene_index() const { return scene_; }
+  int scene_position(const std::string& name) const;  // -1 when unknown
+  const SceneData& scene_data(int position) const { return scenes_.at(static_cast<size_t>(position)); }
+  const std::string& scene_name() const { return scenes_.at(static_cast<size_t>(scene_)).name; }
+  int scene_width() const { return scene_data(scene_).width; }
+  int scene_height() const { return scene_data(scene_).height; }
+  // Scene changes take effect at the end of the frame; the last request wins.
+  void go_to(const std::string& name);
+  void go_next();
+  void restart();
+  void end_game();
+  bool change_pending() const { return pending_ != Pending::none; }
+  // View 0 of the running scene, reset from the scene's own view at each entry.
+  View& view() { return view_; }
+  const View& view() const { return view_; }
+  // Sets view 0 of a scene by its position; it holds for every later entry.
+  void set_scene_view(int position, const View& v);
+
+  // --- Instances ---------------------------------------------------------------
+  // Creates an instance and runs its creation handler at once.
+  Instance* create(const KindInfo& kind, double x, double y);
+  Instance* create(const std::string& kind, double x, double y) { return create(kinds_.get(kind), x, y); }
+  template <typename T>
+  T* create(const std::string& kind, double x, double y) {
+    return static_cast<T*>(create(kind, x, y));
+  }
+  // Marks an instance destroyed; it is removed at a safe point of the frame.
+  void destroy(Instance& inst);
+  void destroy_all(const std::string& kind);
+  void deactivate_all();
+  void activate_all();
+
+  // Calls f for every active instance of a kind, in creation order.
+  template <typename F>
+  void each(const std::string& kind, F&& f) {
+    const KindInfo& k = kinds_.get(kind);
+    const size_t n = instances_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Instance& in = *instances_[i];
+      if (in.is(k) && in.active_ && !in.destroyed_) f(in);
+    }
+  }
+  bool exists(const std::string& kind) const;
+  int count(const std::string& kind) const;
+  Instance* first(const std::string& kind);
+  // The active instance of a kind with a role ("brick 2"), if any.
+  Instance* with_role(const std::string& kind, const std::string& role);
+  // Does the instance's shape, at its position, overlap an active instance of the kind?
+  bool overlaps_kind(const Instance& inst, const std::string& kind) const;
+  const std::vector<std::unique_ptr<Instance>>& instances() const { return instances_; }
+  const Registry& kinds() const { return kinds_; }
+  const Assets& assets() const { return assets_; }
+
+  // Reflects the mover off a solid it overlaps: the horizontal component, the
+  // vertical one or both reverse by the side it came from, and it is put back
+  // outside the solid. Its speed is kept.
+  void bounce(Instance& mover, const Instance& solid);
+
+  // --- Input -------------------------------------------------------------------
+  // Queues input for the next frame, in order.
+  void push_pointer(PointerAction action, double x, double y);
+  void push_key(bool down, int key);
+  Vec2 pointer() const { return pointer_; }
+  bool pointer_released() const { return released_; }
+  bool pointer_pressed() const { return pressed_; }
+
+  // --- Drawing -------------------------------------------------------------------
+  double draw_alpha() const { return alpha_; }
+  void set_draw_alpha(double a) { alpha_ = a; }
+  Colour draw_colour() const { return colour_; }
+  void set_draw_colour(Colour c) { colour_ = c; }
+  double frame_alpha() const { return frame_alpha_; }  // in force when the last frame's drawing began
+  void draw_self(const Instance& inst);
+  void draw_text(const std::string& font, const std::string& text, double x, double y, Colour colour,
+                 Align align);
+  void draw_rect(double x1, double y1, double x2, double y2);
+
+  // --- Platform ------------------------------------------------------------------
+  Audio& audio() { return *platform_.audio; }
+  const Audio& audio() const { return *platform_.audio; }
+  System& system() { return *platform_.system; }
+  AdService& ads() { return *platform_.ads; }
+  IniStore& ini() { return *platform_.ini; }
+
+  // --- Random numbers ---------------------------------------------------------
+  double random_range(double lo, double hi);
+  // Re-seeds the generator: from a sequence fixed by the run's seed.
+  void randomize();
+
+  Flags flags;
+  Settings settings;
+
+ private:
+  enum class Pending { none, go_to, next, restart, end };
+
+  void enter_scene(int position);
+  void change_to(int position);
+  Instance* create_placed(const Placement& placed);
+  Instance* create_with(const KindInfo& kind, double x, double y, const Placement* placed);
+  void leave_scene();
+  void run_timers();
+  void run_input();
+  void run_updates();
+  void run_motion();
+  void run_outside();
+  void run_contacts();
+  void run_drawing();
+  void remove_destroyed();
+  void apply_scene_change();
+  void pointer_leave_check();
+
+  const Registry& kinds_;
+  const Assets& assets_;
+  std::vector<SceneData> scenes_;
+  Platform platform_;
+  NullAds null_ads_;
+
+  int scene_ = 0;
+  View view_;
+  std::vector<std::unique_ptr<Instance>> instances_;
+  int next_id_ = 100001;
+  long frame_ = 0;
+  bool ended_ = false;
+  bool started_ = false;
+
+  Pending pending_ = Pending::none;
+  int pending_scene_ = 0;
+
+  struct InputEvent {
+    bool pointer;
+    PointerAction action;
+    double x, y;
+    bool down;
+    int key;
+  };
+  std::vector<InputEvent> queued_;
+  Vec2 pointer_{};
+  bool released_ = false, pressed_ = false;
+
+  double alpha_ = 1, frame_alpha_ = 1;
+  Colour colour_ = colours::white;
+  std::vector<Instance*> draw_order_;
+
+  std::mt19937_64 rng_;
+  std::mt19937_64 reseeder_;
+};
+
+}  // namespace carom

@@ -1,0 +1,34 @@
+#include "shell/screencontrol.h"
+
+#include "progress/progress.h"
+#include "shell/fitting.h"
+
+namespace carom {
+
+void ScreenControl::on_create(World& w) {
+  if (w.system().os() == OsFamily::Android) {
+    // The banner starts with its corner on the display's bottom-right corner,
+    // out of sight, until the menu brings it in.
+    w.ads().init(w.settings.ad_init_id);
+    w.ads().add_banner(w.settings.ad_banner_id, 1, w.system().display_width(), w.system().display_height());
+  }
+  w.flags.pause = 0;
+  w.flags.pause2 = 0;
+  w.flags.sound = 1;
+  progress::loadcollections(w);
+  w.system().disable_power_saving();
+  w.system().disable_double_click();
+  set_timer(0, 1);
+}
+
+void ScreenControl::on_timer(World& w, int) {
+  progress::loadlevels(w);
+  const bool desktop = is_desktop(w.system().os());
+  const int dw = desktop ? kDesktopWidth : w.system().display_width();
+  const int dh = desktop ? kDesktopHeight : w.system().display_height();
+  const View v = fit_view(dw, dh);
+  for (int pos = 1; pos < w.scene_count(); ++pos) w.set_scene_view(pos, v);
+  w.go_to("rm_logo");
+}
+
+}  // namespace carom
