@@ -1,0 +1,39 @@
+// Pieces of the pause menu that other screens use too: the dimmer, the
+// board, and the home button (in the pause menu and on the level map).
+#pragma once
+
+#include "common/button.h"
+#include "common/follower.h"
+
+namespace carom {
+
+// Draws black at opacity 0.6 over the whole scene, then sets the opacity back
+// to 1 (the drawing colour stays black).
+class BlackScreen final : public Instance {
+ public:
+  void on_draw(World& w) override;
+};
+
+// The pause board: shows its sprite; no behaviour of its own.
+class PauseMenu final : public Instance {};
+
+// Back to the menu, 6 frames after a release. On the level map it rests at
+// 0.8, grows to 1 while pressed, and travels with the page scroller.
+class HomeButton final : public DeferredButton {
+ public:
+  HomeButton() : DeferredButton(6) {}
+  void on_create(World& w) override;
+  void on_update(World& w) override;
+
+ protected:
+  double rest_scale() const override { return on_map_ ? 0.8 : 1.0; }
+  double pressed_scale() const override { return on_map_ ? 1.0 : 1.2; }
+  void before_wait(World& w) override { w.flags.pause2 = 0; }
+  void fire(World& w) override { w.go_to("rm_menu"); }
+
+ private:
+  bool on_map_ = false;
+  Follower follower_;
+};
+
+}  // namespace carom
