@@ -12,3 +12,14 @@ void banner_bottom_centre(World& w);
 void banner_off_screen(World& w);
 
 }  // namespace carom::ads
+
+namespace carom::ads {
+
+// The menu's part in the advert cycle, on phone builds with adverts: entering
+// the menu shows the interstitial loaded when it was last left (through a
+// short-lived `ads` instance) and brings the banner in; leaving it loads the
+// next interstitial.
+void menu_entered(World& w);
+void menu_left(World& w);
+
+}  // namespace carom::ads

@@ -12,6 +12,8 @@
 
 namespace carom {
 
+class World;
+
 struct KindInfo {
   int index = -1;                     // position in the registry
   std::string name;                   // as the scene files spell it
@@ -38,6 +40,12 @@ class Registry {
   }
   void add_kind(const std::string& name, KindDef def, std::function<std::unique_ptr<Instance>()> make);
 
+  // A rule of the game that runs each time a scene is entered, after its view
+  // is in force and before its placed instances are created.
+  using EntryHook = std::function<void(World&)>;
+  void add_entry_hook(EntryHook hook) { entry_hooks_.push_back(std::move(hook)); }
+  const std::vector<EntryHook>& entry_hooks() const { return entry_hooks_; }
+
   const KindInfo* find(const std::string& name) const;
   const KindInfo& get(const std::string& name) const;  // asserts it exists
   // Checks that every contact names a registered kind and resolves them.
@@ -48,6 +56,7 @@ class Registry {
  private:
   std::vector<std::unique_ptr<KindInfo>> kinds_;
   std::map<std::string, KindInfo*> by_name_;
+  std::vector<EntryHook> entry_hooks_;
 };
 
 }  // namespace carom

@@ -250,6 +250,7 @@ void World::leave_scene() {
 void World::enter_scene(int position) {
   scene_ = position;
   view_ = scene_data(position).view;
+  for (const auto& hook : kinds_.entry_hooks()) hook(*this);
   // Handlers may request a change while the scene is being entered; that
   // request is for the frame that follows.
   for (const Placement& p : scene_data(position).instances) {
