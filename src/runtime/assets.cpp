@@ -23,9 +23,10 @@ Shape Sprite::place(const Transform& t) const {
     s.quads.push_back(q);
   }
   for (const auto& d : disks) {
-    const double scale = (std::abs(t.xscale) + std::abs(t.yscale)) / 2;
+    const double scale = (std::abs(t.xscale()) + std::abs(t.yscale())) / 2;
     s.disks.push_back({t.apply(Vec2{d.cx, d.cy} - origin), d.r * scale});
   }
+  s.finish();
   return s;
 }
 

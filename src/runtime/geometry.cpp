@@ -16,12 +16,23 @@ double point_direction(Vec2 from, Vec2 to) {
   return wrap_degrees(std::atan2(-(to.y - from.y), to.x - from.x) * 180.0 / kPi);
 }
 
-Vec2 Transform::apply(Vec2 local) const {
-  const double sx = local.x * xscale, sy = local.y * yscale;
-  const double a = deg_to_rad(angle);
-  const double c = std::cos(a), s = std::sin(a);
-  // A counterclockwise turn on screen, where y points down.
-  return {pos.x + sx * c + sy * s, pos.y - sx * s + sy * c};
+Transform::Transform(Vec2 pos, double xscale, double yscale, double angle)
+    : pos_(pos), xscale_(xscale), yscale_(yscale) {
+  // A counterclockwise turn on screen, where y points down; exact for the
+  // right angles that level designs use most.
+  const double a = wrap_degrees(angle);
+  if (a == 0) {
+    cos_ = 1, sin_ = 0;
+  } else if (a == 90) {
+    cos_ = 0, sin_ = 1;
+  } else if (a == 180) {
+    cos_ = -1, sin_ = 0;
+  } else if (a == 270) {
+    cos_ = 0, sin_ = -1;
+  } else {
+    cos_ = std::cos(deg_to_rad(a));
+    sin_ = std::sin(deg_to_rad(a));
+  }
 }
 
 namespace {
@@ -131,10 +142,7 @@ void each_pair(const Shape& a, const Shape& b, F&& f) {
 }
 
 bool quad_bounds_overlap(const Shape& a, const Shape& b) {
-  double al, at, ar, ab, bl, bt, br, bb;
-  a.bounds(al, at, ar, ab);
-  b.bounds(bl, bt, br, bb);
-  return al < br && bl < ar && at < bb && bt < ab;
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
 }  // namespace
@@ -151,7 +159,11 @@ bool Shape::contains(Vec2 p) const {
   return false;
 }
 
-void Shape::bounds(double& l, double& t, double& r, double& b) const {
+void Shape::finish() {
+  double& l = left;
+  double& t = top;
+  double& r = right;
+  double& b = bottom;
   l = t = std::numeric_limits<double>::infinity();
   r = b = -std::numeric_limits<double>::infinity();
   for (const auto& q : quads) {

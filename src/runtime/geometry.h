@@ -29,10 +29,19 @@ double wrap_degrees(double d);
 
 // Where a local sprite point ends up once the sprite is scaled, turned and
 // placed at pos (origin already subtracted from local).
-struct Transform {
-  Vec2 pos;
-  double xscale = 1, yscale = 1, angle = 0;
-  Vec2 apply(Vec2 local) const;
+class Transform {
+ public:
+  Transform(Vec2 pos, double xscale, double yscale, double angle);
+  Vec2 apply(Vec2 local) const {
+    const double sx = local.x * xscale_, sy = local.y * yscale_;
+    return {pos_.x + sx * cos_ + sy * sin_, pos_.y - sx * sin_ + sy * cos_};
+  }
+  double xscale() const { return xscale_; }
+  double yscale() const { return yscale_; }
+
+ private:
+  Vec2 pos_;
+  double xscale_, yscale_, cos_, sin_;
 };
 
 // One placed piece of a contact shape.
@@ -63,10 +72,18 @@ struct Shape {
   static constexpr size_t kMaxParts = 6;
   Parts<Quad, kMaxParts> quads;
   Parts<Disk, kMaxParts> disks;
+  // Axis-aligned bounds, kept up to date by finish().
+  double left = 0, top = 0, right = 0, bottom = 0;
   bool empty() const { return quads.empty() && disks.empty(); }
   bool contains(Vec2 p) const;
-  // Axis-aligned bounds; meaningless for an empty shape.
-  void bounds(double& l, double& t, double& r, double& b) const;
+  void bounds(double& l, double& t, double& r, double& b) const {
+    l = left;
+    t = top;
+    r = right;
+    b = bottom;
+  }
+  // Computes the bounds once the parts are in.
+  void finish();
 };
 
 bool overlaps(const Shape& a, const Shape& b);

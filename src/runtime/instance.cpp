@@ -71,6 +71,15 @@ int Instance::sprite_frame() const {
 
 void Instance::set_timer(int timer, int frames) { alarms_.at(static_cast<size_t>(timer)) = frames > 0 ? frames : -1; }
 
+const Shape& Instance::shape() const {
+  auto& k = shape_key_;
+  if (k.sprite != sprite_ || k.x != x || k.y != y || k.angle != angle || k.xscale != xscale || k.yscale != yscale) {
+    shape_ = shape_at(x, y);
+    k = {sprite_, x, y, angle, xscale, yscale};
+  }
+  return shape_;
+}
+
 Shape Instance::shape_at(double px, double py) const {
   if (!sprite_) return {};
   return sprite_->place(Transform{{px, py}, xscale, yscale, angle});

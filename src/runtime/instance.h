@@ -88,8 +88,9 @@ class Instance {
   // --- Shape ------------------------------------------------------------------
   const Sprite* sprite() const { return sprite_; }
   void set_sprite(const Sprite* s) { sprite_ = s; }
-  // The contact shape at the instance's position, or at another place.
-  Shape shape() const { return shape_at(x, y); }
+  // The contact shape at the instance's position (kept until it moves, turns
+  // or scales), or at another place.
+  const Shape& shape() const;
   Shape shape_at(double px, double py) const;
 
  private:
@@ -106,6 +107,12 @@ class Instance {
   const Sprite* sprite_ = nullptr;
   double hspeed_ = 0, vspeed_ = 0, speed_ = 0, direction_ = 0;
   std::array<int, 3> alarms_{-1, -1, -1};
+
+  mutable Shape shape_;
+  mutable struct {
+    const Sprite* sprite = nullptr;
+    double x, y, angle, xscale, yscale;
+  } shape_key_;
 
   const Path* path_ = nullptr;
   double path_speed_ = 0, path_pos_ = 0;

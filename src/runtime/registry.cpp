@@ -39,7 +39,11 @@ std::vector<const KindInfo*> Registry::all() const {
 void Registry::resolve() {
   for (auto& k : kinds_) {
     k->contact_kinds.clear();
-    for (const auto& c : k->contacts) k->contact_kinds.push_back(&get(c));
+    k->contact_mask.assign(kinds_.size(), 0);
+    for (const auto& c : k->contacts) {
+      k->contact_kinds.push_back(&get(c));
+      k->contact_mask[static_cast<size_t>(get(c).index)] = 1;
+    }
   }
 }
 

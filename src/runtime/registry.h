@@ -23,6 +23,7 @@ struct KindInfo {
   std::string role;                   // "brick" or "level": the roles "<role> N" it takes
   std::function<std::unique_ptr<Instance>()> make;
   std::vector<const KindInfo*> contact_kinds;  // resolved from `contacts`
+  std::vector<char> contact_mask;              // by kind index: 1 where a contact handler runs
 };
 
 struct KindDef {

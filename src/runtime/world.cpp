@@ -143,7 +143,7 @@ void World::run_outside() {
     Instance& in = *instances_[i];
     if (!live(in)) continue;
     double l = in.x, t = in.y, r = in.x, b = in.y;
-    if (in.sprite_) in.shape().bounds(l, t, r, b);
+    if (in.sprite_ && !in.shape().empty()) in.shape().bounds(l, t, r, b);
     if (r < 0 || l > w || b < 0 || t > h) in.on_outside(*this);
   }
 }
@@ -153,11 +153,10 @@ void World::run_contacts() {
   for (size_t i = 0; i < n; ++i) {
     Instance& a = *instances_[i];
     if (!live(a) || !a.sprite_ || a.kind_->contact_kinds.empty()) continue;
-    const auto& wanted = a.kind_->contact_kinds;
+    const auto& wanted = a.kind_->contact_mask;
     for (size_t j = 0; j < n && live(a); ++j) {
       Instance& b = *instances_[j];
-      if (j == i || !live(b) || !b.sprite_) continue;
-      if (std::find(wanted.begin(), wanted.end(), b.kind_) == wanted.end()) continue;
+      if (j == i || !live(b) || !b.sprite_ || !wanted[static_cast<size_t>(b.kind_->index)]) continue;
       if (overlaps(a.shape(), b.shape())) a.on_contact(*this, b);
     }
   }
@@ -336,7 +335,7 @@ Instance* World::with_role(const std::string& kind, const std::string& role) {
 bool World::overlaps_kind(const Instance& inst, const std::string& kind) const {
   if (!inst.sprite_) return false;
   const KindInfo& k = kinds_.get(kind);
-  const Shape s = inst.shape();
+  const Shape& s = inst.shape();
   for (const auto& p : instances_) {
     if (p.get() == &inst || !p->is(k) || !live(*p) || !p->sprite_) continue;
     if (overlaps(s, p->shape())) return true;
@@ -345,7 +344,7 @@ bool World::overlaps_kind(const Instance& inst, const std::string& kind) const {
 }
 
 void World::bounce(Instance& mover, const Instance& solid) {
-  const Shape other = solid.shape();
+  const Shape& other = solid.shape();
   // Which move brought the mover in: the horizontal one, the vertical one, or both.
   const bool hit_moving_vertically = overlaps(mover.shape_at(mover.xprevious, mover.y), other);
   const bool hit_moving_horizontally = overlaps(mover.shape_at(mover.x, mover.yprevious), other);

@@ -1,0 +1,156 @@
+// The headless runner from outside: start-up through the real binary, the
+// dump, and clear answers to bad command lines, scripts and scene files.
+#include <gtest/gtest.h>
+
+#include "support/run_carom.h"
+
+namespace carom {
+namespace {
+
+using test::run_carom;
+using test::TempDir;
+
+TEST(Runner, StartUpFitsTheViewAndLoadsProgress) {
+  struct Case {
+    const char* args;
+    double left, top;
+    int width, height;
+    int port_w, port_h;
+  };
+  const Case cases[] = {
+      {"--os android --display 1920x1080", 53.5, 80, 853, 480, 1920, 1080},
+      {"--os linux --display 1920x1080", 120, 80, 720, 480, 720, 480},
+      {"--os ios --display 1024x768", 120, 50, 720, 540, 1024, 768},
+  };
+  for (const Case& c : cases) {
+    TempDir data;
+    std::ofstream(data.path() / "Levels.ini") << "[Levels]\nLevel=12\nLevel111=1\n";
+    const auto r = run_carom(std::string(c.args) + " --seed 3 --data-dir '" + data.str() + "'",
+                             "dump\nwait 1\ndump\n", data);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto d = r.dumps();
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[0]["scene"], "rm_start");
+    EXPECT_EQ(d[0]["globals"]["gamelevel"], 1) << "the level is loaded one frame after start-up";
+    EXPECT_EQ(d[0]["collected"], nlohmann::json::array({"l11c1"}));
+    EXPECT_EQ(d[1]["scene"], "rm_logo");
+    EXPECT_EQ(d[1]["frame"], 1);
+    EXPECT_EQ(d[1]["globals"]["gamelevel"], 12);
+    const auto& v = d[1]["view"];
+    EXPECT_EQ(v["left"], c.left) << c.args;
+    EXPECT_EQ(v["top"], c.top) << c.args;
+    EXPECT_EQ(v["width"], c.width) << c.args;
+    EXPECT_EQ(v["height"], c.height) << c.args;
+    EXPECT_EQ(v["port"], nlohmann::json::array({0, 0, c.port_w, c.port_h})) << c.args;
+    EXPECT_EQ(d[1]["collected"], nlohmann::json::array({"l11c1"}));
+    EXPECT_EQ(d[1]["save"]["keys"]["Level"], 12);
+    EXPECT_EQ(d[1]["globals"]["sound"], 1);
+  }
+}
+
+TEST(Runner, SetAndGotoActOnTheNextFrame) {
+  TempDir data;
+  const auto r = run_carom("--seed 1 --data-dir '" + data.str() + "'",
+                           "wait 3\nset l7c2 1\nset pause2 1\ngoto rm_level5\ndump\nwait 1\ndump\n", data);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto d = r.dumps();
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_EQ(d[0]["collected"], nlohmann::json::array({"l7c2"}));
+  EXPECT_EQ(d[0]["globals"]["pause2"], 1);
+  EXPECT_NE(d[0]["scene"], "rm_level5");
+  EXPECT_EQ(d[1]["scene"], "rm_level5");
+}
+
+TEST(Runner, BadCommandLinesExitWithStatusTwo) {
+  TempDir data;
+  for (const char* args : {"--display 0x480", "--display 720x-1", "--display 720", "--display axb", "--os amiga",
+                           "--frames -1", "--seed x", "--bogus"}) {
+    const auto r = run_carom(std::string(args) + " --data-dir '" + data.str() + "'", "dump\n", data);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_NE(r.err.find("carom: "), std::string::npos) << args;
+    EXPECT_TRUE(r.out.empty()) << args;
+  }
+}
+
+TEST(Runner, ExtremeDisplaysFitWithoutFault) {
+  TempDir data;
+  for (const char* display : {"10000x1", "1x10000"}) {
+    const auto r = run_carom(std::string("--os android --display ") + display + " --data-dir '" + data.str() + "'",
+                             "wait 3\ndump\n", data);
+    ASSERT_EQ(r.status, 0) << display << r.err;
+    const auto v = r.dumps().at(0)["view"];
+    EXPECT_TRUE(v["left"].is_number() && v["top"].is_number()) << display;
+  }
+}
+
+TEST(Runner, BadScriptsNameTheLine) {
+  TempDir data;
+  const std::pair<const char*, const char*> cases[] = {
+      {"wait 1\n\n# fine\njump 3\n", "script:4: "},
+      {"wait x\n", "script:1: "},
+      {"wait 1\nmove 10\n", "script:2: "},
+      {"goto rm_nowhere\n", "script:1: "},
+      {"set nothing 1\n", "script:1: "},
+      {"set pause 1.5\n", "script:1: "},
+      {"back down\n", "script:1: "},
+  };
+  for (const auto& [script, want] : cases) {
+    const auto r = run_carom("--data-dir '" + data.str() + "'", script, data);
+    EXPECT_EQ(r.status, 2) << script;
+    EXPECT_EQ(r.err.rfind(want, 0), 0u) << script << " said: " << r.err;
+    EXPECT_TRUE(r.out.empty()) << "nothing runs before the script is checked";
+  }
+}
+
+TEST(Runner, BadSceneFilesExitWithStatusOneNamingFileAndPlace) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"{\"name\": \"rm_menu\", \"width\": 960,\n \"height\": 640, \"instances\": [}", "rm_menu.json:2:"},
+      {"{\"name\": \"rm_menu\", \"height\": 640, \"instances\": []}", "missing field \"width\""},
+      {"{\"name\": \"rm_menu\", \"width\": 960, \"height\": 640, \"instances\": [{\"kind\": \"dragon\", \"x\": 1, "
+       "\"y\": 2}]}",
+       "instance 0: unknown kind \"dragon\""},
+      {"{\"name\": \"rm_menu\", \"width\": 960, \"height\": 640, \"instances\": [{\"kind\": \"screencontrol\", "
+       "\"x\": 1}]}",
+       "instance 0: missing field \"y\""},
+      {"{\"name\": \"rm_menu\", \"width\": 960, \"height\": 640, \"instances\": [{\"kind\": \"screencontrol\", "
+       "\"x\": 1, \"y\": 1, \"role\": \"brick 1\"}]}",
+       "does not take the role \"brick 1\""},
+      {"{\"name\": \"rm_other\", \"width\": 960, \"height\": 640, \"instances\": []}", "expected \"rm_menu\""},
+  };
+  for (const auto& [text, want] : cases) {
+    TempDir data;
+    std::filesystem::create_directories(data.path() / "scenes");
+    std::ofstream(data.path() / "scenes" / "rm_menu.json") << text;
+    const auto r = run_carom("--scene-dir '" + (data.path() / "scenes").string() + "' --data-dir '" + data.str() + "'",
+                             "dump\n", data);
+    EXPECT_EQ(r.status, 1) << text;
+    EXPECT_NE(r.err.find("rm_menu.json"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(want), std::string::npos) << "wanted " << want << " in " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
+  }
+}
+
+TEST(Runner, AnUnwritableDataFolderIsSaidOnceAndTheGameRunsOn) {
+  TempDir data;
+  std::filesystem::create_directories(data.path() / "Levels.ini");  // the save path is a folder
+  const auto r = run_carom("--data-dir '" + data.str() + "'", "wait 3\nset gamelevel 4\ndump\n", data);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.dumps().at(0)["globals"]["gamelevel"], 4);
+}
+
+TEST(Runner, WithoutAScriptItRunsTheGivenFrames) {
+  TempDir data;
+  const std::string cmd = std::string(CAROM_BINARY) + " --headless --frames 5 --data-dir '" + data.str() +
+                          "' >/dev/null 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  const std::string help = std::string(CAROM_BINARY) + " --help >'" + (data.path() / "help").string() + "'";
+  ASSERT_EQ(std::system(help.c_str()), 0);
+  const std::string text = test::slurp(data.path() / "help");
+  for (const char* opt : {"--headless", "--script", "--frames", "--display", "--os", "--data-dir", "--scene-dir",
+                          "--seed"}) {
+    EXPECT_NE(text.find(opt), std::string::npos) << opt;
+  }
+}
+
+}  // namespace
+}  // namespace carom

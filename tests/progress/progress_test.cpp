@@ -1,0 +1,196 @@
+// The save file: the key rule, the procedures, damaged files, failing saves.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "progress/progress.h"
+#include "support/test_world.h"
+
+namespace carom {
+namespace {
+
+using test::scene;
+using test::TestWorld;
+
+std::string read_file(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void write_file(const std::filesystem::path& p, const std::string& text) { std::ofstream(p) << text; }
+
+struct Progress : ::testing::Test {
+  Progress() : t(kinds, {}, {scene("rm_menu", 100, 100), scene("rm_level14", 100, 100), scene("rm_level1", 100, 100)}) {
+    kinds.resolve();
+    t.world->start();
+  }
+  std::filesystem::path file() const { return t.dir.path() / "Levels.ini"; }
+  void enter(const std::string& name) {
+    t.world->go_to(name);
+    t.world->step();
+  }
+  Registry kinds;
+  TestWorld t;
+};
+
+TEST(LevelNumber, OnlyLevelScenesHaveOne) {
+  EXPECT_EQ(progress::level_number("rm_level1"), 1);
+  EXPECT_EQ(progress::level_number("rm_level60"), 60);
+  for (const char* s : {"rm_level0", "rm_level61", "rm_level01", "rm_levelx", "rm_level", "rm_LevelSelection",
+                        "rm_menu", "rm_allcomplete"}) {
+    EXPECT_EQ(progress::level_number(s), std::nullopt) << s;
+  }
+}
+
+TEST(CollectibleKey, LastDigitIsTheCollectible) {
+  EXPECT_EQ(progress::collectible_key(1, 1), "Level11");
+  EXPECT_EQ(progress::collectible_key(9, 2), "Level92");
+  EXPECT_EQ(progress::collectible_key(10, 1), "Level101");
+  EXPECT_EQ(progress::collectible_key(11, 1), "Level111");
+  EXPECT_EQ(progress::collectible_key(60, 2), "Level602");
+}
+
+TEST_F(Progress, NoFileReadsAsANewGame) {
+  t.world->flags.gamelevel = 9;
+  t.world->flags.collectible(3, 2) = 1;
+  progress::loadlevels(*t.world);
+  progress::loadcollections(*t.world);
+  EXPECT_EQ(t.world->flags.gamelevel, 1);
+  for (int n = 1; n <= kLevels; ++n) {
+    EXPECT_EQ(t.world->flags.collectible(n, 1), 0);
+    EXPECT_EQ(t.world->flags.collectible(n, 2), 0);
+  }
+}
+
+TEST_F(Progress, Level111IsLevelElevenNotLevelOne) {
+  write_file(file(), "[Levels]\nLevel111=1\n");
+  progress::loadcollections(*t.world);
+  EXPECT_EQ(t.world->flags.collectible(11, 1), 1);
+  EXPECT_EQ(t.world->flags.collectible(1, 1), 0);
+}
+
+TEST_F(Progress, WritesChangeOneKeyAndReadBack) {
+  enter("rm_level14");
+  progress::collectionsave1(*t.world);
+  t.world->flags.gamelevel = 61;
+  progress::savelevel(*t.world);
+  progress::collectionsave2(*t.world);
+  EXPECT_EQ(t.world->flags.collectible(14, 1), 0) << "saving leaves the flag in memory alone";
+
+  IniText saved = IniText::parse(read_file(file()));
+  EXPECT_EQ(saved.number("Levels", "Level"), 61);
+  EXPECT_EQ(saved.number("Levels", "Level141"), 1);
+  EXPECT_EQ(saved.number("Levels", "Level142"), 1);
+  t.world->flags.gamelevel = 1;
+  progress::loadlevels(*t.world);
+  progress::loadcollections(*t.world);
+  EXPECT_EQ(t.world->flags.gamelevel, 61);
+  EXPECT_EQ(t.world->flags.collectible(14, 1), 1);
+  EXPECT_EQ(t.world->flags.collectible(14, 2), 1);
+}
+
+TEST_F(Progress, OutsideALevelNothingIsWrittenAndTempKeepsItsValue) {
+  write_file(file(), "[Levels]\nLevel=4\n");
+  const std::string before = read_file(file());
+  t.world->flags.templevel = 7;
+  progress::collectionsave1(*t.world);
+  progress::collectionsave2(*t.world);
+  progress::temp(*t.world);
+  EXPECT_EQ(read_file(file()), before);
+  EXPECT_EQ(t.world->flags.templevel, 7);
+  enter("rm_level14");
+  progress::temp(*t.world);
+  EXPECT_EQ(t.world->flags.templevel, 14);
+}
+
+TEST_F(Progress, ADamagedFileGivesDefaultsAndKeepsEverythingElse) {
+  write_file(file(),
+             "garbage line without equals\n"
+             "[Levels]\n"
+             "Level12\n"
+             "Level11=abc\n"
+             "Level21=nan\n"
+             "Level22=1e999\n"
+             "Level31=1\n"
+             "Level32=\n"
+             "[Other]\n"
+             "keep=me\n");
+  progress::loadcollections(*t.world);
+  EXPECT_EQ(t.world->flags.collectible(1, 1), 0);
+  EXPECT_EQ(t.world->flags.collectible(2, 1), 0);
+  EXPECT_EQ(t.world->flags.collectible(2, 2), 0);
+  EXPECT_EQ(t.world->flags.collectible(3, 1), 1);
+  EXPECT_EQ(t.world->flags.collectible(3, 2), 0);
+
+  t.world->flags.gamelevel = 2;
+  progress::savelevel(*t.world);
+  const std::string after = read_file(file());
+  for (const char* kept : {"garbage line without equals", "Level12", "Level11=abc", "Level21=nan", "Level22=1e999",
+                           "Level31=1", "[Other]", "keep=me", "Level=2"}) {
+    EXPECT_NE(after.find(kept), std::string::npos) << kept;
+  }
+}
+
+TEST_F(Progress, LevelKeyIsKeptWithinTheLevelsThatExist) {
+  const std::pair<const char*, int> cases[] = {
+      {"0", 1}, {"-3", 1}, {"999", 61}, {"61", 61}, {"12", 12}, {"abc", 1}, {"2.5", 1}, {"1e999", 1},
+  };
+  for (const auto& [value, want] : cases) {
+    write_file(file(), std::string("[Levels]\nLevel=") + value + "\n");
+    progress::loadlevels(*t.world);
+    EXPECT_EQ(t.world->flags.gamelevel, want) << "Level=" << value;
+  }
+}
+
+TEST(IniStore, AFailedSaveLeavesTheOldFileWhole) {
+  test::TempDir dir;
+  const auto path = dir.path() / "Levels.ini";
+  write_file(path, "[Levels]\nLevel=5\n");
+  // The temporary file cannot be made: a folder stands in its place.
+  std::filesystem::create_directories(dir.path() / "Levels.ini.tmp" / "x");
+  std::stringstream log;
+  IniStore ini(dir.str(), &log);
+  for (int i = 0; i < 2; ++i) {
+    ini.open("Levels.ini");
+    ini.write("Levels", "Level", 6);
+    ini.close();
+  }
+  EXPECT_EQ(read_file(path), "[Levels]\nLevel=5\n");
+  const std::string said = log.str();
+  EXPECT_NE(said.find("cannot save"), std::string::npos);
+  EXPECT_EQ(said.find("cannot save"), said.rfind("cannot save")) << "said once only";
+}
+
+TEST(IniStore, ASavePathThatIsAFolderKeepsTheGameRunning) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "Levels.ini");
+  std::stringstream log;
+  IniStore ini(dir.str(), &log);
+  ini.open("Levels.ini");
+  EXPECT_EQ(ini.read("Levels", "Level", 1), 1);
+  ini.write("Levels", "Level", 3);
+  ini.close();
+  EXPECT_FALSE(ini.exists("Levels.ini"));
+  EXPECT_NE(log.str().find("cannot save"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "Levels.ini"));
+}
+
+TEST(IniStore, NumbersReadBackExactly) {
+  test::TempDir dir;
+  IniStore ini(dir.str(), nullptr);
+  const double values[] = {0, 1, 61, -7, 0.1, 1.0 / 3, 123456789.25};
+  ini.open("a.ini");
+  for (size_t i = 0; i < std::size(values); ++i) ini.write("S", "k" + std::to_string(i), values[i]);
+  ini.close();
+  ini.open("a.ini");
+  for (size_t i = 0; i < std::size(values); ++i) EXPECT_EQ(ini.read("S", "k" + std::to_string(i), -1), values[i]);
+  ini.close();
+  ini.remove("a.ini");
+  EXPECT_FALSE(ini.exists("a.ini"));
+}
+
+}  // namespace
+}  // namespace carom

@@ -1,0 +1,152 @@
+// Contact shapes, the bounce off solids, and path following.
+#include <gtest/gtest.h>
+
+#include "support/test_world.h"
+
+namespace carom {
+namespace {
+
+using test::place;
+using test::scene;
+using test::TestWorld;
+
+class Plain : public Instance {};
+
+struct Motion : ::testing::Test {
+  Motion() {
+    kinds.add<Plain>("block", {.sprite = "spr_block"});
+    kinds.add<Plain>("mover", {.sprite = "spr_mover"});
+    kinds.add<Plain>("bar", {.sprite = "spr_bar"});
+    kinds.resolve();
+    assets.sprites["spr_block"] = test::square_sprite("spr_block", 40);
+    assets.sprites["spr_mover"] = test::square_sprite("spr_mover", 10);
+    Sprite bar;
+    bar.name = "spr_bar";
+    bar.width = 100;
+    bar.height = 10;
+    bar.origin = {50, 5};
+    bar.boxes.push_back({0, 0, 100, 10});
+    assets.sprites["spr_bar"] = bar;
+    Path line;
+    line.name = "line";
+    line.points = {{0, 0}, {100, 0}};
+    assets.paths["line"] = line;
+  }
+  Registry kinds;
+  Assets assets;
+};
+
+TEST_F(Motion, BounceReversesTheComponentOfTheSideItCameFrom) {
+  struct Case {
+    const char* name;
+    Vec2 from, to;
+    double h, v;          // velocity before
+    double want_h, want_v;  // velocity after
+  };
+  // The block spans 80 … 120 on both axes; the mover is 10 wide.
+  const Case cases[] = {
+      {"from the left", {72, 100}, {77, 100}, 5, 0, -5, 0},
+      {"from the right", {128, 100}, {123, 100}, -5, 0, 5, 0},
+      {"from above", {100, 72}, {100, 77}, 0, 5, 0, -5},
+      {"from below", {100, 128}, {100, 123}, 0, -5, 0, 5},
+      {"into the corner", {72, 72}, {77, 77}, 5, 5, -5, -5},
+      {"sliding along the top", {100, 72}, {105, 77}, 5, 5, 5, -5},
+      {"sliding along the left", {72, 100}, {77, 105}, 5, 5, -5, 5},
+  };
+  for (const Case& c : cases) {
+    TestWorld t(kinds, assets, {scene("a", 400, 400, {place(kinds, "block", 100, 100)})});
+    t.world->start();
+    Instance* m = t.world->create("mover", c.from.x, c.from.y);
+    m->set_hspeed(c.h);
+    m->set_vspeed(c.v);
+    const double speed = m->speed();
+    m->xprevious = c.from.x;
+    m->yprevious = c.from.y;
+    m->x = c.to.x;
+    m->y = c.to.y;
+    t.world->bounce(*m, *t.world->first("block"));
+    EXPECT_NEAR(m->hspeed(), c.want_h, 1e-9) << c.name;
+    EXPECT_NEAR(m->vspeed(), c.want_v, 1e-9) << c.name;
+    EXPECT_NEAR(m->speed(), speed, 1e-9) << c.name;
+    EXPECT_FALSE(t.world->overlaps_kind(*m, "block")) << c.name << ": left inside the solid";
+  }
+}
+
+TEST_F(Motion, BouncePushesOutAMoverTheSolidMovedInto) {
+  TestWorld t(kinds, assets, {scene("a", 400, 400, {place(kinds, "block", 100, 100)})});
+  t.world->start();
+  Instance* m = t.world->create("mover", 84, 100);  // already inside, at rest
+  m->set_hspeed(1);
+  t.world->bounce(*m, *t.world->first("block"));
+  EXPECT_FALSE(t.world->overlaps_kind(*m, "block"));
+  EXPECT_LT(m->x, 80);
+}
+
+TEST_F(Motion, RotatedAndScaledShapesOverlapWhereTheyAreDrawn) {
+  TestWorld t(kinds, assets, {scene("a", 400, 400, {place(kinds, "bar", 200, 200)})});
+  t.world->start();
+  Instance* bar = t.world->first("bar");
+  bar->angle = 45;  // counterclockwise: the right end rises
+  EXPECT_TRUE(bar->shape().contains({230, 170}));
+  EXPECT_FALSE(bar->shape().contains({230, 230}));
+  EXPECT_FALSE(bar->shape().contains({270, 130}));
+  bar->xscale = 2;  // twice as long along its turned axis
+  EXPECT_TRUE(bar->shape().contains({270, 130}));
+
+  Instance* m = t.world->create("mover", 230, 230);
+  EXPECT_FALSE(t.world->overlaps_kind(*m, "bar"));
+  m->y = 170;
+  EXPECT_TRUE(t.world->overlaps_kind(*m, "bar"));
+  bar->angle = 90;  // upright now: (230, 170) is 30 to the side of it
+  EXPECT_FALSE(t.world->overlaps_kind(*m, "bar"));
+}
+
+TEST_F(Motion, PathsReverseOrContinueAtTheirEnds) {
+  struct Case {
+    const char* name;
+    PathEnd end;
+    bool relative;
+    double orientation;
+    int frames;
+    Vec2 want;
+  };
+  // The path runs 100 pixels to the right from (0, 0); the instance stands at (50, 50).
+  const Case cases[] = {
+      {"absolute starts at the path", PathEnd::reverse, false, 0, 0, {0, 0}},
+      {"absolute reaches the end", PathEnd::reverse, false, 0, 10, {100, 0}},
+      {"reverse runs back", PathEnd::reverse, false, 0, 13, {70, 0}},
+      {"reverse runs out again", PathEnd::reverse, false, 0, 23, {30, 0}},
+      {"relative starts where it stands", PathEnd::reverse, true, 0, 0, {50, 50}},
+      {"relative moves with the path", PathEnd::reverse, true, 0, 4, {90, 50}},
+      {"continue goes on from the end", PathEnd::continue_on, true, 0, 15, {200, 50}},
+      {"turned 90 runs up", PathEnd::reverse, true, 90, 5, {50, 0}},
+      {"turned 180 runs left", PathEnd::continue_on, true, 180, 12, {-70, 50}},
+  };
+  for (const Case& c : cases) {
+    TestWorld t(kinds, assets, {scene("a", 400, 400, {place(kinds, "mover", 50, 50)})});
+    t.world->start();
+    Instance* m = t.world->first("mover");
+    m->start_path(*t.assets.path("line"), 10, c.end, c.relative, c.orientation);
+    t.steps(c.frames);
+    EXPECT_NEAR(m->x, c.want.x, 1e-9) << c.name;
+    EXPECT_NEAR(m->y, c.want.y, 1e-9) << c.name;
+  }
+}
+
+TEST_F(Motion, AClosedPathLoopsInPlace) {
+  Path square;
+  square.name = "square";
+  square.closed = true;
+  square.points = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+  assets.paths["square"] = square;
+  TestWorld t(kinds, assets, {scene("a", 400, 400, {place(kinds, "mover", 50, 50)})});
+  t.world->start();
+  Instance* m = t.world->first("mover");
+  m->start_path(*t.assets.path("square"), 10, PathEnd::continue_on, false);
+  t.steps(45);  // once round (40) and half a side more
+  EXPECT_NEAR(m->x, 50, 1e-9);
+  EXPECT_NEAR(m->y, 0, 1e-9);
+}
+
+}  // namespace
+}  // namespace carom

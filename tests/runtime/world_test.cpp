@@ -1,0 +1,228 @@
+// The frame model: order of the steps, timers, creation, deactivation and
+// scene changes.
+#include <gtest/gtest.h>
+
+#include "support/test_world.h"
+
+namespace carom {
+namespace {
+
+using test::place;
+using test::scene;
+using test::TestWorld;
+
+// Every event of every Probe lands here, as "<tag>:<event>".
+std::vector<std::string>* g_log = nullptr;
+void note(const Instance& in, const std::string& what) {
+  if (g_log) g_log->push_back(in.role() + ":" + what);
+}
+
+class Probe : public Instance {
+ public:
+  void on_create(World&) override { note(*this, "create"); }
+  void on_update(World&) override { note(*this, "update"); }
+  void on_timer(World&, int t) override { note(*this, "timer" + std::to_string(t)); }
+  void on_press(World&) override { note(*this, "press"); }
+  void on_release(World&) override { note(*this, "release"); }
+  void on_leave(World&) override { note(*this, "leave"); }
+  void on_contact(World&, Instance&) override { note(*this, "contact"); }
+  void on_outside(World&) override { note(*this, "outside"); }
+  void on_scene_start(World&) override { note(*this, "start"); }
+  void on_scene_end(World&) override { note(*this, "end"); }
+  void on_draw(World&) override { note(*this, "draw"); }
+};
+
+// Creates a probe in its creation handler, and logs that it went on after it.
+class Spawner : public Instance {
+ public:
+  void on_create(World& w) override {
+    note(*this, "create-begin");
+    w.create("probe", x, y);
+    note(*this, "create-end");
+  }
+};
+
+struct Fixture : ::testing::Test {
+  Fixture() {
+    kinds.add<Probe>("probe", {.sprite = "spr_sq", .contacts = {"probe"}, .role = "p"});
+    kinds.add<Spawner>("spawner", {.role = "p"});
+    kinds.resolve();
+    assets.sprites["spr_sq"] = test::square_sprite("spr_sq", 20);
+    g_log = &log;
+  }
+  ~Fixture() override { g_log = nullptr; }
+  Registry kinds;
+  Assets assets;
+  std::vector<std::string> log;
+};
+
+TEST_F(Fixture, FrameRunsTheSevenStepsInOrder) {
+  TestWorld t(kinds, assets,
+              {scene("a", 200, 200, {place(kinds, "probe", 50, 50, "p 1"), place(kinds, "probe", 55, 50, "p 2")})});
+  t.world->start();
+  EXPECT_EQ(log, (std::vector<std::string>{"p 1:create", "p 2:create", "p 1:start", "p 2:start"}));
+  Instance* a = t.world->first("probe");
+  a->set_timer(0, 1);
+  a->set_hspeed(300);  // leaves the scene in the motion step
+  t.world->instances()[1]->depth = 5;  // greater depth is drawn first
+  t.world->push_pointer(PointerAction::press, 55, 50);
+  log.clear();
+  t.world->step();
+  EXPECT_EQ(log, (std::vector<std::string>{"p 1:timer0", "p 1:press", "p 2:press", "p 1:update", "p 2:update",
+                                           "p 1:outside", "p 2:draw", "p 1:draw"}));
+}
+
+TEST_F(Fixture, ContactsRunForEveryOverlappingPairBothWays) {
+  TestWorld t(kinds, assets,
+              {scene("a", 200, 200, {place(kinds, "probe", 50, 50, "p 1"), place(kinds, "probe", 60, 50, "p 2")})});
+  t.world->start();
+  log.clear();
+  t.world->step();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "p 1:contact"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "p 2:contact"), 1);
+}
+
+TEST_F(Fixture, TimerSetToNFiresInTheNthFrameAfter) {
+  TestWorld t(kinds, assets, {scene("a", 200, 200, {place(kinds, "probe", 50, 50, "p 1")})});
+  t.world->start();
+  Instance* a = t.world->first("probe");
+  a->set_timer(2, 3);
+  for (int frame = 1; frame <= 4; ++frame) {
+    log.clear();
+    t.world->step();
+    const bool fired = std::count(log.begin(), log.end(), "p 1:timer2") == 1;
+    EXPECT_EQ(fired, frame == 3) << "frame " << frame;
+    EXPECT_EQ(a->timer(2), frame < 3 ? 3 - frame : -1);
+  }
+}
+
+TEST_F(Fixture, CreationRunsItsHandlerAtOnce) {
+  TestWorld t(kinds, assets, {scene("a", 200, 200, {place(kinds, "spawner", 10, 10, "p 1")})});
+  t.world->start();
+  EXPECT_EQ(log, (std::vector<std::string>{"p 1:create-begin", ":create", "p 1:create-end", ":start"}));
+}
+
+TEST_F(Fixture, DeactivatedInstancesAreFrozenAndUncounted) {
+  TestWorld t(kinds, assets, {scene("a", 200, 200, {place(kinds, "probe", 50, 50, "p 1")})});
+  t.world->start();
+  Instance* a = t.world->first("probe");
+  a->set_timer(0, 2);
+  a->set_hspeed(3);
+  t.world->deactivate_all();
+  log.clear();
+  t.world->push_pointer(PointerAction::press, 50, 50);
+  t.steps(5);
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(a->x, 50);
+  EXPECT_EQ(a->timer(0), 2);
+  EXPECT_FALSE(t.world->exists("probe"));
+  EXPECT_EQ(t.world->count("probe"), 0);
+
+  t.world->activate_all();
+  t.steps(2);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "p 1:timer0"), 1);
+  EXPECT_EQ(a->x, 56);
+}
+
+TEST_F(Fixture, SceneChangesTakeEffectAtTheEndOfTheFrameAndTheLastRequestWins) {
+  TestWorld t(kinds, assets,
+              {scene("a", 200, 200, {place(kinds, "probe", 50, 50, "p a")}),
+               scene("b", 300, 300, {place(kinds, "probe", 60, 60, "p b")}),
+               scene("c", 400, 400, {place(kinds, "probe", 70, 70, "p c")})});
+  t.world->start();
+  t.world->go_to("c");
+  t.world->go_next();  // the last request of the frame wins: to b
+  EXPECT_EQ(t.world->scene_name(), "a");
+  log.clear();
+  t.world->step();
+  EXPECT_EQ(t.world->scene_name(), "b");
+  // The frame ran whole in a, then a ended and b was entered.
+  EXPECT_EQ(log, (std::vector<std::string>{"p a:update", "p a:draw", "p a:end", "p b:create", "p b:start"}));
+
+  // Restart re-creates the placed instances in their stored state.
+  Instance* b = t.world->first("probe");
+  b->x = 5;
+  t.world->restart();
+  t.world->step();
+  EXPECT_EQ(t.world->first("probe")->x, 60);
+  EXPECT_NE(t.world->first("probe"), nullptr);
+
+  // Going next from the last scene stays; ending runs scene end and ends.
+  t.world->go_next();
+  t.world->step();
+  EXPECT_EQ(t.world->scene_name(), "c");
+  t.world->go_next();
+  t.world->step();
+  EXPECT_EQ(t.world->scene_name(), "c");
+  log.clear();
+  t.world->end_game();
+  t.world->step();
+  EXPECT_TRUE(t.world->ended());
+  EXPECT_EQ(log.back(), "p c:end");
+}
+
+TEST_F(Fixture, ViewsAreResetFromTheSceneAtEveryEntry) {
+  TestWorld t(kinds, assets, {scene("a", 200, 200), scene("b", 300, 300)});
+  t.world->start();
+  View v;
+  v.left = 53.5;
+  v.width = 853;
+  v.height = 480;
+  t.world->set_scene_view(1, v);
+  t.world->go_to("b");
+  t.world->step();
+  EXPECT_EQ(t.world->view().left, 53.5);
+  t.world->view().left = 900;  // moved during the visit
+  t.world->restart();
+  t.world->step();
+  EXPECT_EQ(t.world->view().left, 53.5);
+}
+
+TEST_F(Fixture, PointerEventsFollowTheShapeUnderThePointer) {
+  TestWorld t(kinds, assets, {scene("a", 200, 200, {place(kinds, "probe", 50, 50, "p 1")})});
+  t.world->start();
+  log.clear();
+  t.world->push_pointer(PointerAction::press, 55, 55);
+  t.world->push_pointer(PointerAction::move, 100, 100);  // leaves the probe
+  t.world->push_pointer(PointerAction::release, 100, 100);
+  t.world->step();
+  EXPECT_EQ(log, (std::vector<std::string>{"p 1:press", "p 1:leave", "p 1:update", "p 1:draw"}));
+  EXPECT_TRUE(t.world->pointer_released());
+  t.world->step();
+  EXPECT_FALSE(t.world->pointer_released());
+}
+
+TEST_F(Fixture, SpeedZeroKeepsTheDirection) {
+  TestWorld t(kinds, assets, {scene("a", 200, 200, {place(kinds, "probe", 50, 50, "p 1")})});
+  t.world->start();
+  Instance* a = t.world->first("probe");
+  a->set_motion(135, 7);
+  a->set_speed(0);
+  EXPECT_EQ(a->hspeed(), 0);
+  EXPECT_EQ(a->direction(), 135);
+  a->set_speed(7);
+  EXPECT_NEAR(a->hspeed(), -7 / std::sqrt(2.0), 1e-9);
+  EXPECT_NEAR(a->vspeed(), -7 / std::sqrt(2.0), 1e-9);
+}
+
+TEST_F(Fixture, RandomNumbersAreReproducibleFromTheSeed) {
+  auto draws = [&] {
+    TestWorld t(kinds, assets, {scene("a", 200, 200)});
+    std::vector<double> v;
+    for (int i = 0; i < 3; ++i) {
+      v.push_back(t.world->random_range(20, 50));
+      t.world->randomize();
+    }
+    return v;
+  };
+  const auto a = draws(), b = draws();
+  EXPECT_EQ(a, b);
+  for (double d : a) {
+    EXPECT_GE(d, 20);
+    EXPECT_LT(d, 50);
+  }
+  EXPECT_NE(a[0], a[1]);
+}
+
+}  // namespace
+}  // namespace carom
