@@ -49,7 +49,7 @@ std::string default_data_dir() {
 HeadlessGame::HeadlessGame(const GameData& data, const HeadlessOptions& o)
     : audio_(data.assets),
       system_(o.os, o.display_width, o.display_height),
-      ini_(o.data_dir, o.log) {
+      ini_(o.data_dir.empty() ? IniStore::in_memory() : IniStore(o.data_dir, o.log)) {
   Platform p;
   p.canvas = o.record_texts ? &canvas_ : nullptr;
   p.audio = &audio_;

@@ -130,11 +130,22 @@ std::string format_number(double v) {
 
 IniStore::IniStore(std::string dir, std::ostream* log) : dir_(std::move(dir)), log_(log) {}
 
+IniStore IniStore::in_memory() {
+  IniStore s("", nullptr);
+  s.memory_ = true;
+  return s;
+}
+
 std::string IniStore::path_of(const std::string& file) const { return (fs::path(dir_) / file).string(); }
 
 void IniStore::open(const std::string& file) {
   open_file_ = file;
   dirty_ = false;
+  if (memory_) {
+    auto it = memory_files_.find(file);
+    text_ = IniText::parse(it == memory_files_.end() ? "" : it->second);
+    return;
+  }
   std::ifstream in(path_of(file), std::ios::binary);
   std::stringstream ss;
   if (in) ss << in.rdbuf();
@@ -151,18 +162,29 @@ void IniStore::write(const std::string& section, const std::string& key, double 
 }
 
 void IniStore::close() {
-  if (dirty_ && !open_file_.empty()) save(path_of(open_file_), text_.str());
+  if (dirty_ && !open_file_.empty()) {
+    if (memory_) {
+      memory_files_[open_file_] = text_.str();
+    } else {
+      save(path_of(open_file_), text_.str());
+    }
+  }
   dirty_ = false;
   open_file_.clear();
   text_ = IniText{};
 }
 
 bool IniStore::exists(const std::string& file) const {
+  if (memory_) return memory_files_.count(file) > 0;
   std::error_code ec;
   return fs::is_regular_file(path_of(file), ec);
 }
 
 void IniStore::remove(const std::string& file) {
+  if (memory_) {
+    memory_files_.erase(file);
+    return;
+  }
   std::error_code ec;
   if (fs::is_regular_file(path_of(file), ec)) {
     fs::remove(path_of(file), ec);

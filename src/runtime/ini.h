@@ -5,6 +5,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,8 @@ class IniStore {
   // `dir` is the game's private storage; `log` receives at most one message
   // when saving fails (nullptr: silent).
   IniStore(std::string dir, std::ostream* log);
+  // A store that keeps its files in memory only (level tools, tests).
+  static IniStore in_memory();
 
   void open(const std::string& file);
   double read(const std::string& section, const std::string& key, double fallback) const;
@@ -63,6 +66,8 @@ class IniStore {
 
   std::string dir_;
   std::ostream* log_;
+  bool memory_ = false;
+  std::map<std::string, std::string> memory_files_;
   bool warned_ = false;
   std::string open_file_;
   IniText text_;

@@ -19,11 +19,11 @@ World::~World() = default;
 // ---------------------------------------------------------------------------
 // The frame, in the order the game relies on.
 
-void World::start() {
+void World::start(int position) {
   assert(!started_);
   started_ = true;
   platform_.audio->tick(frame_);
-  enter_scene(0);
+  enter_scene(position);
 }
 
 void World::step() {

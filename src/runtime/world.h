@@ -48,8 +48,9 @@ class World {
   World& operator=(const World&) = delete;
 
   // --- The frame -------------------------------------------------------------
-  // Enters the first scene. Called once, before the first step.
-  void start();
+  // Enters the first scene (or another, for level tools). Called once,
+  // before the first step.
+  void start(int position = 0);
   // Runs one frame: timers, input, updates, motion, left-the-scene, contacts,
   // drawing; then removes destroyed instances and changes the scene if asked.
   void step();
