@@ -158,31 +158,25 @@ TEST_F(Reset, ErasesTheSaveFileTwentyFramesAfterTheReleaseAndShowsTheNotice) {
 TEST_F(Reset, NoticeGoesAfter120FramesOrAtAnyRelease) {
   struct Case {
     const char* what;
-    int wait;           // frames before the release; -1: no release
+    int wait;  // frames from the notice to the release; -1: no release
     Spot where;
-    int gone_after;     // frames from the notice's creation
   };
-  for (const Case& c : {Case{"left alone", -1, kEmpty, 120}, Case{"release anywhere", 30, kEmpty, 31},
-                        Case{"release on the sound checkbox", 10, kSoundBox, 11},
-                        Case{"release on the close button", 50, kSettingsClose, 51}}) {
+  for (const Case& c : {Case{"left alone", -1, kEmpty}, Case{"release anywhere", 30, kEmpty},
+                        Case{"release on the sound checkbox", 10, kSoundBox},
+                        Case{"release on the close button", 50, kSettingsClose}}) {
     SCOPED_TRACE(c.what);
     if (!g.one("checkboxsa")) g.release(kSettings);
     g.release(kResetBox);
     g.step(20);
     ASSERT_EQ(g.all("reset").size(), 1u);
-    int frames = 0;
+    g.step(c.wait >= 0 ? c.wait : 119);
+    EXPECT_EQ(g.all("reset").size(), 1u);
     if (c.wait >= 0) {
-      g.step(c.wait);
       g.release(c.where);
-      frames = c.wait + 1;
     } else {
-      g.step(119);
-      EXPECT_EQ(g.all("reset").size(), 1u);
       g.step();
-      frames = 120;
     }
     EXPECT_TRUE(g.all("reset").empty());
-    EXPECT_EQ(frames, c.gone_after);
   }
 }
 
