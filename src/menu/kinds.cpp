@@ -1,7 +1,26 @@
 #include "app/kinds.h"
+#include "menu/boards.h"
+#include "menu/menu_screen.h"
+#include "menu/settings_overlay.h"
 
 namespace carom {
 
-void register_menu_kinds(Registry&) {}
+// Drawing depths: the menu at 0; the settings overlay's pieces in front of the
+// dimmer (-100) and the board (-110); the reset notice in front of them all.
+// A board stands at 1 behind its title (0) and its close button (-1).
+void register_menu_kinds(Registry& r) {
+  r.add<MenuTitle>("menuTitle", {.sprite = "spr_menuTitle"});
+  r.add<PlayButton>("playButton", {.sprite = "spr_playButton"});
+  r.add<SettingsButton>("settings", {.sprite = "spr_settings"});
+  r.add<CreditButton>("creditButton", {.sprite = "spr_creditButton"});
+  r.add<InstructButton>("instructButton", {.sprite = "spr_instructButton"});
+  r.add<MenuBall>("menuball", {.sprite = "spr_menuball"});
+  r.add<MenuPlatform>("platform", {.sprite = "spr_platform"});
+  r.add<SoundCheckbox>("checkboxso", {.sprite = "spr_checkboxso", .depth = -120});
+  r.add<ResetCheckbox>("checkboxsa", {.sprite = "spr_checkboxsa", .depth = -120});
+  r.add<CloseButton>("closeButton", {.sprite = "spr_closeButton", .depth = -120});
+  r.add<ResetNotice>("reset", {.sprite = "spr_reset", .depth = -130});
+  r.add<HoverBoard>("hoverBoard", {.sprite = "spr_hoverBoard", .depth = 1});
+}
 
 }  // namespace carom

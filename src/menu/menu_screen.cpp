@@ -1,0 +1,83 @@
+#include "menu/menu_screen.h"
+
+#include "ads/placement.h"
+#include "menu/settings_overlay.h"
+#include "progress/progress.h"
+
+namespace carom {
+
+namespace {
+
+constexpr double kBallGravity = 0.1;
+constexpr double kBallStartSpeed = 1;
+constexpr double kBallRaiseMin = 20, kBallRaiseMax = 50;   // each raise at creation
+constexpr double kBallThrowMin = 6, kBallThrowMax = 7;     // upward speed off the platform
+constexpr double kBallSquash = 0.6;
+
+}  // namespace
+
+bool menu_leaving(World& w) {
+  if (w.change_pending()) return true;
+  bool counting = false;
+  w.each("playButton", [&](Instance& in) { counting = counting || static_cast<PlayButton&>(in).counting_down(); });
+  return counting;
+}
+
+// --- menuTitle ----------------------------------------------------------------
+
+void MenuTitle::on_update(World& w) {
+  if (w.flags.sound == 1 && !w.audio().playing("snd_bgmusic")) w.audio().play("snd_bgmusic", kMusicPriority, true);
+}
+
+void MenuTitle::on_scene_start(World& w) { ads::menu_entered(w); }
+
+void MenuTitle::on_scene_end(World& w) { ads::menu_left(w); }
+
+// --- playButton ---------------------------------------------------------------
+
+void PlayButton::before_wait(World& w) {
+  w.set_draw_alpha(1);
+  // After a reset in the settings the level map shows an empty save file.
+  progress::loadlevels(w);
+  progress::loadcollections(w);
+}
+
+void PlayButton::fire(World& w) { w.go_to("rm_LevelSelection"); }
+
+// --- settings -----------------------------------------------------------------
+
+void SettingsButton::on_key_press(World& w, int key) {
+  if (key == kBackKey) w.end_game();
+}
+
+void SettingsButton::act(World& w) { open_settings(w); }
+
+// --- menuball -----------------------------------------------------------------
+
+void MenuBall::on_create(World& w) {
+  // Every ball that exists so far, this one included, goes up once more: the
+  // earliest-created balls start highest, and the six bounce out of step.
+  w.each("menuball", [&](Instance& ball) { ball.y -= w.random_range(kBallRaiseMin, kBallRaiseMax); });
+  w.randomize();
+  set_vspeed(kBallStartSpeed);
+  gravity = kBallGravity;
+}
+
+void MenuBall::on_update(World& w) {
+  if (w.flags.pause != 0) {
+    set_vspeed(0);
+    gravity = 0;
+    return;
+  }
+  if (w.overlaps_kind(*this, "platform")) {
+    gravity = 0;
+    set_vspeed(-w.random_range(kBallThrowMin, kBallThrowMax));
+    w.randomize();
+    yscale = kBallSquash;
+  } else {
+    yscale = 1;
+    gravity = kBallGravity;
+  }
+}
+
+}  // namespace carom

@@ -1,0 +1,124 @@
+#include "menu/settings_overlay.h"
+
+#include "progress/progress.h"
+
+namespace carom {
+
+namespace {
+
+constexpr int kResetDelay = 20;    // frames from the release to the erasing
+constexpr int kNoticeLife = 120;   // frames the reset notice stays at most
+
+struct Centre {
+  double x, y;
+};
+Centre centre(const World& w) { return {w.scene_width() / 2.0, w.scene_height() / 2.0}; }
+
+// The overlay's pieces, placed about the scene centre, in creation order.
+struct Piece {
+  const char* kind;
+  double dx, dy;
+  bool at_origin;  // the dimmer covers the scene from its corner
+};
+constexpr Piece kOverlay[] = {
+    {"blackscreen", 0, 0, true},   {"pausemenu", 0, 0, false},     {"checkboxso", 30, -60, false},
+    {"checkboxsa", 60, 20, false}, {"closeButton", 132, -176, false},
+};
+
+// What the close button removes when it closes the settings overlay.
+constexpr const char* kOverlayKinds[] = {"pausemenu", "blackscreen", "checkboxso", "checkboxsa"};
+// ... and when it closes a board: the board and its title (the menu's own
+// buttons of these kinds are deactivated and stay).
+constexpr const char* kBoardKinds[] = {"hoverBoard", "instructButton", "creditButton"};
+
+struct Label {
+  const char* text;
+  double dx, dy;
+};
+constexpr Label kLabels[] = {{"Sound: ", -40, -80}, {"Reset Game: ", -40, 0}};
+
+}  // namespace
+
+void open_settings(World& w) {
+  w.flags.pause = 1;
+  const Centre c = centre(w);
+  for (const Piece& p : kOverlay) {
+    if (p.at_origin) {
+      w.create(p.kind, 0, 0);
+    } else {
+      w.create(p.kind, c.x + p.dx, c.y + p.dy);
+    }
+  }
+}
+
+// --- checkboxso ---------------------------------------------------------------
+
+void SoundCheckbox::on_create(World& w) {
+  image_speed = 0;
+  image_index = w.flags.sound == 1 ? 1 : 0;
+}
+
+void SoundCheckbox::on_release(World& w) {
+  if (sprite_frame() == 1) {
+    w.flags.sound = 0;
+    image_index = 0;
+    w.audio().pause_all();
+  } else {
+    w.flags.sound = 1;
+    image_index = 1;
+    w.audio().resume_all();
+  }
+}
+
+// --- checkboxsa ---------------------------------------------------------------
+
+void ResetCheckbox::on_create(World&) {
+  image_speed = 0;
+  image_index = 0;
+}
+
+void ResetCheckbox::on_release(World&) {
+  image_index = 1;
+  set_timer(0, kResetDelay);
+}
+
+void ResetCheckbox::on_timer(World& w, int) {
+  const Centre c = centre(w);
+  w.create("reset", c.x, c.y);
+  image_index = 0;
+  // Only the file goes: the flags in memory keep their values until the play
+  // button reloads them.
+  if (w.ini().exists(progress::kFile)) w.ini().remove(progress::kFile);
+}
+
+// --- reset --------------------------------------------------------------------
+
+void ResetNotice::on_create(World&) { set_timer(0, kNoticeLife); }
+
+void ResetNotice::on_update(World& w) {
+  if (w.pointer_released()) w.destroy(*this);
+}
+
+void ResetNotice::on_timer(World& w, int) { w.destroy(*this); }
+
+// --- closeButton --------------------------------------------------------------
+
+void CloseButton::act(World& w) {
+  w.flags.pause = 0;
+  if (w.exists("hoverBoard")) {
+    for (const char* k : kBoardKinds) w.destroy_all(k);
+  } else {
+    for (const char* k : kOverlayKinds) w.destroy_all(k);
+  }
+  w.activate_all();
+  w.destroy(*this);
+}
+
+void CloseButton::on_draw(World& w) {
+  w.draw_self(*this);
+  if (!w.exists("pausemenu")) return;
+  const Centre c = centre(w);
+  for (const Label& l : kLabels) w.draw_text("fnt_small", l.text, c.x + l.dx, c.y + l.dy, colours::red, Align::center);
+}
+
+}  // namespace carom

@@ -1,0 +1,58 @@
+#include "shell/logo.h"
+
+#include "common/sound.h"
+
+namespace carom {
+
+namespace {
+
+constexpr double kFadeStep = 0.0083;  // opacity added every frame
+constexpr int kFlashDelay = 80;
+constexpr int kLogoLength = 120;
+constexpr double kFlashScale = 0.5;
+constexpr double kFlashTurn = 2;  // degrees a frame
+
+enum LogoTimer { kToMenu = 0, kShowFlashes = 1 };
+
+}  // namespace
+
+void LogoControl::on_create(World& w) {
+  w.set_draw_alpha(0);
+  opacity_ = 0;
+  set_timer(kShowFlashes, kFlashDelay);
+  // The logo sound ignores the sound switch: start-up has just turned it on.
+  w.audio().play("snd_logo", kMusicPriority, false);
+  set_timer(kToMenu, kLogoLength);
+}
+
+void LogoControl::on_update(World& w) {
+  opacity_ += kFadeStep;
+  w.set_draw_alpha(opacity_);
+}
+
+void LogoControl::on_timer(World& w, int timer) {
+  if (timer == kShowFlashes) {
+    w.each("logoflash", [](Instance& flash) { flash.visible = true; });
+  } else if (timer == kToMenu) {
+    w.go_to("rm_menu");
+  }
+}
+
+void LogoControl::on_scene_end(World& w) {
+  w.audio().stop("snd_logo");
+  w.set_draw_alpha(1);
+}
+
+void LogoFlash::on_create(World&) {
+  set_scale(kFlashScale);
+  visible = false;
+}
+
+void LogoFlash::on_update(World&) { angle += kFlashTurn; }
+
+void AllComplete::on_draw(World& w) {
+  w.draw_text("fnt_creditsBig", "Thank you for playing our game.#Hope you had fun :)##More levels coming soon....",
+              w.scene_width() / 2.0, w.scene_height() / 2.0 - 100, colours::teal, Align::center);
+}
+
+}  // namespace carom
