@@ -185,6 +185,33 @@ TEST(Pause, HomeAndLevelsButtonsLeaveSixFramesLater) {
   }
 }
 
+// On the level map the home button rests at 0.8 and grows to 1 while pressed.
+TEST(Pause, HomeButtonOnTheLevelMap) {
+  SceneFixture f;
+  f.write("rm_LevelSelection", {{"homebutton", 100, 560}});
+  LevelGame g({.scene_dir = f.dir()});
+  g.enter("rm_LevelSelection");
+  Instance& home = g.the("homebutton");
+  EXPECT_DOUBLE_EQ(home.xscale, 0.8);
+  g.press(100, 560);
+  g.step();
+  EXPECT_DOUBLE_EQ(home.xscale, 1);
+  g.move(300, 300);
+  g.step();
+  EXPECT_DOUBLE_EQ(home.xscale, 0.8);
+  g.w().flags.pause2 = 1;
+  g.forget_sounds();
+  g.release(100, 560);
+  g.step();
+  EXPECT_DOUBLE_EQ(home.xscale, 0.8);
+  EXPECT_EQ(g.w().flags.pause2, 0);
+  EXPECT_EQ(g.started("snd_buttonclick"), 1);
+  g.step(5);
+  EXPECT_EQ(g.w().scene_name(), "rm_LevelSelection");
+  g.step();
+  EXPECT_EQ(g.w().scene_name(), "rm_menu");
+}
+
 TEST(Pause, ResumeButtonDrawsTheTitleWithItsShadow) {
   LevelGame g;
   g.enter("rm_level1");
