@@ -51,14 +51,20 @@ void World::run_timers() {
   const size_t n = instances_.size();
   for (size_t i = 0; i < n; ++i) {
     Instance& in = *instances_[i];
+    if (!live(in)) continue;
+    // Count all three down first: a timer that a handler sets here (timer 0
+    // setting timer 1) must not lose a frame to this frame's count.
+    bool fires[3] = {false, false, false};
+    for (int t = 0; t < 3; ++t) {
+      int& a = in.alarms_[static_cast<size_t>(t)];
+      if (a > 0 && --a == 0) {
+        a = -1;  // cleared before the call, so the handler may set it again
+        fires[t] = true;
+      }
+    }
     for (int t = 0; t < 3; ++t) {
       if (!live(in)) break;
-      int& a = in.alarms_[static_cast<size_t>(t)];
-      if (a <= 0) continue;
-      if (--a == 0) {
-        a = -1;  // cleared before the call, so the handler may set it again
-        in.on_timer(*this, t);
-      }
+      if (fires[t]) in.on_timer(*this, t);
     }
   }
 }

@@ -1,0 +1,65 @@
+// One frame of the busiest level: the level scene with the most placed
+// instances, its hazards running and a ball in flight.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "app/headless_game.h"
+#include "progress/progress.h"
+
+namespace {
+
+using namespace carom;
+
+std::string busiest_level(const GameData& d) {
+  std::string best;
+  size_t most = 0;
+  for (const SceneData& s : d.scenes) {
+    if (progress::level_number(s.name) && s.instances.size() >= most) {
+      most = s.instances.size();
+      best = s.name;
+    }
+  }
+  return best;
+}
+
+// Enters the level and launches the ball straight right from the arrow.
+void start_attempt(HeadlessGame& g, const std::string& scene) {
+  g.world().go_to(scene);
+  g.step();
+  if (const Instance* arrow = g.world().first("arrow_ball")) {
+    g.world().push_pointer(PointerAction::release, arrow->x + 100, arrow->y);
+  }
+  g.step();
+}
+
+void BM_BusiestLevelFrame(benchmark::State& state) {
+  static const auto data = GameData::load(find_asset_dir(""), "");
+  const std::string scene = busiest_level(*data);
+  const auto dir = std::filesystem::temp_directory_path() / ("carom_level_bench_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  HeadlessOptions o;
+  o.data_dir = dir.string();
+  HeadlessGame g(*data, o);
+  g.start();
+  g.step();  // start-up fits the views
+  start_attempt(g, scene);
+  int frames = 0;
+  for (auto _ : state) {
+    g.step();
+    // A fresh attempt before the ball can reach the exit, so every timed
+    // frame has the ball flying among the hazards.
+    if (++frames == 40) {
+      state.PauseTiming();
+      start_attempt(g, scene);
+      frames = 0;
+      state.ResumeTiming();
+    }
+  }
+  state.SetLabel(scene);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_BusiestLevelFrame);
+
+}  // namespace

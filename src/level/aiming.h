@@ -1,0 +1,28 @@
+// Aiming and launch: the arrow turns toward the pointer, and lifting the
+// finger anywhere shoots the ball from the arrow, once per attempt.
+#pragma once
+
+#include "runtime/world.h"
+
+namespace carom {
+
+// The aiming arrow, placed where the ball starts. Its creation makes the
+// launch control `touch`.
+class ArrowBall final : public Instance {
+ public:
+  void on_create(World& w) override;
+  void on_update(World& w) override;
+  // Three frames after creation the arrow points right; while the level runs
+  // the frame update turns it back toward the pointer before it is drawn.
+  void on_timer(World& w, int timer) override;
+};
+
+// The launch control. It removes itself while the level is frozen (the pause
+// menu makes a new one on resume); a release while the arrow exists shoots
+// the ball 12 pixels right of the arrow and removes the arrow.
+class Touch final : public Instance {
+ public:
+  void on_update(World& w) override;
+};
+
+}  // namespace carom

@@ -1,0 +1,86 @@
+#include "level/ball.h"
+
+
+#include "common/sound.h"
+#include "level/completion.h"
+
+namespace carom {
+
+namespace {
+
+using Effect = BallReaction::Effect;
+using Sound = BallReaction::Sound;
+
+constexpr BallReaction kReactions[] = {
+    {"whitebar", Effect::bounce, Sound::when_silent, "snd_ballbounce", false},
+    {"whitebar2", Effect::bounce, Sound::when_silent, "snd_ballbounce", false},
+    {"bounce_brick", Effect::bounce, Sound::when_silent, "snd_ballbounce", false},
+    {"blackbar", Effect::bounce, Sound::none, "", false},
+    {"exitbar", Effect::complete, Sound::none, "", false},  // the completion plays its own sound
+    {"kill_brick", Effect::kill, Sound::when_silent, "snd_ballkill", true},
+    {"heli", Effect::kill, Sound::always, "snd_ballkill", true},
+    {"circle", Effect::kill, Sound::always, "snd_ballkill", true},
+    {"skull_jaw", Effect::kill, Sound::always, "snd_ballkill", true},
+    {"static_hazard", Effect::kill, Sound::always, "snd_ballkill", true},
+};
+
+const BallReaction* reaction_to(const std::string& kind) {
+  for (const BallReaction& r : kReactions) {
+    if (kind == r.kind) return &r;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::span<const BallReaction> ball_reactions() { return kReactions; }
+
+std::vector<std::string> ball_contacts() {
+  std::vector<std::string> out;
+  for (const BallReaction& r : kReactions) out.emplace_back(r.kind);
+  return out;
+}
+
+void Ball::on_create(World& w) {
+  const Instance* arrow = w.first("arrow_ball");
+  set_motion(arrow ? arrow->angle : 0, kBallSpeed);
+  image_speed = 0;
+}
+
+void Ball::on_update(World& w) {
+  // Speed 0 keeps the direction, so an unfrozen ball flies on as it was.
+  set_speed(w.flags.pause2 == 1 ? 0 : kBallSpeed);
+}
+
+void Ball::on_contact(World& w, Instance& other) {
+  const BallReaction* r = reaction_to(other.kind());
+  if (!r) return;
+  if (r->only_while_running && w.flags.pause2 != 0) return;
+  switch (r->sound) {
+    case Sound::none:
+      break;
+    case Sound::when_silent:
+      play_effect_once(w, r->sound_name);
+      break;
+    case Sound::always:
+      play_effect(w, r->sound_name);
+      break;
+  }
+  switch (r->effect) {
+    case Effect::bounce:
+      // An earlier bounce of this frame may have put the ball back out of
+      // this solid too (a corner, or two bricks side by side); reflecting it
+      // again would send it back in.
+      if (overlaps(shape(), other.shape())) w.bounce(*this, other);
+      break;
+    case Effect::complete:
+      complete_level(w);
+      break;
+    case Effect::kill:
+      // Takes effect at the end of the frame; the other contacts still run.
+      w.restart();
+      break;
+  }
+}
+
+}  // namespace carom

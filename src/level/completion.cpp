@@ -1,0 +1,63 @@
+#include "level/completion.h"
+
+#include "progress/progress.h"
+
+namespace carom {
+
+namespace {
+
+constexpr Vec2 kLevelsButton{478, 425};
+constexpr Vec2 kRestartButton{381, 425};
+constexpr Vec2 kNextButton{575, 425};
+constexpr Vec2 kBigStar{474, 279};
+constexpr Vec2 kLeftStar{382, 310};
+constexpr Vec2 kRightStar{568, 310};
+constexpr Vec2 kTitle{478, 142};
+
+void create_at(World& w, const char* kind, Vec2 at) { w.create(kind, at.x, at.y); }
+
+}  // namespace
+
+void complete_level(World& w) {
+  progress::temp(w);
+  if (w.flags.templevel == w.flags.gamelevel) {
+    ++w.flags.gamelevel;
+    progress::savelevel(w);
+  }
+  w.destroy_all("exitbar");  // so this runs once a visit
+  w.flags.pause2 = 1;
+  if (w.flags.sound == 1) w.audio().play("snd_levelComplete", kEffectPriority, false);
+  w.create("blackscreen", 0, 0);
+  w.create("LevelCompleteMenu", w.scene_width() / 2.0, w.scene_height() / 2.0);
+  create_at(w, "ButtonLevels", kLevelsButton);
+  create_at(w, "restart", kRestartButton);
+  create_at(w, "ButtonNextLevel", kNextButton);
+  create_at(w, "BoardStarBig", kBigStar);
+  // Collectibles taken in this visit count too.
+  progress::loadcollections(w);
+  levelpass(w);
+}
+
+void levelpass(World& w) {
+  const auto level = progress::level_number(w.scene_name());
+  if (!level) return;
+  const int c1 = w.flags.collectible(*level, 1), c2 = w.flags.collectible(*level, 2);
+  if ((c1 == 1 && c2 == 0) || (c1 == 0 && c2 == 1)) {
+    create_at(w, "BoardStarSmall", kLeftStar);
+  } else if (c1 == 1 && c2 == 1) {
+    create_at(w, "BoardStarSmall", kLeftStar);
+    create_at(w, "BoardStarSmall", kRightStar);
+  }
+}
+
+void ButtonLevels::on_draw(World& w) {
+  w.draw_self(*this);
+  if (w.exists("LevelCompleteMenu")) w.draw_text("fnt_levelpass", "Level Complete", kTitle.x, kTitle.y, colours::red, Align::center);
+}
+
+void RestartLevelButton::act(World& w) {
+  w.flags.pause2 = 0;
+  w.restart();
+}
+
+}  // namespace carom

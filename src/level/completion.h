@@ -1,0 +1,51 @@
+// Winning a level: the completion sequence (run when the ball reaches the
+// exit bar), the small stars of `levelpass`, and the level-complete board
+// with its three buttons.
+#pragma once
+
+#include "common/button.h"
+
+namespace carom {
+
+// Unlocks and saves the next level when this was the highest one, removes
+// the exit, freezes the level, plays the fanfare and shows the board.
+void complete_level(World& w);
+
+// One small star for each collectible of the running level that is taken
+// (by the flags in memory); a single star always stands at the left place.
+void levelpass(World& w);
+
+// The board, and its big and small stars: they only show their sprites.
+class LevelCompleteMenu final : public Instance {};
+class BoardStarBig final : public Instance {};
+class BoardStarSmall final : public Instance {};
+
+// To the level map, 6 frames after a release. On the level-complete board it
+// also draws the board's title; the pause menu's copy draws none.
+class ButtonLevels final : public DeferredButton {
+ public:
+  ButtonLevels() : DeferredButton(6) {}
+  void on_draw(World& w) override;
+
+ protected:
+  void before_wait(World& w) override { w.flags.pause2 = 0; }
+  void fire(World& w) override { w.go_to("rm_LevelSelection"); }
+};
+
+// Plays the level again, at the end of the frame of the release.
+class RestartLevelButton final : public PushButton {
+ protected:
+  void act(World& w) override;
+};
+
+// On to the next scene in the order, 6 frames after a release.
+class ButtonNextLevel final : public DeferredButton {
+ public:
+  ButtonNextLevel() : DeferredButton(6) {}
+
+ protected:
+  void before_wait(World& w) override { w.flags.pause2 = 0; }
+  void fire(World& w) override { w.go_next(); }
+};
+
+}  // namespace carom

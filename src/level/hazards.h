@@ -1,0 +1,52 @@
+// The hazards: kill bricks (moved by the per-level rules), blades, circles,
+// jaws and static hazards, and the harmless `magic`. None of them looks at
+// whether the level is frozen: they move on while it is paused or won.
+#pragma once
+
+#include "runtime/world.h"
+
+namespace carom {
+
+class KillBrick final : public Instance {
+ public:
+  // Path starts of the level's rules, and the level-53 train's first timer.
+  void on_create(World& w) override;
+  // Swinging between bounds, and the level-45 run.
+  void on_update(World& w) override;
+  // The train's later cars, one timer each.
+  void on_timer(World& w, int timer) override;
+  // The level-45 wrap: any kill brick leaving the scene puts the runner back.
+  void on_outside(World& w) override;
+
+ private:
+  int level_ = 0;  // the running level, 0 outside the levels
+  int brick_ = 0;  // the designated brick this one is, 0 for none
+};
+
+// A blade; it turns at a rate fixed per level (many levels: not at all).
+class Heli final : public Instance {
+ public:
+  void on_update(World& w) override;
+};
+
+class Circle final : public Instance {
+ public:
+  void on_update(World& w) override;
+};
+
+// Swings up and down between y = 427 and y = 520, in every scene.
+class SkullJaw final : public Instance {
+ public:
+  void on_update(World& w) override;
+};
+
+// A hazard that stands where it is placed.
+class StaticHazard final : public Instance {};
+
+// Animates; the ball passes through it.
+class Magic final : public Instance {
+ public:
+  void on_create(World& w) override;
+};
+
+}  // namespace carom

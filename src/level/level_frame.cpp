@@ -1,0 +1,23 @@
+#include "level/level_frame.h"
+
+#include "common/sound.h"
+#include "progress/progress.h"
+
+namespace carom {
+
+void WhiteBar::on_create(World& w) { y = w.view().top; }
+
+void WhiteBar2::on_create(World& w) { y = w.view().top + w.view().height; }
+
+void ExitBar::on_create(World& w) { x = w.view().left + w.view().width; }
+
+void BlackBar::on_create(World&) { set_timer(0, 20); }
+
+void BlackBar::on_timer(World& w, int timer) {
+  if (timer != 0) return;
+  if (w.flags.sound == 1 && !w.audio().playing("snd_bgmusic")) w.audio().play("snd_bgmusic", kMusicPriority, true);
+}
+
+void BounceBrick::on_create(World& w) { progress::loadcollections(w); }
+
+}  // namespace carom

@@ -1,0 +1,44 @@
+// The in-level pause: the pause button, which freezes the level and opens the
+// pause menu, and the menu's resume and restart buttons. The dimmer, the
+// board and the home button stand in pause_parts.h; the levels button is the
+// level-complete board's ButtonLevels.
+#pragma once
+
+#include "common/button.h"
+
+namespace carom {
+
+// Freezes the level and opens the pause menu. It ignores releases while the
+// level is frozen (paused or won), and unlike other buttons it keeps its
+// pressed scale after a release until the pointer leaves it. Every frame it
+// puts the banner advert in view while the level is frozen and out of it
+// while the level runs.
+class PauseButton final : public PushButton {
+ public:
+  void on_create(World& w) override;
+  void on_release(World& w) override;
+  void on_update(World& w) override;
+
+ protected:
+  void act(World& w) override;
+};
+
+// Runs the level again: the dimmer goes at once, a new launch control comes
+// 2 frames later (so neither this release nor the next frame's launches the
+// ball), and the rest of the menu goes 3 frames later. Draws the title.
+class ResumeButton final : public PushButton {
+ public:
+  void on_timer(World& w, int timer) override;
+  void on_draw(World& w) override;
+
+ protected:
+  void act(World& w) override;
+};
+
+// Plays the level again from its start, unfrozen.
+class RestartButton final : public PushButton {
+ protected:
+  void act(World& w) override;
+};
+
+}  // namespace carom
