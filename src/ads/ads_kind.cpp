@@ -11,10 +11,6 @@ void AdsInstance::on_create(World& w) {
 
 void AdsInstance::on_timer(World& w, int) { w.destroy(*this); }
 
-namespace {
-bool has_adverts(World& w) { return w.system().os() == OsFamily::Android; }
-}  // namespace
-
 void menu_entered(World& w) {
   if (!has_adverts(w)) return;
   w.create("ads", w.scene_width() / 2.0, w.scene_height() / 2.0);

@@ -2,6 +2,8 @@
 
 namespace carom::ads {
 
+bool has_adverts(World& w) { return w.system().os() == OsFamily::Android; }
+
 void banner_bottom_centre(World& w) {
   AdService& s = w.ads();
   w.ads().move_banner(w.system().overlay_width() / 2.0 - s.banner_width() / 2.0,

@@ -6,6 +6,9 @@
 
 namespace carom::ads {
 
+// Whether this build shows adverts: phone builds of the Android family only.
+bool has_adverts(World& w);
+
 // Centred at the bottom edge of the display's overlay surface.
 void banner_bottom_centre(World& w);
 // Far outside the display: the scene's size plus 1000 in both directions.

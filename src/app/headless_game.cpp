@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
+#include "ads/identifiers.h"
 #include "app/kinds.h"
 #include "shell/scenes.h"
 
@@ -25,6 +28,18 @@ std::unique_ptr<GameData> GameData::load(const std::string& asset_dir, const std
       throw AssetError((fs::path(asset_dir) / "sprites").string() + ": no sprite \"" + k->sprite +
                        "\", which the kind \"" + k->name + "\" shows");
     }
+  }
+  // The advertising identifiers of the Android build; a build without the
+  // file has none.
+  const fs::path ad_config = fs::path(asset_dir) / ads::kConfigFile;
+  if (fs::exists(ad_config)) {
+    std::ifstream in(ad_config, std::ios::binary);
+    if (!in) throw AssetError(ad_config.string() + ": cannot be read");
+    std::stringstream text;
+    text << in.rdbuf();
+    const ads::Identifiers ids = ads::parse_config(text.str(), ad_config.string());
+    d->settings.ad_init_id = ids.init_id;
+    d->settings.ad_banner_id = ids.banner_id;
   }
   return d;
 }
@@ -61,6 +76,7 @@ HeadlessGame::HeadlessGame(const GameData& data, const HeadlessOptions& o)
     p.ads = ads_.get();
   }
   world_ = std::make_unique<World>(data.kinds, data.assets, data.scenes, p, o.seed);
+  world_->settings = data.settings;
 }
 
 }  // namespace carom

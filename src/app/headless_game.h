@@ -22,6 +22,7 @@ struct GameData {
   Registry kinds;
   Assets assets;
   std::vector<SceneData> scenes;
+  Settings settings;  // the build's settings: the advertising identifiers from ads.cfg, when it is there
   // Throws AssetError naming the bad file.
   static std::unique_ptr<GameData> load(const std::string& asset_dir, const std::string& scene_override_dir);
 };

@@ -46,6 +46,10 @@ class Registry {
   using EntryHook = std::function<void(World&)>;
   void add_entry_hook(EntryHook hook) { entry_hooks_.push_back(std::move(hook)); }
   const std::vector<EntryHook>& entry_hooks() const { return entry_hooks_; }
+  // A rule of the game that runs each time a scene is entered, once all its
+  // placed instances exist and before their scene-start handlers.
+  void add_ready_hook(EntryHook hook) { ready_hooks_.push_back(std::move(hook)); }
+  const std::vector<EntryHook>& ready_hooks() const { return ready_hooks_; }
 
   const KindInfo* find(const std::string& name) const;
   const KindInfo& get(const std::string& name) const;  // asserts it exists
@@ -58,6 +62,7 @@ class Registry {
   std::vector<std::unique_ptr<KindInfo>> kinds_;
   std::map<std::string, KindInfo*> by_name_;
   std::vector<EntryHook> entry_hooks_;
+  std::vector<EntryHook> ready_hooks_;
 };
 
 }  // namespace carom

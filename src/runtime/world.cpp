@@ -261,6 +261,7 @@ void World::enter_scene(int position) {
   for (const Placement& p : scene_data(position).instances) {
     create_placed(p);
   }
+  for (const auto& hook : kinds_.ready_hooks()) hook(*this);
   const size_t n = instances_.size();
   for (size_t i = 0; i < n; ++i) {
     Instance& in = *instances_[i];

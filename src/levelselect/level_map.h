@@ -1,0 +1,65 @@
+// The level map, rm_LevelSelection: a button for each of the 60 levels with
+// its star mark, a lock over every level not yet unlocked, and the tracker
+// that follows the pointer and starts the level whose button is released on.
+#pragma once
+
+#include <optional>
+
+#include "runtime/world.h"
+
+namespace carom::levelselect {
+
+inline constexpr const char* kMapScene = "rm_LevelSelection";
+
+// Star marks: the sprite frames of a level button.
+enum StarMark : int { not_completed = 0, completed = 1, one_star = 2, both_stars = 3 };
+
+// The level a button or a lock belongs to, from its role "level N".
+std::optional<int> level_of(const Instance& inst);
+
+// levelgotoButton: shows the star mark of its level; a release over it plays
+// the click unless it lies under a lock. It never starts its level itself and
+// has no push-button feedback.
+class LevelButton final : public Instance {
+ public:
+  void on_create(World& w) override;
+  void on_release(World& w) override;
+};
+
+// levelLock: stands over the button of a level still locked, a little larger.
+class LevelLock final : public Instance {
+ public:
+  void on_create(World& w) override;
+};
+
+// pointer: the tracker. Follows the pointer; a release over it starts the
+// chosen level; the back key takes the player to the menu.
+class Tracker final : public Instance {
+ public:
+  void on_update(World& w) override;
+  void on_release(World& w) override;
+  void on_key_release(World& w, int key) override;
+};
+
+// levelNumbers: reloads the unlocked level and stops the music when the map
+// starts, and writes each button's level number on it.
+class LevelNumbers final : public Instance {
+ public:
+  void on_scene_start(World& w) override;
+  void on_draw(World& w) override;
+};
+
+// Sets the star mark of every level button from gamelevel and the level's own
+// two collectible flags.
+void levelselectionstars(World& w);
+// Destroys the lock of every level from 2 up to gamelevel.
+void levellock(World& w);
+// Run by the tracker on a release: starts the level whose button lies under
+// the pointer, unless the tracker stands over a lock.
+void gotolevel(World& w);
+
+// The map's own set-up once its placed instances exist: the tracker, then the
+// star marks and the locks from the flags in memory.
+void set_up_map(World& w);
+
+}  // namespace carom::levelselect
