@@ -5,7 +5,7 @@
 #include "ads/placement.h"
 #include "levelselect/map_game.h"
 
-namespace carom::testing {
+namespace carom::map_test {
 namespace {
 
 struct Place {
@@ -50,6 +50,7 @@ TEST(Banner, PlacesInALevelScene) {
       {1920, 1080, {800, 1030}, {1960, 1640}},
       {2200, 960, {940, 910}, {1960, 1640}},
       {720, 480, {200, 430}, {1960, 1640}},
+      {2800, 1752, {1240, 1702}, {3800, 2752}},  // a big tablet: past its own edges
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(::testing::Message() << r.display_width << "x" << r.display_height);
@@ -58,7 +59,7 @@ TEST(Banner, PlacesInALevelScene) {
     g.step();
     ads::banner_off_screen(g.w());
     EXPECT_EQ(banner(g), r.off_screen);
-    EXPECT_TRUE(banner(g).x >= r.display_width || banner(g).y >= r.display_height);
+    EXPECT_TRUE(banner(g).x >= r.display_width && banner(g).y >= r.display_height);
     ads::banner_bottom_centre(g.w());
     EXPECT_EQ(banner(g), r.bottom_centre);
   }
@@ -76,4 +77,4 @@ TEST(Banner, DesktopBuildsHaveNoService) {
 }
 
 }  // namespace
-}  // namespace carom::testing
+}  // namespace carom::map_test

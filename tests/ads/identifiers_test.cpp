@@ -8,7 +8,7 @@
 #include "levelselect/map_game.h"
 #include "runtime/assets.h"
 
-namespace carom::testing {
+namespace carom::map_test {
 namespace {
 
 TEST(AdIdentifiers, Form) {
@@ -102,4 +102,4 @@ TEST(AdIdentifiers, ShippedSettingsReachTheService) {
 }
 
 }  // namespace
-}  // namespace carom::testing
+}  // namespace carom::map_test

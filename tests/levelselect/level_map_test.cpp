@@ -7,7 +7,7 @@
 #include "map_game.h"
 #include "shell/fitting.h"
 
-namespace carom::testing {
+namespace carom::map_test {
 namespace {
 
 // Collectibles by level: none, the first only, the second only, both, in turn.
@@ -207,4 +207,4 @@ TEST(LevelMap, SceneHoldsFourPagesOfButtonsWithTheirLocks) {
 }
 
 }  // namespace
-}  // namespace carom::testing
+}  // namespace carom::map_test

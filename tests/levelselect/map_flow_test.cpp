@@ -10,7 +10,7 @@
 
 #include "levelselect/map_game.h"
 
-namespace carom::testing {
+namespace carom::map_test {
 namespace {
 
 std::vector<nlohmann::json> run_script(const std::string& script, const std::string& options) {
@@ -56,4 +56,4 @@ TEST(MapFlow, SlidesToPageThreeAndBackThenStartsLevelOne) {
 }
 
 }  // namespace
-}  // namespace carom::testing
+}  // namespace carom::map_test

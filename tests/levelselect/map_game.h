@@ -13,7 +13,7 @@
 
 #include "app/headless_game.h"
 
-namespace carom::testing {
+namespace carom::map_test {
 
 inline std::string asset_dir() { return std::string(CAROM_TEST_FIXTURES) + "/../assets"; }
 
@@ -97,4 +97,4 @@ class MapGame {
   std::unique_ptr<HeadlessGame> game_;
 };
 
-}  // namespace carom::testing
+}  // namespace carom::map_test

@@ -10,7 +10,7 @@
 #include "levelselect/scroller.h"
 #include "map_game.h"
 
-namespace carom::testing {
+namespace carom::map_test {
 namespace {
 
 using levelselect::Pages;
@@ -288,4 +288,4 @@ INSTANTIATE_TEST_SUITE_P(ViewWidths, PageScroller, ::testing::ValuesIn(kWidths),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace carom::testing
+}  // namespace carom::map_test
