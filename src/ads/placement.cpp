@@ -1,7 +1,5 @@
 #include "ads/placement.h"
 
-#include <algorithm>
-
 namespace carom::ads {
 
 bool has_adverts(World& w) { return w.system().os() == OsFamily::Android; }
@@ -12,13 +10,17 @@ void banner_bottom_centre(World& w) {
                       w.system().overlay_height() - s.banner_height());
 }
 
-// The scene's size plus 1000, which is off any phone's display; on a display
-// larger than that (a big tablet) the display's own size plus 1000, so that
-// the banner never shows during play.
+// The scene's size plus 1000, which is off any phone's display; a display
+// larger than that in both directions (a big tablet) would still show the
+// banner there, so it goes past the display's own size instead.
 void banner_off_screen(World& w) {
-  const int width = std::max(w.scene_width(), w.system().display_width());
-  const int height = std::max(w.scene_height(), w.system().display_height());
-  w.ads().move_banner(width + 1000, height + 1000);
+  double x = w.scene_width() + 1000, y = w.scene_height() + 1000;
+  const int dw = w.system().display_width(), dh = w.system().display_height();
+  if (x < dw && y < dh) {
+    x = dw + 1000;
+    y = dh + 1000;
+  }
+  w.ads().move_banner(x, y);
 }
 
 }  // namespace carom::ads

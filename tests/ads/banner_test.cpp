@@ -59,7 +59,7 @@ TEST(Banner, PlacesInALevelScene) {
     g.step();
     ads::banner_off_screen(g.w());
     EXPECT_EQ(banner(g), r.off_screen);
-    EXPECT_TRUE(banner(g).x >= r.display_width && banner(g).y >= r.display_height);
+    EXPECT_TRUE(banner(g).x >= r.display_width || banner(g).y >= r.display_height);
     ads::banner_bottom_centre(g.w());
     EXPECT_EQ(banner(g), r.bottom_centre);
   }
