@@ -101,6 +101,8 @@ void SdlCanvas::draw_backdrop(int scene_width) {
   const double tile = p->width;
   const View& v = map_.view;
   const double right = std::min<double>(v.left + v.width, std::max(scene_width, p->width));
+  // Backdrops are opaque: copied, not blended.
+  SDL_SetTextureBlendMode(p->texture, SDL_BLENDMODE_NONE);
   SDL_SetTextureAlphaMod(p->texture, 255);
   SDL_SetTextureColorMod(p->texture, 255, 255, 255);
   for (double tx = std::floor(std::max(0.0, v.left) / tile) * tile; tx < right; tx += tile) {
