@@ -200,6 +200,10 @@ TEST_F(CanvasTest, KeepsEachTextRenderedWhileItIsDrawn) {
   size_t kept = 0;
   offscreen_.draw(100, 100, [&](Canvas& c) { kept = dynamic_cast<SdlCanvas&>(c).cached_texts(); });
   EXPECT_EQ(kept, 3u);
+  // Drawn larger, the old ones go.
+  frame([](Canvas& c) { c.text("fnt_test", "Paused", 50, 10, colours::white, Align::center, 1); }, plain_view(50, 50));
+  offscreen_.draw(100, 100, [&](Canvas& c) { kept = dynamic_cast<SdlCanvas&>(c).cached_texts(); });
+  EXPECT_EQ(kept, 1u);
   for (int i = 0; i < 125; ++i) frame([](Canvas&) {});
   offscreen_.draw(100, 100, [&](Canvas& c) { kept = dynamic_cast<SdlCanvas&>(c).cached_texts(); });
   EXPECT_EQ(kept, 0u);

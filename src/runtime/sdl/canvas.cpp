@@ -28,10 +28,16 @@ SdlCanvas::~SdlCanvas() {
   for (auto& [file, p] : pictures_) {
     if (p.texture) SDL_DestroyTexture(p.texture);
   }
+  forget_texts();
+}
+
+void SdlCanvas::forget_texts() {
   for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
+  texts_.clear();
   for (auto& [key, f] : fonts_) {
     if (f) TTF_CloseFont(f);
   }
+  fonts_.clear();
 }
 
 void SdlCanvas::warn(const std::string& what) {
@@ -72,7 +78,10 @@ TTF_Font* SdlCanvas::font(const std::string& name, int pixels) {
 void SdlCanvas::begin_frame(const View& view, int scene_width, int) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
+  const double was = map_.ky;
   map_ = PortMap::fit(view, w, h);
+  // A new size of the window: texts are rendered afresh at the new size.
+  if (map_.ky != was) forget_texts();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

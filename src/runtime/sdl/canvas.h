@@ -56,6 +56,7 @@ class SdlCanvas final : public Canvas {
   TTF_Font* font(const std::string& name, int pixels);
   TextTexture* line_texture(const std::string& font, TTF_Font* f, int pixels, const std::string& line, Colour c);
   void draw_backdrop(int scene_width);
+  void forget_texts();
   void warn(const std::string& what);
 
   SDL_Renderer* renderer_;
