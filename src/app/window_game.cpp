@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -146,6 +147,14 @@ int run_window(const CliOptions& cli, const char* argv0) {
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   try {
     sdl::Libraries libraries(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // With no display SDL falls back on drawing in memory; a window nobody
+    // sees is no use, unless that was asked for.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+      std::cerr << "carom: no display to open a window on (carom --headless runs without one)\n";
+      return 1;
+    }
     int dw = 0, dh = 0;
     display_size(cli, dw, dh);
     std::string data_dir = cli.data_dir;

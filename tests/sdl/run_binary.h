@@ -43,11 +43,12 @@ inline CaromRun run_carom(const std::string& args, const std::string& script) {
   return r;
 }
 
-// Runs another carom binary without a script.
-inline CaromRun run_carom_at(const std::filesystem::path& binary, const std::string& args) {
+// Runs a carom binary without a script; `prefix` goes before it (env …).
+inline CaromRun run_carom_at(const std::filesystem::path& binary, const std::string& args,
+                             const std::string& prefix = "") {
   namespace fs = std::filesystem;
   const fs::path err = fs::temp_directory_path() / ("carom-run-" + std::to_string(getpid()) + ".err");
-  const std::string cmd = "'" + binary.string() + "' " + args + " > /dev/null 2> '" + err.string() + "'";
+  const std::string cmd = prefix + " '" + binary.string() + "' " + args + " > /dev/null 2> '" + err.string() + "'";
   CaromRun r;
   const int raw = std::system(cmd.c_str());
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -1,5 +1,9 @@
 #include "runtime/sdl/mixer_audio.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <ostream>
 
@@ -7,14 +11,46 @@ namespace carom::sdl {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The sound libraries say a lot on standard error while they look for a
+// device; the game says what matters itself, once.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(2);
+    const int null = open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) dup2(null, 2);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      dup2(saved_, 2);
+      close(saved_);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+}  // namespace
+
 MixerAudio::MixerAudio(const Assets& assets, const std::string& asset_dir, std::ostream* log)
     : clock_(assets), log_(log), channels_(kChannels) {
-  audio_started_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  if (!audio_started_ || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  {
+    QuietStderr quiet;
+    audio_started_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    open_ = audio_started_ && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+  }
+  if (!open_) {
     if (log_) *log_ << "carom: no audio device (" << SDL_GetError() << "); playing without sound\n";
     return;
   }
-  open_ = true;
   Mix_AllocateChannels(kChannels);
   for (const auto& [name, frames] : assets.sound_frames) {
     Mix_Chunk* chunk = nullptr;
