@@ -135,15 +135,15 @@ def write(name, track, peak_db):
 # --- The sounds -----------------------------------------------------------------
 
 def buttonclick():
-    t = Track(0.09)
+    t = Track(0.2)
     t.add(0, tone(1400, 0.09, harmonics=((1, 1.0), (2, 0.2)), attack=0.001, decay=0.018, glide=-0.45))
     t.add(0, noise(0.02, 0.004, cutoff=0.6, seed=3), 0.25)
     return t, -3
 
 
 def ballbounce():
-    t = Track(0.22)
-    t.add(0, tone(330, 0.22, harmonics=WARM, attack=0.002, decay=0.06, glide=0.35, vibrato=0.02))
+    t = Track(0.25)
+    t.add(0, tone(330, 0.25, harmonics=WARM, attack=0.002, decay=0.06, glide=0.35, vibrato=0.02))
     t.add(0, tone(120, 0.12, attack=0.001, decay=0.03), 0.8)
     return t, -4
 
@@ -157,24 +157,24 @@ def ballkill():
 
 
 def collect():
-    t = Track(0.42)
+    t = Track(0.4)
     for k, (n, at) in enumerate((("E6", 0.0), ("B6", 0.06), ("E7", 0.12))):
-        t.add(at, tone(note_hz(n), 0.42 - at, harmonics=BELL, attack=0.002, decay=0.09 + 0.03 * k), 0.7)
+        t.add(at, tone(note_hz(n), 0.4 - at, harmonics=BELL, attack=0.002, decay=0.09 + 0.03 * k), 0.7)
     return t, -4
 
 
 def level_complete():
-    t = Track(1.6)
+    t = Track(1.5)
     for n, at in (("C5", 0.0), ("E5", 0.11), ("G5", 0.22), ("C6", 0.33)):
         t.add(at, tone(note_hz(n), 0.35, harmonics=SOFT_SQUARE, attack=0.004, decay=0.12), 0.45)
     for n in ("C5", "E5", "G5", "C6", "E6"):
-        t.add(0.48, tone(note_hz(n), 1.12, harmonics=BELL, attack=0.01, decay=0.45), 0.3)
-    t.add(0.48, tone(note_hz("C3"), 1.0, harmonics=WARM, attack=0.01, decay=0.4), 0.5)
+        t.add(0.48, tone(note_hz(n), 1.02, harmonics=BELL, attack=0.01, decay=0.4, release=0.1), 0.3)
+    t.add(0.48, tone(note_hz("C3"), 1.0, harmonics=WARM, attack=0.01, decay=0.35, release=0.1), 0.5)
     return t, -3
 
 
 def logo():
-    t = Track(2.2)
+    t = Track(2.5)
     # a rising swell of air, then a chime
     n = int(1.0 * RATE)
     rnd = random.Random(9)
@@ -185,8 +185,9 @@ def logo():
         swell[i] = y * (a ** 2) * 0.9
     t.add(0, swell)
     for k, m in enumerate(("G5", "D6", "G6", "B6")):
-        t.add(0.95 + 0.05 * k, tone(note_hz(m), 1.2 - 0.05 * k, harmonics=BELL, attack=0.003, decay=0.4), 0.35)
-    t.add(0.95, tone(note_hz("G3"), 1.2, harmonics=WARM, attack=0.01, decay=0.5), 0.45)
+        t.add(0.95 + 0.05 * k, tone(note_hz(m), 1.55 - 0.05 * k, harmonics=BELL, attack=0.003, decay=0.45,
+                                    release=0.2), 0.35)
+    t.add(0.95, tone(note_hz("G3"), 1.55, harmonics=WARM, attack=0.01, decay=0.55, release=0.2), 0.45)
     return t, -3
 
 
