@@ -59,12 +59,11 @@ bool is_fullscreen_key(const SDL_Event& e) {
 
 class WindowGame {
  public:
+  // The window opens at the largest whole multiple of the display that fits the screen.
   WindowGame(const GameData& data, const CliOptions& cli, const std::string& asset_dir, const std::string& data_dir,
-             int display_w, int display_h)
+             int display_w, int display_h, int zoom)
       : art_(sdl::ArtTables::load(asset_dir)),
-        window_("carom", display_w * sdl::window_zoom(display_w, display_h),
-                display_h * sdl::window_zoom(display_w, display_h),
-                (fs::path(asset_dir) / "icons" / "carom.png").string()),
+        window_("carom", display_w * zoom, display_h * zoom, (fs::path(asset_dir) / "icons" / "carom.png").string()),
         canvas_(window_.renderer(), art_, &std::cerr),
         audio_(data.assets, asset_dir, &std::cerr),
         system_(cli.os, display_w, display_h),
@@ -85,7 +84,7 @@ class WindowGame {
     SDL_Event e;
     while (!world_->ended()) {
       // A minimised or hidden window waits for events and runs no frames.
-      bool have = asleep ? SDL_WaitEvent(&e) == 1 : SDL_PollEvent(&e) == 1;
+      bool have = asleep ? SDL_WaitEventTimeout(&e, 1000) == 1 : SDL_PollEvent(&e) == 1;
       while (have) {
         if (e.type == SDL_QUIT) return 0;
         if (e.type == SDL_WINDOWEVENT && e.window.windowID == window_.id()) {
@@ -160,7 +159,7 @@ int run_window(const CliOptions& cli, const char* argv0) {
     std::string data_dir = cli.data_dir;
     if (data_dir.empty()) data_dir = window_data_dir();
     if (data_dir.empty()) data_dir = default_data_dir();
-    WindowGame game(*data, cli, asset_dir, data_dir, dw, dh);
+    WindowGame game(*data, cli, asset_dir, data_dir, dw, dh, sdl::window_zoom(dw, dh));
     return game.run();
   } catch (const AssetError& e) {
     std::cerr << "carom: " << e.what() << "\n";
