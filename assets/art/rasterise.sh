@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Turns the SVG sources in assets/art/svg/ into the game's PNGs:
-#   sprites at 1x and 2x  -> assets/sprites/png/1x/, assets/sprites/png/2x/
+#   sprites at 1x, 2x, 4x -> assets/sprites/png/1x/, 2x/, 4x/ (sharp on dense screens)
 #   backdrops (bg_*)      -> assets/backdrops/
 #   the icon              -> assets/icons/carom.png (256 x 256)
 # The SVGs are written by tools/art/make_svg.py. Needs rsvg-convert (librsvg2-bin).
@@ -9,7 +9,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 assets="$(dirname "$here")"
 command -v rsvg-convert >/dev/null || { echo "rasterise.sh: rsvg-convert is missing (apt-get install librsvg2-bin)" >&2; exit 1; }
-mkdir -p "$assets/sprites/png/1x" "$assets/sprites/png/2x" "$assets/backdrops" "$assets/icons"
+mkdir -p "$assets/sprites/png/1x" "$assets/sprites/png/2x" "$assets/sprites/png/4x" "$assets/backdrops" "$assets/icons"
 
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
@@ -26,6 +26,7 @@ for name in "${names[@]}"; do
       rsvg-convert -z 1 "$src" -o "$assets/backdrops/$name.png" ;;
     *)
       rsvg-convert -z 1 "$src" -o "$assets/sprites/png/1x/$name.png"
-      rsvg-convert -z 2 "$src" -o "$assets/sprites/png/2x/$name.png" ;;
+      rsvg-convert -z 2 "$src" -o "$assets/sprites/png/2x/$name.png"
+      rsvg-convert -z 4 "$src" -o "$assets/sprites/png/4x/$name.png" ;;
   esac
 done

@@ -24,11 +24,11 @@ namespace fs = std::filesystem;
 
 const std::string kAssets = CAROM_SOURCE_ASSETS;
 
-TEST(Art, EverySpriteHasPicturesOfItsSizeAtBothDensities) {
+TEST(Art, EverySpriteHasPicturesOfItsSizeAtEachDensity) {
   const Assets assets = Assets::load(kAssets);
   const ArtTables art = ArtTables::load(kAssets);
   for (const auto& [name, s] : assets.sprites) {
-    for (int density : {1, 2}) {
+    for (int density : {1, 2, 4}) {
       SDL_Surface* pic = IMG_Load(art.sprite_picture(name, density).c_str());
       ASSERT_NE(pic, nullptr) << name << " at " << density << "x";
       EXPECT_EQ(pic->w, s.width * s.frames * density) << name << " at " << density << "x";

@@ -98,6 +98,10 @@ TEST_F(CanvasTest, LargeWindowsUseTheSharpPictures) {
                          plain_view(50, 50), 100, 100);
   EXPECT_TRUE(near_colour(im, 30, 30, kYellow, 10));  // the 2x picture's frame 1
   EXPECT_TRUE(near_colour(im, 41, 30, kBlack, 10));   // and still 10 scene pixels wide
+  // Four pixels a scene pixel: no 4x picture here, so the 2x one.
+  const Image big = frame([&](Canvas& c) { c.sprite(frames_, 1, 5, 5, 1, 1, 0, 1, colours::white); },
+                          plain_view(25, 25), 100, 100);
+  EXPECT_TRUE(near_colour(big, 40, 40, kYellow, 10));
 }
 
 TEST_F(CanvasTest, DrawsThroughTheViewWithBarsAroundThePort) {

@@ -31,7 +31,7 @@ struct ArtTables {
 
   // An exact name first, then the longest matching prefix; nullptr when none.
   const Backdrop* backdrop_for(const std::string& scene) const;
-  // The sprite picture of a sprite at a pixel density (1 or 2).
+  // The picture of a sprite at a pixel density (1, 2 or 4 pixels a scene pixel).
   std::string sprite_picture(const std::string& sprite, int density) const;
 
   // Throws AssetError naming the bad file.

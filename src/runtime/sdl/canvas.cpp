@@ -128,9 +128,9 @@ void SdlCanvas::sprite(const Sprite& s, int frame, double x, double y, double xs
                        double alpha, Colour blend) {
   if (alpha <= 0 || xscale == 0 || yscale == 0 || s.width <= 0 || s.height <= 0) return;
   // Sharp pictures for large windows and high-density screens.
-  const int density = map_.kx >= 1.25 ? 2 : 1;
-  const Picture* p = picture(art_.sprite_picture(s.name, density));
-  if (!p && density == 2) p = picture(art_.sprite_picture(s.name, 1));
+  const int wanted = map_.kx >= 2.5 ? 4 : map_.kx >= 1.25 ? 2 : 1;
+  const Picture* p = nullptr;
+  for (int density = wanted; density >= 1 && !p; density /= 2) p = picture(art_.sprite_picture(s.name, density));
   if (!p) {
     warn("no picture for the sprite " + s.name);
     return;
