@@ -754,8 +754,8 @@ def main(names):
     if missing:
         sys.exit("no drawing for " + ", ".join(missing))
     jobs = []
-    for name, spec in table.items():
-        jobs.append((name, spec["width"], spec["height"], spec.get("frames", 1), DRAW[name]))
+    for name, entry in table.items():
+        jobs.append((name, entry["width"], entry["height"], entry.get("frames", 1), DRAW[name]))
     for name, (w, h, fn) in OTHERS.items():
         jobs.append((name, w, h, 1, fn))
     for name, w, h, frames, fn in jobs:

@@ -11,7 +11,7 @@
 
 namespace carom::sdl {
 
-struct FontSpec {
+struct FontFace {
   std::string file;  // path of the font file
   int size = 0;      // em size in scene pixels
 };
@@ -25,7 +25,7 @@ struct Backdrop {
 
 struct ArtTables {
   std::string asset_dir;
-  std::map<std::string, FontSpec> fonts;
+  std::map<std::string, FontFace> fonts;
   // Scene name, or a prefix ending in "*", with its backdrop.
   std::vector<std::pair<std::string, Backdrop>> backdrops;
 

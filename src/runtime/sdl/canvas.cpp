@@ -64,12 +64,12 @@ TTF_Font* SdlCanvas::font(const std::string& name, int pixels) {
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
   TTF_Font* f = nullptr;
-  auto spec = art_.fonts.find(name);
-  if (spec == art_.fonts.end()) {
+  auto face = art_.fonts.find(name);
+  if (face == art_.fonts.end()) {
     warn("no font named " + name);
   } else {
-    f = TTF_OpenFont(spec->second.file.c_str(), pixels);
-    if (!f) warn("cannot open the font " + spec->second.file + ": " + TTF_GetError());
+    f = TTF_OpenFont(face->second.file.c_str(), pixels);
+    if (!f) warn("cannot open the font " + face->second.file + ": " + TTF_GetError());
   }
   fonts_[key] = f;
   return f;
@@ -192,13 +192,13 @@ SdlCanvas::TextTexture* SdlCanvas::line_texture(const std::string& font_name, TT
 void SdlCanvas::text(const std::string& font_name, const std::string& text, double x, double y, Colour colour,
                      Align align, double alpha) {
   if (alpha <= 0) return;
-  auto spec = art_.fonts.find(font_name);
-  if (spec == art_.fonts.end()) {
+  auto face = art_.fonts.find(font_name);
+  if (face == art_.fonts.end()) {
     warn("no font named " + font_name);
     return;
   }
   // Rendered at the window's own size, so that texts stay sharp.
-  const int pixels = std::max(1, static_cast<int>(std::lround(spec->second.size * map_.ky)));
+  const int pixels = std::max(1, static_cast<int>(std::lround(face->second.size * map_.ky)));
   TTF_Font* f = font(font_name, pixels);
   if (!f) return;
   const int skip = TTF_FontLineSkip(f);
