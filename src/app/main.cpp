@@ -1,5 +1,5 @@
-// carom: the game binary. Without a window (--headless) it runs a script
-// through the headless runner.
+// carom: the game binary. It plays in a window; without one (--headless) it
+// runs a script through the headless runner.
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -7,6 +7,7 @@
 #include "app/cli.h"
 #include "app/headless_game.h"
 #include "app/runner.h"
+#include "app/window_game.h"
 #include "shell/scenes.h"
 
 using namespace carom;
@@ -31,9 +32,10 @@ int run_headless(const CliOptions& cli, const char* argv0) {
     commands = std::move(*parsed);
   }
 
+  const std::string asset_dir = find_asset_dir(argv0);
   std::unique_ptr<GameData> data;
   try {
-    data = GameData::load(find_asset_dir(argv0), cli.scene_dir);
+    data = GameData::load(asset_dir, cli.scene_dir);
   } catch (const AssetError& e) {
     std::cerr << "carom: " << e.what() << "\n";
     return 1;
@@ -52,7 +54,7 @@ int run_headless(const CliOptions& cli, const char* argv0) {
     for (long i = 0; i < cli.frames && !game.world().ended(); ++i) game.step();
     return 0;
   }
-  return run_script(game, commands, std::cout, std::cerr, nullptr);
+  return run_script(game, commands, std::cout, std::cerr, make_shot(asset_dir));
 }
 
 }  // namespace
@@ -68,5 +70,10 @@ int main(int argc, char** argv) {
     std::cout << cli_usage();
     return 0;
   }
-  return run_headless(*cli, argv[0]);
+  if (cli->headless) return run_headless(*cli, argv[0]);
+  if (!cli->script.empty()) {
+    std::cerr << "carom: --script runs without a window; add --headless\n" << cli_usage();
+    return 2;
+  }
+  return run_window(*cli, argv[0]);
 }

@@ -38,6 +38,8 @@ struct View {
 class Canvas {
  public:
   virtual ~Canvas() = default;
+  // Names the scene whose frame begins next (a renderer picks its backdrop by it).
+  virtual void scene(const std::string& /*name*/) {}
   virtual void begin_frame(const View& view, int scene_width, int scene_height) = 0;
   virtual void sprite(const Sprite& s, int frame, double x, double y, double xscale, double yscale,
                       double angle, double alpha, Colour blend) = 0;

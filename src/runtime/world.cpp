@@ -171,6 +171,7 @@ void World::run_contacts() {
 void World::run_drawing() {
   frame_alpha_ = alpha_;
   if (!platform_.canvas) return;
+  platform_.canvas->scene(scene_name());
   platform_.canvas->begin_frame(view_, scene_width(), scene_height());
   draw_order_.clear();
   for (auto& p : instances_) {

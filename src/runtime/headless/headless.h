@@ -19,20 +19,104 @@ struct DrawnText {
   double alpha;
 };
 
+// One drawing call of a frame, kept so that a real renderer can draw the
+// frame again (the runner's `shot`).
+struct DrawCall {
+  enum class Op { sprite, text, rect };
+  Op op;
+  const Sprite* sprite = nullptr;  // sprite
+  int frame = 0;
+  double x = 0, y = 0;             // sprite, text; rect: first corner
+  double x2 = 0, y2 = 0;           // rect: second corner
+  double xscale = 1, yscale = 1, angle = 0;
+  double alpha = 1;
+  Colour colour;                   // sprite: blend; text, rect: colour
+  size_t text = 0;                 // text: index into texts()
+};
+
+// Records the last frame: its texts (for the dump) and every drawing call.
 class RecordingCanvas final : public Canvas {
  public:
-  void begin_frame(const View&, int, int) override { texts_.clear(); }
-  void sprite(const Sprite&, int, double, double, double, double, double, double, Colour) override {}
+  void scene(const std::string& name) override { scene_ = name; }
+  void begin_frame(const View& view, int scene_width, int scene_height) override {
+    texts_.clear();
+    calls_.clear();
+    view_ = view;
+    scene_width_ = scene_width;
+    scene_height_ = scene_height;
+    drawn_ = true;
+  }
+  void sprite(const Sprite& s, int frame, double x, double y, double xscale, double yscale, double angle,
+              double alpha, Colour blend) override {
+    DrawCall c{DrawCall::Op::sprite};
+    c.sprite = &s;
+    c.frame = frame;
+    c.x = x;
+    c.y = y;
+    c.xscale = xscale;
+    c.yscale = yscale;
+    c.angle = angle;
+    c.alpha = alpha;
+    c.colour = blend;
+    calls_.push_back(c);
+  }
   void text(const std::string& font, const std::string& text, double x, double y, Colour colour, Align align,
             double alpha) override {
+    DrawCall c{DrawCall::Op::text};
+    c.x = x;
+    c.y = y;
+    c.alpha = alpha;
+    c.colour = colour;
+    c.text = texts_.size();
+    calls_.push_back(c);
     texts_.push_back({text, font, colour, x, y, align, alpha});
   }
-  void rect(double, double, double, double, Colour, double) override {}
+  void rect(double x1, double y1, double x2, double y2, Colour colour, double alpha) override {
+    DrawCall c{DrawCall::Op::rect};
+    c.x = x1;
+    c.y = y1;
+    c.x2 = x2;
+    c.y2 = y2;
+    c.alpha = alpha;
+    c.colour = colour;
+    calls_.push_back(c);
+  }
   void end_frame() override {}
+
   const std::vector<DrawnText>& texts() const { return texts_; }
+  // Whether a frame has been drawn yet, and that frame's scene and view.
+  bool drawn() const { return drawn_; }
+  const std::string& scene_name() const { return scene_; }
+  const View& view() const { return view_; }
+  // Draws the last frame again on another canvas.
+  void replay(Canvas& c) const {
+    c.scene(scene_);
+    c.begin_frame(view_, scene_width_, scene_height_);
+    for (const DrawCall& d : calls_) {
+      switch (d.op) {
+        case DrawCall::Op::sprite:
+          c.sprite(*d.sprite, d.frame, d.x, d.y, d.xscale, d.yscale, d.angle, d.alpha, d.colour);
+          break;
+        case DrawCall::Op::text: {
+          const DrawnText& t = texts_[d.text];
+          c.text(t.font, t.text, t.x, t.y, t.colour, t.align, t.alpha);
+          break;
+        }
+        case DrawCall::Op::rect:
+          c.rect(d.x, d.y, d.x2, d.y2, d.colour, d.alpha);
+          break;
+      }
+    }
+    c.end_frame();
+  }
 
  private:
   std::vector<DrawnText> texts_;
+  std::vector<DrawCall> calls_;
+  std::string scene_;
+  View view_;
+  int scene_width_ = 0, scene_height_ = 0;
+  bool drawn_ = false;
 };
 
 struct PlayedSound {

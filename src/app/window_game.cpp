@@ -1,0 +1,198 @@
+#include "app/window_game.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <random>
+
+#include "app/headless_game.h"
+#include "runtime/sdl/art.h"
+#include "runtime/sdl/canvas.h"
+#include "runtime/sdl/input.h"
+#include "runtime/sdl/libraries.h"
+#include "runtime/sdl/mixer_audio.h"
+#include "runtime/sdl/offscreen.h"
+#include "runtime/sdl/system.h"
+#include "runtime/sdl/window.h"
+#include "shell/fitting.h"
+
+namespace carom {
+
+namespace fs = std::filesystem;
+
+std::string window_data_dir() {
+  char* p = SDL_GetPrefPath("", "carom");
+  if (!p) return "";
+  std::string dir = p;
+  SDL_free(p);
+  if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+namespace {
+
+// The display the game is told: on desktop systems 720 × 480, as the game's
+// fitting takes it; on phones the screen itself, unless given.
+void display_size(const CliOptions& cli, int& w, int& h) {
+  if (cli.display_given) {
+    w = cli.display_width;
+    h = cli.display_height;
+    return;
+  }
+  w = kDesktopWidth;
+  h = kDesktopHeight;
+  SDL_DisplayMode mode;
+  if (!is_desktop(cli.os) && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    w = mode.w;
+    h = mode.h;
+  }
+}
+
+bool is_fullscreen_key(const SDL_Event& e) {
+  if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
+  const SDL_Keycode k = e.key.keysym.sym;
+  return k == SDLK_F11 || ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT));
+}
+
+class WindowGame {
+ public:
+  // The window opens at the largest whole multiple of the display that fits the screen.
+  WindowGame(const GameData& data, const CliOptions& cli, const std::string& asset_dir, const std::string& data_dir,
+             int display_w, int display_h, int zoom)
+      : art_(sdl::ArtTables::load(asset_dir)),
+        window_("carom", display_w * zoom, display_h * zoom, (fs::path(asset_dir) / "icons" / "carom.png").string()),
+        canvas_(window_.renderer(), art_, &std::cerr),
+        audio_(data.assets, asset_dir, &std::cerr),
+        system_(cli.os, display_w, display_h),
+        ini_(data_dir, &std::cerr) {
+    Platform p;
+    p.canvas = &canvas_;
+    p.audio = &audio_;
+    p.system = &system_;
+    p.ini = &ini_;
+    const uint64_t seed = cli.seed_given ? cli.seed : std::random_device{}();
+    world_ = std::make_unique<World>(data.kinds, data.assets, data.scenes, p, seed);
+  }
+
+  int run() {
+    world_->start();
+    sdl::FramePacer pacer(kFrameRate);
+    bool asleep = false, focused = true;
+    SDL_Event e;
+    while (!world_->ended()) {
+      // A minimised or hidden window waits for events and runs no frames.
+      bool have = asleep ? SDL_WaitEventTimeout(&e, 1000) == 1 : SDL_PollEvent(&e) == 1;
+      while (have) {
+        if (e.type == SDL_QUIT) return 0;
+        if (e.type == SDL_WINDOWEVENT && e.window.windowID == window_.id()) {
+          switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN: asleep = true; break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+              if (asleep) pacer.restart();
+              asleep = false;
+              break;
+            default: break;
+          }
+          audio_.set_suspended(!focused || asleep);
+        } else if (is_fullscreen_key(e)) {
+          window_.toggle_fullscreen();
+        } else {
+          input_.take(e, canvas_.map(), window_.size());
+        }
+        have = SDL_PollEvent(&e) == 1;
+      }
+      if (asleep) continue;
+      input_.deliver(*world_);
+      world_->step();
+      SDL_RenderPresent(window_.renderer());
+      pacer.wait();
+    }
+    return 0;
+  }
+
+ private:
+  sdl::ArtTables art_;
+  sdl::GameWindow window_;
+  sdl::SdlCanvas canvas_;
+  sdl::MixerAudio audio_;
+  sdl::SdlSystem system_;
+  IniStore ini_;
+  sdl::InputMapper input_;
+  std::unique_ptr<World> world_;
+};
+
+}  // namespace
+
+int run_window(const CliOptions& cli, const char* argv0) {
+  const std::string asset_dir = find_asset_dir(argv0);
+  std::unique_ptr<GameData> data;
+  try {
+    data = GameData::load(asset_dir, cli.scene_dir);
+  } catch (const AssetError& e) {
+    std::cerr << "carom: " << e.what() << "\n";
+    return 1;
+  }
+  // Touches come as touches only; the phone's Back button as a key.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  try {
+    sdl::Libraries libraries(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // With no display SDL falls back on drawing in memory; a window nobody
+    // sees is no use, unless that was asked for.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+      std::cerr << "carom: no display to open a window on (carom --headless runs without one)\n";
+      return 1;
+    }
+    int dw = 0, dh = 0;
+    display_size(cli, dw, dh);
+    std::string data_dir = cli.data_dir;
+    if (data_dir.empty()) data_dir = window_data_dir();
+    if (data_dir.empty()) data_dir = default_data_dir();
+    WindowGame game(*data, cli, asset_dir, data_dir, dw, dh, sdl::window_zoom(dw, dh));
+    return game.run();
+  } catch (const AssetError& e) {
+    std::cerr << "carom: " << e.what() << "\n";
+    return 1;
+  } catch (const sdl::SdlError& e) {
+    std::cerr << "carom: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+ShotFn make_shot(const std::string& asset_dir) {
+  // The renderer starts at the first shot, so that scripts without one never need SDL.
+  auto renderer = std::make_shared<std::unique_ptr<sdl::Offscreen>>();
+  return [renderer, asset_dir](HeadlessGame& game, const std::string& file, std::string& error) {
+    try {
+      if (!*renderer) *renderer = std::make_unique<sdl::Offscreen>(asset_dir, &std::cerr);
+    } catch (const std::exception& e) {
+      error = std::string("cannot draw: ") + e.what();
+      return false;
+    }
+    const headless::RecordingCanvas& last = game.canvas();
+    const View& view = last.drawn() ? last.view() : game.world().view();
+    const sdl::Image image = (*renderer)->draw(view.port[0] + view.port[2], view.port[1] + view.port[3], [&](Canvas& c) {
+      if (last.drawn()) {
+        last.replay(c);
+      } else {  // no frame has run yet: the bare scene
+        c.scene(game.world().scene_name());
+        c.begin_frame(view, game.world().scene_width(), game.world().scene_height());
+        c.end_frame();
+      }
+    });
+    return sdl::write_png(image, file, error);
+  };
+}
+
+}  // namespace carom

@@ -1,0 +1,167 @@
+#include "runtime/sdl/mixer_audio.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <ostream>
+
+namespace carom::sdl {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The sound libraries say a lot on standard error while they look for a
+// device; the game says what matters itself, once.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(2);
+    const int null = open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) dup2(null, 2);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      dup2(saved_, 2);
+      close(saved_);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+}  // namespace
+
+MixerAudio::MixerAudio(const Assets& assets, const std::string& asset_dir, std::ostream* log)
+    : clock_(assets), log_(log), channels_(kChannels) {
+  {
+    QuietStderr quiet;
+    audio_started_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    open_ = audio_started_ && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+  }
+  if (!open_) {
+    if (log_) *log_ << "carom: no audio device (" << SDL_GetError() << "); playing without sound\n";
+    return;
+  }
+  Mix_AllocateChannels(kChannels);
+  for (const auto& [name, frames] : assets.sound_frames) {
+    Mix_Chunk* chunk = nullptr;
+    for (const char* ext : {".ogg", ".wav"}) {
+      const fs::path file = fs::path(asset_dir) / "sounds" / (name + ext);
+      if (fs::is_regular_file(file)) {
+        chunk = Mix_LoadWAV(file.string().c_str());
+        if (!chunk && log_) *log_ << "carom: cannot read " << file.string() << ": " << Mix_GetError() << "\n";
+        break;
+      }
+    }
+    if (chunk) chunks_[name] = chunk;
+  }
+}
+
+MixerAudio::~MixerAudio() {
+  if (open_) {
+    Mix_HaltChannel(-1);
+    for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+  }
+  if (audio_started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool MixerAudio::busy(int c) const { return open_ && Mix_Playing(c) != 0; }
+
+void MixerAudio::tick(long frame) { clock_.tick(frame); }
+
+int MixerAudio::pick_channel(int priority) const {
+  for (int c = 0; c < kChannels; ++c) {
+    if (!busy(c)) return c;
+  }
+  int best = -1;
+  for (int c = 0; c < kChannels; ++c) {
+    const Channel& ch = channels_[static_cast<size_t>(c)];
+    if (ch.loop || ch.priority > priority) continue;
+    const Channel* b = best < 0 ? nullptr : &channels_[static_cast<size_t>(best)];
+    if (!b || ch.priority < b->priority || (ch.priority == b->priority && ch.started < b->started)) best = c;
+  }
+  return best;
+}
+
+void MixerAudio::play(const std::string& sound, int priority, bool loop) {
+  clock_.play(sound, priority, loop);
+  if (!open_) return;
+  auto it = chunks_.find(sound);
+  if (it == chunks_.end()) return;
+  const int c = pick_channel(priority);
+  if (c < 0) return;  // every channel holds something more important
+  Mix_HaltChannel(c);
+  if (Mix_PlayChannel(c, it->second, loop ? -1 : 0) < 0) return;
+  Channel& ch = channels_[static_cast<size_t>(c)];
+  ch = {sound, priority, loop, ++starts_, false, suspended_};
+  if (suspended_) Mix_Pause(c);
+}
+
+void MixerAudio::stop(const std::string& sound) {
+  clock_.stop(sound);
+  for (int c = 0; c < kChannels; ++c) {
+    if (busy(c) && channels_[static_cast<size_t>(c)].sound == sound) Mix_HaltChannel(c);
+  }
+}
+
+void MixerAudio::pause_all() {
+  clock_.pause_all();
+  for (int c = 0; c < kChannels; ++c) {
+    Channel& ch = channels_[static_cast<size_t>(c)];
+    if (!busy(c) || ch.game_paused) continue;
+    ch.game_paused = true;
+    Mix_Pause(c);
+  }
+}
+
+void MixerAudio::resume_all() {
+  clock_.resume_all();
+  for (int c = 0; c < kChannels; ++c) {
+    Channel& ch = channels_[static_cast<size_t>(c)];
+    if (!busy(c) || !ch.game_paused) continue;
+    ch.game_paused = false;
+    if (!ch.held) Mix_Resume(c);
+  }
+}
+
+void MixerAudio::set_suspended(bool suspended) {
+  if (suspended == suspended_) return;
+  suspended_ = suspended;
+  for (int c = 0; c < kChannels; ++c) {
+    Channel& ch = channels_[static_cast<size_t>(c)];
+    if (!busy(c)) continue;
+    if (suspended) {
+      ch.held = true;
+      Mix_Pause(c);
+    } else if (ch.held) {
+      ch.held = false;
+      if (ch.game_paused) continue;
+      // A sound whose time ran out while the window was away has ended.
+      if (clock_.playing(ch.sound)) {
+        Mix_Resume(c);
+      } else {
+        Mix_HaltChannel(c);
+      }
+    }
+  }
+}
+
+std::vector<std::string> MixerAudio::audible() const {
+  std::vector<std::string> out;
+  for (int c = 0; c < kChannels; ++c) {
+    if (busy(c) && Mix_Paused(c) == 0) out.push_back(channels_[static_cast<size_t>(c)].sound);
+  }
+  return out;
+}
+
+}  // namespace carom::sdl

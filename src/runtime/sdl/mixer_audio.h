@@ -1,0 +1,75 @@
+// Sound through SDL2_mixer. Whether a sound is playing means the same as in
+// the headless build: the frame clock of the sound table decides it (a
+// sound plays for its length in frames unless stopped or paused), so the
+// game behaves alike with and without a sound card. The mixer follows:
+// every sound has a channel of its own; when all are taken a new sound
+// takes the oldest one of no higher priority, and never a looping one, so
+// that an effect never silences the music. Looping sounds loop inside the
+// mixer, sample by sample, without a gap.
+//
+// With no audio device the game runs silent and says so once.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runtime/headless/headless.h"
+#include "runtime/platform.h"
+
+namespace carom::sdl {
+
+class MixerAudio final : public Audio {
+ public:
+  // Opens the audio device and loads every sound of the table from
+  // `asset_dir`/sounds/<name>.ogg (or .wav). `log` gets the one message
+  // about a missing device or an unreadable sound.
+  MixerAudio(const Assets& assets, const std::string& asset_dir, std::ostream* log);
+  ~MixerAudio() override;
+  MixerAudio(const MixerAudio&) = delete;
+  MixerAudio& operator=(const MixerAudio&) = delete;
+
+  void tick(long frame) override;
+  void play(const std::string& sound, int priority, bool loop) override;
+  void stop(const std::string& sound) override;
+  bool playing(const std::string& sound) const override { return clock_.playing(sound); }
+  void pause_all() override;
+  void resume_all() override;
+
+  // While the window has lost its focus (or is hidden) every sound is held;
+  // afterwards what was playing goes on, and what the game paused stays paused.
+  void set_suspended(bool suspended);
+  bool suspended() const { return suspended_; }
+
+  bool has_device() const { return open_; }
+  // Channels that are sounding now (not paused), for tests.
+  std::vector<std::string> audible() const;
+
+  static constexpr int kChannels = 16;
+
+ private:
+  struct Channel {
+    std::string sound;
+    int priority = 0;
+    bool loop = false;
+    long started = 0;  // order of starts, to find the oldest
+    bool game_paused = false, held = false;
+  };
+  int pick_channel(int priority) const;
+  bool busy(int channel) const;
+
+  headless::FrameAudio clock_;
+  std::ostream* log_;
+  bool audio_started_ = false;  // the SDL audio subsystem
+  bool open_ = false;           // the device
+  bool suspended_ = false;
+  long starts_ = 0;
+  std::map<std::string, Mix_Chunk*> chunks_;
+  std::vector<Channel> channels_;
+};
+
+}  // namespace carom::sdl

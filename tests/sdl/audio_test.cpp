@@ -1,0 +1,178 @@
+// Sound through SDL2_mixer on machines without a sound card: the dummy
+// driver mixes in real time with no output, the disk driver writes the mix
+// to a file that the test reads back.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "runtime/assets.h"
+#include "runtime/headless/headless.h"
+#include "runtime/sdl/mixer_audio.h"
+
+namespace carom::sdl {
+namespace {
+
+namespace fs = std::filesystem;
+
+const Assets& assets() {
+  static const Assets a = Assets::load(CAROM_SOURCE_ASSETS);
+  return a;
+}
+
+// Chooses SDL's audio driver for the mixers made while it lives.
+class AudioDriver {
+ public:
+  explicit AudioDriver(const char* name) { setenv("SDL_AUDIODRIVER", name, 1); }
+  ~AudioDriver() { unsetenv("SDL_AUDIODRIVER"); }
+};
+
+bool has(const std::vector<std::string>& v, const std::string& s) {
+  return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+TEST(MixerAudio, PlayingMeansWhatItMeansWithoutAWindow) {
+  AudioDriver driver("dummy");
+  MixerAudio mixer(assets(), CAROM_SOURCE_ASSETS, nullptr);
+  ASSERT_TRUE(mixer.has_device());
+  headless::FrameAudio frames(assets());
+  // Both hear the same calls, frame after frame; every sound is asked about in every frame.
+  struct Call {
+    long frame;
+    const char* op;
+    const char* sound;
+  };
+  const Call calls[] = {
+      {0, "play", "snd_buttonclick"}, {1, "loop", "snd_bgmusic"}, {2, "play", "snd_ballbounce"},
+      {4, "pause", ""},               {9, "play", "snd_collect"}, {12, "resume", ""},
+      {14, "stop", "snd_bgmusic"},    {15, "play", "snd_ballbounce"}, {16, "hold", ""},
+      {30, "let go", ""},             {31, "play", "snd_ballkill"}, {33, "stop", "snd_ballkill"},
+  };
+  size_t next = 0;
+  for (long f = 0; f < 60; ++f) {
+    mixer.tick(f);
+    frames.tick(f);
+    for (; next < std::size(calls) && calls[next].frame == f; ++next) {
+      const std::string op = calls[next].op, s = calls[next].sound;
+      for (Audio* a : {static_cast<Audio*>(&mixer), static_cast<Audio*>(&frames)}) {
+        if (op == "play") a->play(s, 1, false);
+        if (op == "loop") a->play(s, 0, true);
+        if (op == "stop") a->stop(s);
+        if (op == "pause") a->pause_all();
+        if (op == "resume") a->resume_all();
+      }
+      if (op == "hold") mixer.set_suspended(true);  // the window loses its focus
+      if (op == "let go") mixer.set_suspended(false);
+    }
+    for (const auto& [name, length] : assets().sound_frames) {
+      EXPECT_EQ(mixer.playing(name), frames.playing(name)) << name << " in frame " << f;
+    }
+  }
+}
+
+TEST(MixerAudio, AnEffectNeverSilencesTheMusic) {
+  AudioDriver driver("dummy");
+  MixerAudio mixer(assets(), CAROM_SOURCE_ASSETS, nullptr);
+  mixer.tick(0);
+  mixer.play("snd_bgmusic", 0, true);
+  for (int i = 0; i < 3 * MixerAudio::kChannels; ++i) mixer.play("snd_levelComplete", 1, false);
+  const auto audible = mixer.audible();
+  EXPECT_TRUE(has(audible, "snd_bgmusic"));
+  EXPECT_EQ(audible.size(), static_cast<size_t>(MixerAudio::kChannels));
+}
+
+TEST(MixerAudio, LosingTheFocusHoldsEverySoundAndLeavesTheGamesPauseAlone) {
+  AudioDriver driver("dummy");
+  MixerAudio mixer(assets(), CAROM_SOURCE_ASSETS, nullptr);
+  mixer.tick(0);
+  mixer.play("snd_bgmusic", 0, true);
+  mixer.play("snd_levelComplete", 1, false);
+  mixer.set_suspended(true);
+  EXPECT_TRUE(mixer.audible().empty());
+  EXPECT_TRUE(mixer.playing("snd_bgmusic"));  // for the game it plays on
+  mixer.play("snd_collect", 1, false);        // started while away: held too
+  EXPECT_TRUE(mixer.audible().empty());
+  mixer.set_suspended(false);
+  EXPECT_TRUE(has(mixer.audible(), "snd_bgmusic"));
+  EXPECT_TRUE(has(mixer.audible(), "snd_levelComplete"));
+  EXPECT_TRUE(has(mixer.audible(), "snd_collect"));
+
+  // Sound switched off in the settings, then the focus goes and comes back:
+  // the music stays paused until the game resumes it.
+  mixer.pause_all();
+  mixer.set_suspended(true);
+  mixer.set_suspended(false);
+  EXPECT_FALSE(has(mixer.audible(), "snd_bgmusic"));
+  mixer.resume_all();
+  EXPECT_TRUE(has(mixer.audible(), "snd_bgmusic"));
+
+  // An effect whose time ran out while the window was away does not come back.
+  mixer.set_suspended(true);
+  for (long f = 1; f < 200; ++f) mixer.tick(f);
+  mixer.set_suspended(false);
+  EXPECT_TRUE(has(mixer.audible(), "snd_bgmusic"));
+  EXPECT_FALSE(has(mixer.audible(), "snd_levelComplete"));
+}
+
+// The mix the disk driver wrote: the largest sample, in 16-bit units.
+int loudest_sample(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string bytes = ss.str();
+  int loudest = 0;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const int16_t v = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
+    loudest = std::max(loudest, std::abs(static_cast<int>(v)));
+  }
+  return loudest;
+}
+
+int mix_to_disk(const char* sound, bool paused) {
+  const fs::path file = fs::temp_directory_path() / ("carom-mix-" + std::to_string(getpid()) + ".raw");
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  {
+    AudioDriver driver("disk");
+    MixerAudio mixer(assets(), CAROM_SOURCE_ASSETS, nullptr);
+    EXPECT_TRUE(mixer.has_device());
+    mixer.tick(0);
+    if (sound) mixer.play(sound, 1, false);
+    if (paused) mixer.pause_all();
+    SDL_Delay(250);
+  }
+  unsetenv("SDL_DISKAUDIOFILE");
+  const int loudest = loudest_sample(file);
+  fs::remove(file);
+  return loudest;
+}
+
+TEST(MixerAudio, ASoundReallyReachesTheMix) {
+  EXPECT_GT(mix_to_disk("snd_levelComplete", false), 3000);
+  EXPECT_EQ(mix_to_disk("snd_levelComplete", true), 0);
+  EXPECT_EQ(mix_to_disk(nullptr, false), 0);
+}
+
+TEST(MixerAudio, WithoutAnAudioDeviceTheGameRunsSilentAndSaysSoOnce) {
+  AudioDriver driver("no-such-driver");
+  std::ostringstream log;
+  MixerAudio mixer(assets(), CAROM_SOURCE_ASSETS, &log);
+  EXPECT_FALSE(mixer.has_device());
+  mixer.tick(0);
+  mixer.play("snd_ballbounce", 1, false);
+  mixer.pause_all();
+  mixer.resume_all();
+  mixer.set_suspended(true);
+  EXPECT_TRUE(mixer.playing("snd_ballbounce"));
+  mixer.tick(assets().sound_frames.at("snd_ballbounce"));
+  EXPECT_FALSE(mixer.playing("snd_ballbounce"));
+  const std::string said = log.str();
+  EXPECT_NE(said.find("no audio device"), std::string::npos);
+  EXPECT_EQ(said.find("no audio device"), said.rfind("no audio device"));
+}
+
+}  // namespace
+}  // namespace carom::sdl
