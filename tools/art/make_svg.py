@@ -629,7 +629,7 @@ def draw_hover(g, w, h):
 
 
 DRAW = {
-    "spr_arrow": draw_arrow,
+    "spr_arrow_ball": draw_arrow,
     "spr_ball": draw_ball,
     "spr_whitebar": draw_whitebar,
     "spr_whitebar2": draw_whitebar2,
