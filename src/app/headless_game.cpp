@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 
 #include "ads/identifiers.h"
@@ -42,6 +43,16 @@ std::unique_ptr<GameData> GameData::load(const std::string& asset_dir, const std
     d->settings.ad_banner_id = ids.banner_id;
   }
   return d;
+}
+
+std::unique_ptr<GameData> GameData::load_or_say(const std::string& asset_dir, const std::string& scene_override_dir,
+                                                const std::string& program, std::ostream& err) {
+  try {
+    return load(asset_dir, scene_override_dir);
+  } catch (const AssetError& e) {
+    err << program << ": " << e.what() << "\n";
+    return nullptr;
+  }
 }
 
 std::string find_asset_dir(const std::string& argv0) {

@@ -25,6 +25,10 @@ struct GameData {
   Settings settings;  // the build's settings: the advertising identifiers from ads.cfg, when it is there
   // Throws AssetError naming the bad file.
   static std::unique_ptr<GameData> load(const std::string& asset_dir, const std::string& scene_override_dir);
+  // The same, but a bad file is told on `err` as "<program>: <fault>" and
+  // gives nullptr.
+  static std::unique_ptr<GameData> load_or_say(const std::string& asset_dir, const std::string& scene_override_dir,
+                                               const std::string& program, std::ostream& err);
 };
 
 // The asset folder: beside the binary when installed or built, else the source tree's.

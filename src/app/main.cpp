@@ -33,13 +33,8 @@ int run_headless(const CliOptions& cli, const char* argv0) {
   }
 
   const std::string asset_dir = find_asset_dir(argv0);
-  std::unique_ptr<GameData> data;
-  try {
-    data = GameData::load(asset_dir, cli.scene_dir);
-  } catch (const AssetError& e) {
-    std::cerr << "carom: " << e.what() << "\n";
-    return 1;
-  }
+  const auto data = GameData::load_or_say(asset_dir, cli.scene_dir, "carom", std::cerr);
+  if (!data) return 1;
 
   HeadlessOptions o;
   o.os = cli.os;

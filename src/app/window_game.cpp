@@ -133,13 +133,8 @@ class WindowGame {
 
 int run_window(const CliOptions& cli, const char* argv0) {
   const std::string asset_dir = find_asset_dir(argv0);
-  std::unique_ptr<GameData> data;
-  try {
-    data = GameData::load(asset_dir, cli.scene_dir);
-  } catch (const AssetError& e) {
-    std::cerr << "carom: " << e.what() << "\n";
-    return 1;
-  }
+  const auto data = GameData::load_or_say(asset_dir, cli.scene_dir, "carom", std::cerr);
+  if (!data) return 1;
   // Touches come as touches only; the phone's Back button as a key.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
