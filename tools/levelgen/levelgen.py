@@ -19,6 +19,7 @@ import json
 import os
 import sys
 
+sys.dont_write_bytecode = True  # the levels module is imported from the source tree
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
@@ -120,13 +121,21 @@ def magic(x, y, xscale=None, yscale=None):
     return inst("magic", x, y, xscale=xscale, yscale=yscale)
 
 
+def fillers():
+    """Blue bricks that fill the room a taller display adds above and below
+    the field: hidden behind the bars at 3:2 and on wider displays, they
+    keep the field of a 4:3 display as tall as the others, for levels whose
+    play leans on the bars or whose spikes stand on them."""
+    return [bounce(LEFT, CEIL, RIGHT, TOP), bounce(LEFT, BOTTOM, RIGHT, FLOOR)]
+
+
 class Level:
-    def __init__(self, title, arrow, star1, star2, items):
+    def __init__(self, title, arrow, star1, star2, items, filled=False):
         self.title = title
         self.arrow = arrow
         self.star1 = star1
         self.star2 = star2
-        self.items = []
+        self.items = fillers() if filled else []
         for i in items:
             self.items.extend(i if isinstance(i, list) else [i])
 

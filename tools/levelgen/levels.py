@@ -50,8 +50,8 @@ def off_the_ceiling():
     # Over the first wall and under the second: only a bounce off the top bar
     # brings the ball down in between.
     return Level("Off the ceiling", (200, 470), (510, 140), (720, 480), [
-        kill_column(400, 300, FLOOR),
-        kill_column(620, CEIL, 330),
+        kill_column(400, 320, FLOOR),
+        kill_column(620, CEIL, 310),
     ])
 
 
@@ -62,9 +62,9 @@ def blue_room():
     return Level("Blue room", (220, 380), (300, 240), (700, 180), [
         bounce_row(LEFT, 420, 200, 24),
         bounce_row(LEFT, 420, 460, 24),
-        bounce_column(408, 200, 330, 24),
-        bounce_column(408, 400, 460, 24),
-        kill_column(600, 300, FLOOR),
+        bounce_column(408, 200, 340, 24),
+        bounce_column(408, 390, 460, 24),
+        kill_column(600, 260, FLOOR),
     ])
 
 
@@ -75,7 +75,7 @@ def spike_floor():
     return Level("Spike floor", (200, 260), (480, 420), (700, 470), [
         floor_spikes(456, 8),
         kill_column(480, CEIL, 290),
-    ])
+    ], filled=True)
 
 
 @level(7)
@@ -111,7 +111,7 @@ def the_jaw():
     return Level("The jaw", (200, 470), (360, 470), (680, 330), [
         kill_column(500, CEIL, 380),
         jaw(500, 427),
-    ])
+    ], filled=True)
 
 
 @level(10)
@@ -120,7 +120,7 @@ def the_lift():
     return Level("The lift", (200, 430), (520, 200), (700, 140), [
         kill_column(600, 282, FLOOR),
         brick(600, 145, 1),
-    ])
+    ], filled=True)
 
 
 @level(11)
@@ -142,7 +142,7 @@ def under_the_shelf():
         bounce_row(280, 660, 320),
         kill_column(720, 360, FLOOR),
         kill_column(720, CEIL, 180),
-    ])
+    ], filled=True)
 
 
 @level(13)
@@ -152,7 +152,7 @@ def two_jaws():
         kill(420, CEIL, 600, 350),
         jaw(450, 427),
         jaw(570, 520),
-    ])
+    ], filled=True)
 
 
 @level(14)
@@ -166,7 +166,7 @@ def spike_island():
         spikes(480, 1, 400),
         circle(640, 180),
         circle(640, 460),
-    ])
+    ], filled=True)
 
 
 @level(15)
@@ -201,7 +201,7 @@ def back_shot():
         kill_row(270, 412, 250, 24),
         kill_row(270, 412, 390, 24),
         kill_column(660, 260, 380),
-    ])
+    ], filled=True)
 
 
 @level(18)
@@ -209,10 +209,10 @@ def shuttle():
     # A red shuttle runs to and fro along the low lane under the hanging
     # wall; the high way is shut.
     return Level("Shuttle", (200, 320), (420, 470), (640, 480), [
-        kill(560, CEIL, 720, 400),
-        kill_column(720, CEIL, 400, 24),
+        kill(560, CEIL, 720, 380),
+        kill_column(720, CEIL, 380, 24),
         brick(782, 478, 1),
-    ])
+    ], filled=True)
 
 
 @level(19)
@@ -222,8 +222,8 @@ def crosswind():
         circle(330, 190),
         circle(480, 320),
         circle(630, 450),
-        kill_column(740, CEIL, 180),
-        kill_column(740, 460, FLOOR),
+        kill_column(740, CEIL, 160),
+        kill_column(740, 480, FLOOR),
     ])
 
 
@@ -238,30 +238,31 @@ def pinball():
         bumper(620, 470),
         brick(440, 140),
         brick(520, 500),
-        kill_column(700, 170, FLOOR),
+        kill_column(700, 190, FLOOR),
     ])
 
 
 @level(21)
 def chimney():
-    # The arrow stands at the bottom of a blue chimney; out at the top and
-    # over the red wall.
+    # The arrow stands at the bottom of a blue chimney; out at the top, clear
+    # of the spikes, and through the slot high in the red wall.
     return Level("Chimney", (290, 480), (305, 300), (460, 150), [
         bounce_column(250, 240, FLOOR, 24),
         bounce_column(360, 240, FLOOR, 24),
         ceiling_spikes(216, 4),
+        kill_column(560, CEIL, 110),
         kill_column(560, 160, FLOOR),
-    ])
+    ], filled=True)
 
 
 @level(22)
 def spike_tunnel():
     # A tunnel lined with spikes: a level shot, aimed true.
     return Level("Spike tunnel", (200, 296), (420, 320), (620, 310), [
-        kill(360, CEIL, 680, 250),
-        kill(360, 390, 680, FLOOR),
-        spikes(384, 6, 274, angle=180),
-        spikes(384, 6, 366),
+        kill(360, CEIL, 680, 240),
+        kill(360, 400, 680, FLOOR),
+        spikes(384, 6, 264, angle=180),
+        spikes(384, 6, 376),
     ])
 
 
@@ -307,7 +308,7 @@ def two_guards():
         kill_column(520, 220, 380),
         circle(520, 120),
         jaw(520, 520),
-    ])
+    ], filled=True)
 
 
 @level(27)
@@ -330,13 +331,15 @@ def ghost_doors():
 
 @level(28)
 def jaw_gauntlet():
-    # Three jaws under a long low roof, each biting as the last one opens.
+    # Three jaws under a long low blue roof, each biting as the last one
+    # opens: the ball may bounce off the roof between them.
     return Level("Jaw gauntlet", (200, 470), (460, 480), (740, 420), [
-        kill(360, CEIL, 690, 360),
+        kill(360, CEIL, 690, 300),
+        bounce(360, 300, 690, 340),
         jaw(400, 427),
         jaw(530, 520),
         jaw(660, 427),
-    ])
+    ], filled=True)
 
 
 @level(29)
@@ -349,20 +352,22 @@ def blue_serpent():
         bounce_column(700, CEIL, 400),
         floor_spikes(378, 3),
         ceiling_spikes(568, 3),
-    ])
+    ], filled=True)
 
 
 @level(30)
 def four_crosses():
-    # Four crosses turn round the only way through; their arms meet in the
-    # middle, the second pair a little behind the first.
-    return Level("Four crosses", (200, 320), (300, 320), (720, 320), [
-        kill_column(480, CEIL, 190),
-        kill_column(480, 450, FLOOR),
-        circle(400, 240),
-        inst("circle", 560, 240, angle=60),
-        circle(400, 400),
-        inst("circle", 560, 400, angle=60),
+    # Four crosses turn in a row over a low red corridor, each a little
+    # further round than the last: a level shot at the right moment finds
+    # every one of them open, and a true one along the floor of the corridor
+    # slips under them all.
+    return Level("Four crosses", (200, 320), (400, 300), (640, 310), [
+        kill(300, CEIL, 740, 184),
+        kill(300, 350, 740, FLOOR),
+        circle(340, 248),
+        inst("circle", 460, 248, angle=67.4),
+        inst("circle", 580, 248, angle=44.8),
+        inst("circle", 700, 248, angle=22.2),
     ])
 
 
@@ -380,17 +385,20 @@ def vault():
         brick(560, 320),
         brick(300, 120),
         brick(300, 520),
-    ])
+    ], filled=True)
 
 
 @level(32)
-def ricochet():
-    # Three windows, low, high, low: one steep line bounces through them all.
-    return Level("Ricochet", (200, 345), (300, 480), (700, 470), [
-        kill_column(300, CEIL, 390),
-        kill_column(500, 270, FLOOR),
-        kill_column(700, CEIL, 390),
-    ])
+def bank_shot():
+    # Spikes on the floor and the top bar, and a red wall hanging low before
+    # the exit: a shallow shot just slips under it; a bank off the underside
+    # of the blue block comes down steeper.
+    return Level("Bank shot", (200, 300), (490, 252), (720, 480), [
+        bounce(420, CEIL, 560, 220),
+        kill_column(640, CEIL, 400),
+        ceiling_spikes(216, 4),
+        floor_spikes(264, 8),
+    ], filled=True)
 
 
 @level(33)
@@ -403,7 +411,7 @@ def spike_box():
         ceiling_spikes(584, 5),
         floor_spikes(216, 13),
         kill_column(480, 200, 440),
-    ])
+    ], filled=True)
 
 
 @level(34)
@@ -412,22 +420,22 @@ def piston():
     # roof: come in low and flat.
     return Level("Piston", (200, 200), (540, 500), (700, 440), [
         floor_spikes(312, 3),
-        kill(440, CEIL, 640, 380),
+        kill(440, CEIL, 640, 360),
         brick(540, 425, 1),
-    ])
+    ], filled=True)
 
 
 @level(35)
 def windmills():
-    # Three crosses turn over a floor of spikes; the top bar is the only
-    # friend.
-    return Level("Windmills", (200, 200), (430, 180), (500, 200), [
-        circle(360, 260),
-        circle(500, 380),
-        circle(640, 260),
+    # Three crosses turn high over a floor of spikes, and a red post stands
+    # before the exit: one rising line under the crosses and over the post.
+    return Level("Windmills", (200, 420), (420, 330), (660, 300), [
+        circle(340, 190),
+        circle(500, 170),
+        circle(660, 190),
         floor_spikes(264, 12),
-        kill_column(740, 330, 496),
-    ])
+        kill_column(740, 310, 496),
+    ], filled=True)
 
 
 @level(36)
@@ -439,7 +447,7 @@ def slanted_tube():
         blade(480, 350, -30, 320),
         kill_column(330, 270, FLOOR, 24),
         kill_column(630, CEIL, 330, 24),
-    ])
+    ], filled=True)
 
 
 @level(37)
@@ -447,25 +455,25 @@ def needle():
     # Two slits, one high and one low: off the top bar through the first,
     # and straight on through the second.
     return Level("Needle", (200, 278), (480, 220), (680, 420), [
-        kill_column(480, CEIL, 178, 24),
-        kill_column(480, 262, FLOOR, 24),
-        kill_column(680, CEIL, 378, 24),
-        kill_column(680, 462, FLOOR, 24),
-    ])
+        kill_column(480, CEIL, 170, 24),
+        kill_column(480, 270, FLOOR, 24),
+        kill_column(680, CEIL, 370, 24),
+        kill_column(680, 470, FLOOR, 24),
+    ], filled=True)
 
 
 @level(38)
 def trapdoor():
     # The arrow stands in a blue room whose only door is in its roof; out,
     # off the top bar and over the red wall.
-    return Level("Trapdoor", (220, 380), (290, 250), (560, 200), [
+    return Level("Trapdoor", (220, 380), (290, 250), (650, 180), [
         bounce_row(LEFT, 285, 220, 24),
         bounce_row(318, 400, 220, 24),
         bounce_row(LEFT, 400, 460, 24),
         bounce_column(400, 220, 460, 24),
         kill_column(560, 170, FLOOR),
         kill_column(700, CEIL, 150),
-    ])
+    ], filled=True)
 
 
 @level(39)
@@ -478,7 +486,7 @@ def crossfire():
         jaw(420, 427),
         jaw(600, 520),
         ceiling_spikes(312, 8),
-    ])
+    ], filled=True)
 
 
 @level(40)
@@ -488,7 +496,7 @@ def dancing_stars():
         kill_column(420, 330, FLOOR),
         kill_column(620, 260, FLOOR),
         brick(620, 160, 1),
-    ])
+    ], filled=True)
 
 
 @level(41)
@@ -499,7 +507,7 @@ def wave():
         [kill(x - 24, y - 48, x + 24, y + 48) for x, y in
          ((320, 166), (420, 136), (520, 106), (620, 76), (720, 46))],
         floor_spikes(264, 12),
-    ])
+    ], filled=True)
 
 
 @level(42)
@@ -533,13 +541,13 @@ def two_rooms():
     return Level("Two rooms", (220, 320), (560, 320), (770, 250), [
         bounce_row(LEFT, 400, 200, 24),
         bounce_row(LEFT, 400, 440, 24),
-        bounce_column(400, 284, 452, 24),
-        bounce_column(400, 188, 220, 24),
+        bounce_column(400, 276, 452, 24),
+        bounce_column(400, 188, 232, 24),
         bounce_row(480, 720, 200, 24),
         bounce_row(480, 720, 440, 24),
         bounce_column(480, 188, 384, 24),
-        bounce_column(720, 188, 270, 24),
-        bounce_column(720, 330, 452, 24),
+        bounce_column(720, 188, 280, 24),
+        bounce_column(720, 320, 452, 24),
         kill(LEFT, 500, RIGHT, FLOOR),
         kill(LEFT, CEIL, RIGHT, 140),
     ])
@@ -548,9 +556,9 @@ def two_rooms():
 @level(45)
 def conveyor():
     # A tall red block runs right across the exit lane, again and again.
-    return Level("Conveyor", (200, 320), (540, 320), (720, 180), [
-        kill_column(600, CEIL, 280),
-        kill_column(600, 360, FLOOR),
+    return Level("Conveyor", (200, 320), (540, 320), (730, 280), [
+        kill_column(600, CEIL, 290),
+        kill_column(600, 350, FLOOR),
         kill(616, 248, 664, 392, role="brick 1"),
     ])
 
@@ -561,8 +569,8 @@ def conveyor():
 def keyhole():
     # One thin slit in the wall before the exit, far below the arrow.
     return Level("Keyhole", (200, 200), (450, 320), (770, 470), [
-        kill_column(700, CEIL, 418, 24),
-        kill_column(700, 466, FLOOR, 24),
+        kill_column(700, CEIL, 414, 24),
+        kill_column(700, 470, FLOOR, 24),
         brick(450, 220),
         brick(550, 420),
     ])
@@ -601,9 +609,9 @@ def slow_tide():
         kill(356, 488, 404, 632, role="brick 1"),
         kill(476, 508, 524, 652, role="brick 2"),
         kill(596, 528, 644, 672, role="brick 3"),
-        kill_column(700, CEIL, 335),
+        kill_column(700, CEIL, 355),
         ceiling_spikes(264, 9),
-    ])
+    ], filled=True)
 
 
 @level(50)
@@ -634,7 +642,7 @@ def swinging_saw():
     # turn under it: over, or under.
     return Level("Swinging saw", (200, 320), (480, 180), (480, 460), [
         brick(360, 170, 1),
-        kill_column(480, 260, 370),
+        kill_column(480, 240, 390),
         inst("heli", 380, 440),
         inst("heli", 600, 440, angle=90),
         kill_column(700, CEIL, 170),
@@ -650,8 +658,8 @@ def the_train():
         brick(400, 200, 2),
         brick(400, 200, 3),
         brick(400, 200, 4),
-        kill_column(720, CEIL, 250),
-        kill_column(720, 390, FLOOR),
+        kill_column(720, CEIL, 270),
+        kill_column(720, 370, FLOOR),
     ])
 
 
@@ -659,7 +667,7 @@ def the_train():
 def mirror_corridor():
     # A blue corridor with red teeth on its walls and a red block at its
     # mouth: bounce along it with the right stride.
-    return Level("Mirror corridor", (200, 320), (450, 320), (650, 250), [
+    return Level("Mirror corridor", (200, 320), (450, 320), (640, 360), [
         bounce_row(260, 700, 212, 24),
         bounce_row(260, 700, 428, 24),
         kill(376, 224, 424, 272),
@@ -689,7 +697,7 @@ def gauntlet():
 def starburst():
     # Four red bricks burst out from one point and fall back, again and
     # again, right in the window.
-    return Level("Starburst", (200, 250), (380, 250), (650, 300), [
+    return Level("Starburst", (200, 250), (380, 250), (630, 210), [
         brick(480, 320, 1),
         brick(480, 320, 2),
         brick(480, 320, 3),
@@ -704,11 +712,11 @@ def blade_corridor():
     # Three fast blades turn at the walls of a red corridor, top, bottom,
     # top: a narrow lane runs between their sweeps.
     return Level("Blade corridor", (200, 320), (440, 320), (600, 300), [
-        kill(280, CEIL, 760, 215),
-        kill(280, 425, 760, FLOOR),
-        inst("heli", 360, 215),
-        inst("heli", 520, 425, angle=60),
-        inst("heli", 680, 215, angle=120),
+        kill(280, CEIL, 760, 220),
+        kill(280, 420, 760, FLOOR),
+        blade(360, 220, 0, 180),
+        blade(520, 420, 60, 180),
+        blade(680, 220, 120, 180),
     ])
 
 
@@ -722,8 +730,8 @@ def sentries():
         brick(500, 340, 3),
         brick(143, 150, 4),
         brick(143, 490, 5),
-        kill_column(760, CEIL, 250),
-        kill_column(760, 390, FLOOR),
+        kill_column(760, CEIL, 270),
+        kill_column(760, 370, FLOOR),
     ])
 
 
@@ -737,7 +745,7 @@ def blade_storm():
         inst("heli", 560, 220, angle=45),
         inst("heli", 560, 420, angle=135),
         kill_column(720, 260, 380),
-    ])
+    ], filled=True)
 
 
 @level(60)

@@ -233,9 +233,12 @@ int main(int argc, char** argv) {
     for (const Display& d : displays) tasks.push_back({level, d});
   }
   const auto start = std::chrono::steady_clock::now();
+  double shown = -1;
   const auto reports = solver.solve(tasks, opt, [&](long done, long total, const Task& t) {
     if (quiet) return;
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (s - shown < 0.2 && done < total) return;  // a few times a second is enough
+    shown = s;
     std::fprintf(stderr, "\r%5.1f %% of %ld shots, %.0f s, at level %d %s   ", 100.0 * done / total, total, s,
                  t.level, t.display.name().c_str());
   });
