@@ -148,6 +148,7 @@ bool quad_bounds_overlap(const Shape& a, const Shape& b) {
 }  // namespace
 
 bool Shape::contains(Vec2 p) const {
+  if (empty() || p.x < left || p.x > right || p.y < top || p.y > bottom) return false;
   for (const auto& q : quads) {
     bool inside = false;
     closest_on_quad(q, p, inside);

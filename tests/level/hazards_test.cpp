@@ -194,8 +194,28 @@ TEST(Hazards, Level45WrapFollowsAnyBrickOutside) {
   }
 }
 
+// Where a brick stands after running `distance` along a path from its first
+// point, the path as the asset draws it (so the tests follow its shape).
+Vec2 along(const Path& p, double distance) { return p.at(std::fmod(distance / p.length(), 1.0)); }
+
+// The first move of a brick along a path at a speed, the path turned.
+Vec2 first_move(const Path& p, double speed, double orientation) {
+  const Vec2 e = p.points[1] - p.points[0];
+  const double len = std::hypot(e.x, e.y), a = orientation * kPi / 180;
+  const Vec2 u{e.x / len, e.y / len};
+  return Vec2{u.x * std::cos(a) + u.y * std::sin(a), -u.x * std::sin(a) + u.y * std::cos(a)} * speed;
+}
+
 TEST(Hazards, Level53TrainStartsBrickAfterBrickAndAgainAfterARestart) {
-  LevelGame g;
+  SceneFixture f;
+  f.write("rm_level53", {{"kill_brick", 250, 400, "brick 1"},
+                         {"kill_brick", 200, 470, "brick 2"},
+                         {"kill_brick", 250, 470, "brick 3"},
+                         {"kill_brick", 300, 470, "brick 4"}});
+  LevelGame g({.scene_dir = f.dir()});
+  const Path& loop = *g.w().assets().path("path3");
+  const Vec2 first = loop.points[0];
+  const Vec2 step = along(loop, 10);
   for (int attempt = 0; attempt < 2; ++attempt) {
     SCOPED_TRACE(attempt);
     if (attempt == 0) {
@@ -205,8 +225,8 @@ TEST(Hazards, Level53TrainStartsBrickAfterBrickAndAgainAfterARestart) {
       g.step();
     }
     ASSERT_TRUE(g.brick(1)->on_path());
-    EXPECT_DOUBLE_EQ(g.brick(1)->x, 300);  // the path's first point
-    EXPECT_DOUBLE_EQ(g.brick(1)->y, 130);
+    EXPECT_DOUBLE_EQ(g.brick(1)->x, first.x);  // the path's first point
+    EXPECT_DOUBLE_EQ(g.brick(1)->y, first.y);
     std::vector<std::pair<double, double>> waiting;
     for (int n = 2; n <= 4; ++n) waiting.emplace_back(g.brick(n)->x, g.brick(n)->y);
     for (int car = 2; car <= 4; ++car) {
@@ -218,69 +238,74 @@ TEST(Hazards, Level53TrainStartsBrickAfterBrickAndAgainAfterARestart) {
       g.step();
       EXPECT_TRUE(g.brick(car)->on_path()) << "brick " << car;
       // Started at the path's first point, then moved 10 along it.
-      EXPECT_DOUBLE_EQ(g.brick(car)->x, 310);
-      EXPECT_DOUBLE_EQ(g.brick(car)->y, 130);
+      EXPECT_NEAR(g.brick(car)->x, step.x, 1e-9);
+      EXPECT_NEAR(g.brick(car)->y, step.y, 1e-9);
     }
     // 60 frames in: brick 1 has run 600 pixels round the loop, the cars
     // behind it 410, 210 and 10 (each moves in the frame it starts).
-    EXPECT_NEAR(g.brick(1)->x, 600, 1e-9);
-    EXPECT_NEAR(g.brick(1)->y, 230, 1e-9);
-    EXPECT_NEAR(g.brick(2)->x, 700, 1e-9);
-    EXPECT_NEAR(g.brick(2)->y, 140, 1e-9);
-    EXPECT_NEAR(g.brick(3)->x, 510, 1e-9);
-    EXPECT_NEAR(g.brick(4)->x, 310, 1e-9);
+    const double run[] = {600, 410, 210, 10};
+    for (int n = 1; n <= 4; ++n) {
+      const Vec2 at = along(loop, run[n - 1]);
+      EXPECT_NEAR(g.brick(n)->x, at.x, 1e-9) << "brick " << n;
+      EXPECT_NEAR(g.brick(n)->y, at.y, 1e-9) << "brick " << n;
+    }
   }
 }
-
-struct PathCase {
-  int level, brick;
-  double placed_x, placed_y;
-  double dx, dy;  // the first step from the start place
-  double start_x, start_y;
-};
 
 // The path starts: absolute ones jump to the path, relative ones start where
 // the brick stands, turned by their orientation.
 TEST(Hazards, PathStartsPlaceAndTurnThePaths) {
-  const double a = 9 * 100 / std::hypot(100, 60), b = 9 * 60 / std::hypot(100, 60);
-  const double c = 15 * 120 / std::hypot(120, 60), d = 15 * 60 / std::hypot(120, 60);
-  const PathCase cases[] = {
-      {52, 1, 360, 160, c, d, 360, 160},     {53, 1, 250, 400, 10, 0, 300, 130},
-      {56, 1, 200, 400, 13, 0, 560, 150},    {56, 2, 450, 460, -13, 0, 450, 460},
-      {56, 3, 300, 260, 0, -13, 300, 260},   {56, 4, 700, 380, 0, 13, 700, 380},
-      {58, 2, 420, 230, a, -b, 420, 230},    {58, 3, 700, 420, -a, b, 700, 420},
+  struct Case {
+    int level, brick;
+    double placed_x, placed_y;
+    const char* path;
+    double speed, orientation;
+    bool relative;
   };
-  for (const PathCase& k : cases) {
+  const Case cases[] = {
+      {52, 1, 360, 160, "path4", 15, 0, true},    {53, 1, 250, 400, "path3", 10, 0, false},
+      {56, 1, 200, 400, "path1", 13, 0, false},   {56, 2, 450, 460, "path1", 13, 180, true},
+      {56, 3, 300, 260, "path1", 13, 90, true},   {56, 4, 700, 380, "path1", 13, 270, true},
+      {58, 2, 420, 230, "path2", 9, 0, true},     {58, 3, 700, 420, "path2", 9, 180, true},
+  };
+  for (const Case& k : cases) {
     SCOPED_TRACE("level " + std::to_string(k.level) + " brick " + std::to_string(k.brick));
     SceneFixture f;
     f.write("rm_level" + std::to_string(k.level),
             {{"kill_brick", k.placed_x, k.placed_y, "brick " + std::to_string(k.brick)}});
     LevelGame g({.scene_dir = f.dir()});
     g.enter("rm_level" + std::to_string(k.level));
+    const Path& path = *g.w().assets().path(k.path);
+    const Vec2 start = k.relative ? Vec2{k.placed_x, k.placed_y} : path.points[0];
+    const Vec2 move = first_move(path, k.speed, k.orientation);
     Instance* brick = g.brick(k.brick);
-    EXPECT_DOUBLE_EQ(brick->x, k.start_x);
-    EXPECT_DOUBLE_EQ(brick->y, k.start_y);
+    EXPECT_DOUBLE_EQ(brick->x, start.x);
+    EXPECT_DOUBLE_EQ(brick->y, start.y);
     g.step();
-    EXPECT_NEAR(brick->x, k.start_x + k.dx, 1e-9);
-    EXPECT_NEAR(brick->y, k.start_y + k.dy, 1e-9);
+    EXPECT_NEAR(brick->x, start.x + move.x, 1e-9);
+    EXPECT_NEAR(brick->y, start.y + move.y, 1e-9);
   }
 }
 
 TEST(Hazards, ReversingPathRunsBackFromItsEnd) {
   LevelGame g;
   g.enter("rm_level56");
-  Instance* brick = g.brick(1);  // absolute on path1, (560, 150) to (760, 150)
+  Instance* brick = g.brick(1);  // absolute on path1, a level line from its first point rightward
+  const Path& line = *g.w().assets().path("path1");
+  const Vec2 from = line.points[0], to = line.points[1];
+  ASSERT_EQ(from.y, to.y);
+  ASSERT_LT(from.x, to.x);
   double high = 0, low = 1e9;
   for (int t = 0; t < 60; ++t) {
     g.step();
     high = std::max(high, brick->x);
     low = std::min(low, brick->x);
-    EXPECT_DOUBLE_EQ(brick->y, 150);
+    EXPECT_DOUBLE_EQ(brick->y, from.y);
   }
-  EXPECT_GT(high, 760 - 13);
-  EXPECT_LE(high, 760);
-  EXPECT_LT(low, 560 + 13) << "it came back to the first point";
-  EXPECT_GE(low, 560);
+  EXPECT_GT(high, to.x - 13);
+  EXPECT_LE(high, to.x);
+  EXPECT_LT(low, from.x + 13) << "it came back to the first point";
+  EXPECT_GE(low, from.x);
 }
 
 // The blades turn at their level's rate, circles turn in every scene, jaws

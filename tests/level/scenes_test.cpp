@@ -1,6 +1,6 @@
 // The sixty level scenes: each holds the frame of a level and the bricks and
-// blades its rules name, placed so that the rules move them, and each can be
-// won by a straight shot to the right whenever it is fired, on every display.
+// blades its rules name, placed so that the rules move them. That every level
+// can be won, and its stars taken, the solver's tests prove (tests/solver).
 #include <set>
 
 #include "level/level_game.h"
@@ -77,35 +77,6 @@ TEST(Scenes, RuledBricksAndBladesAreThereAndMove) {
     const double a = blades[0]->angle;
     g.step();
     EXPECT_NE(blades[0]->angle, a);
-  }
-}
-
-struct DisplayCase {
-  OsFamily os;
-  int width, height;
-};
-
-// A straight shot to the right from the arrow reaches the exit, whenever it
-// is fired: the moving hazards never cross its line.
-TEST(Scenes, EveryLevelIsWonByAShotToTheRight) {
-  for (const DisplayCase& d : {DisplayCase{OsFamily::Linux, 720, 480}, DisplayCase{OsFamily::Android, 1280, 720},
-                               DisplayCase{OsFamily::Android, 1024, 768}}) {
-    for (int level = 1; level <= 60; ++level) {
-      for (int delay : {2, 47, 113}) {
-        SCOPED_TRACE("level " + std::to_string(level) + " display " + std::to_string(d.width) + "x" +
-                     std::to_string(d.height) + " fired after " + std::to_string(delay));
-        LevelGame g({.os = d.os, .display_width = d.width, .display_height = d.height});
-        g.enter("rm_level" + std::to_string(level));
-        g.step(delay);
-        const Instance& arrow = g.the("arrow_ball");
-        g.release(arrow.x + 100, arrow.y);
-        g.step();
-        ASSERT_EQ(g.count("ball"), 1);
-        int frames = 0;
-        while (g.w().flags.pause2 == 0 && g.count("ball") == 1 && frames++ < 300) g.step();
-        EXPECT_EQ(g.count("LevelCompleteMenu"), 1);
-      }
-    }
   }
 }
 

@@ -1,10 +1,16 @@
 // carom-solve: proves levels winnable by playing them headless.
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
+#include <nlohmann/json.hpp>
+
+#include "shell/scenes.h"
 #include "tools/solve/report.h"
 #include "tools/solve/solver.h"
 
@@ -21,18 +27,75 @@ const char* kUsage =
     "\n"
     "  --all              every level on every display shape; writes docs/levels.md and docs/levels.json\n"
     "  --level N          this level (may be given more than once)\n"
-    "  --display WxH      only this display (default: 720x480, 1920x1080, 1024x768, 2000x1000)\n"
+    "  --display WxH      only this display (may be given more than once;\n"
+    "                     default: 720x480, 1920x1080, 1024x768, 2000x1000)\n"
     "  --step DEG         degrees between launch angles (0.1)\n"
+    "  --frames N         launch frames tried where anything moves: 0, step, ... below N (120)\n"
+    "  --frame-step N     frames between launch frames (10)\n"
+    "  --flight N         frames a shot may fly before it counts as lost (1500)\n"
+    "  --map FRAME        print what each angle does when launched at this frame, instead of a report\n"
+    "  --trace DEG[@FRAME] print where the ball flies on this shot (JSON), instead of a report\n"
+    "  --heat             print, as JSON, how many shots (and winning shots) pass each 8-pixel cell\n"
     "  --docs DIR         where --all writes its reports (docs)\n"
     "  --threads N        worker threads (one per core)\n"
+    "  --quiet            no progress\n"
     "  --help             show this text\n";
 
 bool parse_int(const char* s, int& out, int lo, int hi) {
+  if (!s) return false;
   char* end = nullptr;
   const long v = std::strtol(s, &end, 10);
   if (!*s || *end || v < lo || v > hi) return false;
   out = static_cast<int>(v);
   return true;
+}
+
+char outcome_mark(const ShotResult& r) {
+  switch (r.outcome) {
+    case Outcome::win:
+      return 'W';
+    case Outcome::death:
+      return '.';
+    default:
+      return '~';
+  }
+}
+
+// Runs of equal outcome over the angles, and where the stars are taken.
+void print_map(int level, const Display& d, int frame, const Options& o, const std::vector<ShotResult>& rs) {
+  std::printf("level %d %s, launch frame %d (W win, . death, ~ still flying at %d frames)\n", level,
+              d.name().c_str(), frame, o.max_flight);
+  auto runs = [&](auto key, const char* label) {
+    std::string line;
+    for (size_t i = 0; i < rs.size();) {
+      size_t j = i;
+      while (j + 1 < rs.size() && key(rs[j + 1]) == key(rs[i])) ++j;
+      char buf[96];
+      const char k = key(rs[i]);
+      if (k != ' ') {
+        std::snprintf(buf, sizeof buf, " %c %.1f-%.1f", k, static_cast<double>(i) * o.angle_step,
+                      static_cast<double>(j) * o.angle_step);
+        line += buf;
+      }
+      i = j + 1;
+    }
+    std::printf("%s:%s\n", label, line.c_str());
+  };
+  runs([](const ShotResult& r) { return outcome_mark(r); }, "outcome");
+  runs([](const ShotResult& r) { return r.star1 ? '1' : ' '; }, "star 1 ");
+  runs([](const ShotResult& r) { return r.star2 ? '2' : ' '; }, "star 2 ");
+  // One mark a degree: a win anywhere in the degree shows W.
+  const size_t per = std::max<size_t>(1, static_cast<size_t>(std::llround(1.0 / o.angle_step)));
+  std::string deg;
+  for (size_t i = 0; i < rs.size(); i += per) {
+    char c = '.';
+    for (size_t k = i; k < std::min(rs.size(), i + per); ++k) {
+      if (rs[k].outcome == Outcome::win) c = 'W';
+      else if (c != 'W' && rs[k].outcome != Outcome::death) c = '~';
+    }
+    deg += c;
+  }
+  for (size_t i = 0; i < deg.size(); i += 90) std::printf("%3zu  %s\n", i, deg.substr(i, 90).c_str());
 }
 
 }  // namespace
@@ -41,7 +104,9 @@ int main(int argc, char** argv) {
   std::vector<int> levels;
   std::vector<Display> displays;
   Options opt;
-  bool all = false;
+  bool all = false, quiet = false, heat = false;
+  int map_frame = -1;
+  std::optional<Shot> trace;
   std::string docs = "docs";
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -55,9 +120,13 @@ int main(int argc, char** argv) {
       return 0;
     } else if (a == "--all") {
       all = true;
+    } else if (a == "--heat") {
+      heat = true;
+    } else if (a == "--quiet") {
+      quiet = true;
     } else if (a == "--level") {
       int n;
-      if (!v || !parse_int(v, n, 1, kLevels)) return bad("--level takes a level from 1 to 60");
+      if (!parse_int(v, n, 1, kLevels)) return bad("--level takes a level from 1 to 60");
       levels.push_back(n);
       ++i;
     } else if (a == "--display") {
@@ -73,8 +142,29 @@ int main(int argc, char** argv) {
       opt.angle_step = v ? std::strtod(v, &end) : 0;
       if (!v || *end || !(opt.angle_step >= 0.01 && opt.angle_step <= 45)) return bad("--step takes degrees from 0.01 to 45");
       ++i;
+    } else if (a == "--frames") {
+      if (!parse_int(v, opt.frame_span, 1, 100000)) return bad("--frames takes a number of frames");
+      ++i;
+    } else if (a == "--frame-step") {
+      if (!parse_int(v, opt.frame_step, 1, 100000)) return bad("--frame-step takes a number of frames");
+      ++i;
+    } else if (a == "--flight") {
+      if (!parse_int(v, opt.max_flight, 1, 1000000)) return bad("--flight takes a number of frames");
+      ++i;
+    } else if (a == "--map") {
+      if (!parse_int(v, map_frame, 0, 1000000)) return bad("--map takes a launch frame");
+      ++i;
+    } else if (a == "--trace") {
+      char* end = nullptr;
+      Shot sh;
+      sh.angle = v ? std::strtod(v, &end) : 0;
+      if (!v || end == v || (*end && (*end != '@' || !parse_int(end + 1, sh.frame, 0, 1000000)))) {
+        return bad("--trace takes DEGREES or DEGREES@FRAME");
+      }
+      trace = sh;
+      ++i;
     } else if (a == "--threads") {
-      if (!v || !parse_int(v, opt.threads, 1, 1024)) return bad("--threads takes a number from 1 to 1024");
+      if (!parse_int(v, opt.threads, 1, 1024)) return bad("--threads takes a number from 1 to 1024");
       ++i;
     } else if (a == "--docs") {
       if (!v) return bad("--docs takes a folder");
@@ -102,22 +192,71 @@ int main(int argc, char** argv) {
     return 1;
   }
   Solver solver(*data);
-  std::vector<LevelReport> reports;
-  for (int level : levels) {
-    for (const Display& d : displays) {
-      const auto r = solver.solve(level, d, opt, [&](long done, long total) {
-        std::cerr << "\rlevel " << level << " " << d.name() << ": " << (100 * done / total) << " %   " << std::flush;
-      });
-      std::cerr << "\rlevel " << level << " " << d.name() << ": wins " << 100 * r.win_share() << " %, star 1 "
-                << (r.star1() ? "yes" : "NO") << ", star 2 " << (r.star2() ? "yes" : "NO") << ", fastest "
-                << r.fastest_win << "\n";
-      reports.push_back(r);
+
+  if (trace) {
+    nlohmann::json out = nlohmann::json::array();
+    for (int level : levels) {
+      for (const Display& d : displays) {
+        const auto t = solver.trace(level, d, *trace, opt.max_flight);
+        nlohmann::json pts = nlohmann::json::array();
+        for (const Vec2& p : t.ball) pts.push_back({std::round(p.x * 10) / 10, std::round(p.y * 10) / 10});
+        const char* outcome[] = {"win", "death", "timeout", "no arrow"};
+        out.push_back({{"level", level}, {"display", d.name()}, {"angle", trace->angle}, {"frame", trace->frame},
+                       {"outcome", outcome[static_cast<int>(t.result.outcome)]}, {"frames", t.result.frames},
+                       {"star1", t.result.star1}, {"star2", t.result.star2}, {"ball", pts}});
+      }
     }
+    std::cout << out.dump() << "\n";
+    return 0;
   }
+  if (heat) {
+    nlohmann::json out = nlohmann::json::array();
+    for (int level : levels) {
+      for (const Display& d : displays) {
+        const auto h = solver.heat(level, d, opt);
+        out.push_back({{"level", level}, {"display", d.name()}, {"cell", h.cell}, {"columns", h.columns},
+                       {"rows", h.rows}, {"all", h.all}, {"wins", h.wins}});
+      }
+    }
+    std::cout << out.dump() << "\n";
+    return 0;
+  }
+  if (map_frame >= 0) {
+    for (int level : levels) {
+      for (const Display& d : displays) print_map(level, d, map_frame, opt, solver.sweep(level, d, map_frame, opt));
+    }
+    return 0;
+  }
+
+  std::vector<Task> tasks;
+  for (int level : levels) {
+    for (const Display& d : displays) tasks.push_back({level, d});
+  }
+  const auto start = std::chrono::steady_clock::now();
+  double shown = -1;
+  const auto reports = solver.solve(tasks, opt, [&](long done, long total, const Task& t) {
+    if (quiet) return;
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (s - shown < 0.2 && done < total) return;  // a few times a second is enough
+    shown = s;
+    std::fprintf(stderr, "\r%5.1f %% of %ld shots, %.0f s, at level %d %s   ", 100.0 * done / total, total, s,
+                 t.level, t.display.name().c_str());
+  });
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  long frames = 0, shots = 0;
+  for (const auto& r : reports) frames += r.simulated, shots += r.shots;
+  if (!quiet) std::fprintf(stderr, "\r%80s\r", "");
+  for (const auto& r : reports) {
+    std::fprintf(stderr, "level %2d %-9s wins %5.1f %%, star 1 %s, star 2 %s, fastest %d\n", r.level,
+                 r.display.name().c_str(), 100 * r.win_share(), r.star1() ? "yes" : "NO", r.star2() ? "yes" : "NO",
+                 r.fastest_win);
+  }
+  std::fprintf(stderr, "%ld shots, %ld frames in %.1f s: %.0f frames a second\n", shots, frames, seconds,
+               seconds > 0 ? static_cast<double>(frames) / seconds : 0.0);
   if (all) {
     std::filesystem::create_directories(docs);
     std::ofstream(std::filesystem::path(docs) / "levels.json") << reports_json(reports).dump(1) << "\n";
-    std::ofstream(std::filesystem::path(docs) / "levels.md") << reports_markdown(reports);
+    std::ofstream(std::filesystem::path(docs) / "levels.md") << reports_markdown(reports, opt);
     std::cerr << "wrote " << docs << "/levels.md and " << docs << "/levels.json\n";
   } else {
     std::cout << reports_json(reports).dump() << "\n";

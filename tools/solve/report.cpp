@@ -10,12 +10,16 @@ using nlohmann::ordered_json;
 
 namespace {
 
-double round_to(double v, double unit) { return std::round(v / unit) * unit; }
+// Rounded to `places` decimals, so that the JSON shows the short number.
+double round_to(double v, int places) {
+  const double k = std::pow(10.0, places);
+  return std::round(v * k) / k;
+}
 
 ordered_json shot_json(const std::optional<Shot>& s) {
   if (!s) return nullptr;
   ordered_json j;
-  j["angle"] = round_to(s->angle, 0.001);
+  j["angle"] = round_to(s->angle, 3);
   j["frame"] = s->frame;
   return j;
 }
@@ -35,7 +39,7 @@ ordered_json reports_json(const std::vector<LevelReport>& reports) {
     ordered_json j;
     j["level"] = r.level;
     j["display"] = r.display.name();
-    j["win_share"] = round_to(r.win_share(), 0.0001);
+    j["win_share"] = round_to(r.win_share(), 4);
     j["star1"] = r.star1();
     j["star2"] = r.star2();
     j["fastest_win"] = r.fastest_win < 0 ? ordered_json(nullptr) : ordered_json(r.fastest_win);
@@ -49,19 +53,29 @@ ordered_json reports_json(const std::vector<LevelReport>& reports) {
   return out;
 }
 
-std::string reports_markdown(const std::vector<LevelReport>& reports) {
+std::string reports_markdown(const std::vector<LevelReport>& reports, const Options& o) {
   std::ostringstream md;
+  char head[512];
+  std::snprintf(head, sizeof head,
+                "Launch angles every %g degrees over the full circle; where anything in the level moves, launched\n"
+                "at frames 0, %d, ... below %d of the level. A shot still flying after %d frames counts as lost.\n\n",
+                o.angle_step, o.frame_step, o.frame_span, o.max_flight);
   md << "# Levels\n\n"
-     << "What the solver found for every level and display shape: the share of all launch angles (and launch\n"
-     << "frames, where anything moves) that win, whether each star can be taken, the fastest win in frames of\n"
-     << "flight, and one shot for each (angle at the release @ frames of the level before it).\n"
-     << "Made by `carom-solve --all`; do not edit by hand.\n\n"
-     << "| level | display | moving | win share | star 1 | star 2 | fastest win | a winning shot | star 1 shot | star 2 shot |\n"
-     << "| ---: | --- | --- | ---: | --- | --- | ---: | --- | --- | --- |\n";
+     << "What the solver found for every level and display shape: the share of all shots that win (and that\n"
+     << "die, or still fly at the bound), whether each star can be taken (by any shot, winning or not), the\n"
+     << "fastest win in frames of flight, and one shot for each (the arrow's angle at the release @ the frames\n"
+     << "of the level run before it). Made by `carom-solve --all`; do not edit by hand.\n\n"
+     << head
+     << "| level | display | moving | win share | deaths | lost | star 1 | star 2 | fastest win | a fastest win | star 1 shot | star 2 shot |\n"
+     << "| ---: | --- | --- | ---: | ---: | ---: | --- | --- | ---: | --- | --- | --- |\n";
+  auto share = [](long n, long of) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.1f %%", of ? 100.0 * static_cast<double>(n) / static_cast<double>(of) : 0.0);
+    return std::string(b);
+  };
   for (const auto& r : reports) {
-    char share[32];
-    std::snprintf(share, sizeof share, "%.1f %%", 100 * r.win_share());
-    md << "| " << r.level << " | " << r.display.name() << " | " << (r.moving ? "yes" : "") << " | " << share << " | "
+    md << "| " << r.level << " | " << r.display.name() << " | " << (r.moving ? "yes" : "") << " | "
+       << share(r.wins, r.shots) << " | " << share(r.deaths, r.shots) << " | " << share(r.timeouts, r.shots) << " | "
        << (r.star1() ? "yes" : "**no**") << " | " << (r.star2() ? "yes" : "**no**") << " | "
        << (r.fastest_win < 0 ? std::string("**none**") : std::to_string(r.fastest_win)) << " | " << shot_text(r.win)
        << " | " << shot_text(r.star1_shot) << " | " << shot_text(r.star2_shot) << " |\n";

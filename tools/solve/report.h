@@ -11,6 +11,7 @@
 namespace carom::solve {
 
 nlohmann::ordered_json reports_json(const std::vector<LevelReport>& reports);
-std::string reports_markdown(const std::vector<LevelReport>& reports);
+// `options` say how the shots were chosen, for the table's heading.
+std::string reports_markdown(const std::vector<LevelReport>& reports, const Options& options);
 
 }  // namespace carom::solve

@@ -1,16 +1,32 @@
 #include "tools/solve/solver.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
+#include <numeric>
 #include <thread>
 
+#include "progress/progress.h"
 #include "shell/fitting.h"
 #include "shell/scenes.h"
 
 namespace carom::solve {
 
 std::vector<Display> standard_displays() { return {{720, 480}, {1920, 1080}, {1024, 768}, {2000, 1000}}; }
+
+// The kinds a shot watches, looked up once rather than by name every frame.
+struct Solver::Kinds {
+  const KindInfo* ball;
+  const KindInfo* board;
+  const KindInfo* arrow;
+};
+
+Solver::Solver(const GameData& data)
+    : data_(data),
+      kinds_(new Kinds{&data.kinds.get("ball"), &data.kinds.get("LevelCompleteMenu"), &data.kinds.get("arrow_ball")}) {}
+
+Solver::~Solver() = default;
 
 std::unique_ptr<HeadlessGame> Solver::enter_level(int level, const Display& d) const {
   HeadlessOptions o;
@@ -28,32 +44,66 @@ std::unique_ptr<HeadlessGame> Solver::enter_level(int level, const Display& d) c
   return game;
 }
 
-ShotResult Solver::play(int level, const Display& d, const Shot& shot, int max_flight) const {
+namespace {
+
+const Instance* find_kind(const World& w, const KindInfo* k) {
+  for (const auto& p : w.instances()) {
+    if (p->is(*k) && p->active() && !p->destroyed()) return p.get();
+  }
+  return nullptr;
+}
+
+// Was collectible m of the level saved during the shot?
+bool saved(HeadlessGame& game, int level, int m) {
+  IniStore& ini = game.ini();
+  ini.open(progress::kFile);
+  const bool taken = ini.read(progress::kSection, progress::collectible_key(level, m), 0) == 1;
+  ini.close();
+  return taken;
+}
+
+}  // namespace
+
+ShotResult Solver::fly(int level, const Display& d, const Shot& shot, int max_flight, std::vector<Vec2>* path) const {
   auto game = enter_level(level, d);
   World& w = game->world();
   ShotResult r;
   game->step(shot.frame);
-  const Instance* arrow = w.first("arrow_ball");
-  if (!arrow) return r;
+  r.simulated = shot.frame;
+  const Instance* arrow = find_kind(w, kinds_->arrow);
+  if (!arrow) {
+    r.outcome = Outcome::no_arrow;
+    return r;
+  }
   // A release far along the wanted direction: the arrow turns to it in the same frame.
   const double a = deg_to_rad(shot.angle);
   w.push_pointer(PointerAction::release, arrow->x + 10000 * std::cos(a), arrow->y - 10000 * std::sin(a));
-  const int c1 = w.count("collection1"), c2 = w.count("collection2");
   for (int f = 1; f <= max_flight; ++f) {
     w.step();
     r.frames = f;
-    r.star1 = r.star1 || w.count("collection1") < c1;
-    r.star2 = r.star2 || w.count("collection2") < c2;
-    if (w.exists("LevelCompleteMenu")) {
-      r.outcome = Outcome::win;
-      return r;
+    if (path) {
+      if (const Instance* ball = find_kind(w, kinds_->ball)) path->push_back({ball->x, ball->y});
     }
-    if (!w.exists("ball")) {  // the level restarted: the ball died
+    if (find_kind(w, kinds_->board)) {
+      r.outcome = Outcome::win;
+      break;
+    }
+    if (!find_kind(w, kinds_->ball)) {  // the level restarted: the ball died
       r.outcome = Outcome::death;
-      return r;
+      break;
     }
   }
+  r.simulated += r.frames;
+  // Taking a star writes it to the save file at once, whatever follows.
+  r.star1 = saved(*game, level, 1);
+  r.star2 = saved(*game, level, 2);
   return r;
+}
+
+Solver::Trace Solver::trace(int level, const Display& d, const Shot& shot, int max_flight) const {
+  Trace t;
+  t.result = fly(level, d, shot, max_flight, &t.ball);
+  return t;
 }
 
 bool Solver::level_moves(int level, const Display& d) const {
@@ -63,7 +113,8 @@ bool Solver::level_moves(int level, const Display& d) const {
     std::vector<double> v;
     for (const auto& in : w.instances()) {
       if (in->kind() == "arrow_ball" || in->kind() == "touch") continue;
-      v.insert(v.end(), {in->x, in->y, in->kind() == "collection1" || in->kind() == "collection2" ? 0 : in->angle});
+      const bool star = in->kind() == "collection1" || in->kind() == "collection2";
+      v.insert(v.end(), {in->x, in->y, star ? 0 : in->angle});
     }
     return v;
   };
@@ -72,53 +123,225 @@ bool Solver::level_moves(int level, const Display& d) const {
   return snapshot() != before;
 }
 
-LevelReport Solver::solve(int level, const Display& d, const Options& o,
-                          const std::function<void(long, long)>& progress) const {
-  LevelReport rep;
-  rep.level = level;
-  rep.display = d;
-  rep.moving = level_moves(level, d);
+std::vector<Shot> Solver::shots_for(bool moving, const Options& o) const {
   std::vector<Shot> shots;
   const int angles = static_cast<int>(std::llround(360.0 / o.angle_step));
-  const int frames = rep.moving ? std::max(1, o.frame_span / std::max(1, o.frame_step)) : 1;
+  const int frames = moving ? std::max(1, o.frame_span / std::max(1, o.frame_step)) : 1;
+  shots.reserve(static_cast<size_t>(angles) * static_cast<size_t>(frames));
   for (int f = 0; f < frames; ++f) {
     for (int i = 0; i < angles; ++i) shots.push_back({i * o.angle_step, f * o.frame_step});
   }
-  rep.shots = static_cast<long>(shots.size());
+  return shots;
+}
+
+namespace {
+
+// What a run of consecutive shots of one task found; merged in shot order.
+struct Tally {
+  long wins = 0, deaths = 0, timeouts = 0, simulated = 0;
+  int fastest = -1;
+  size_t fastest_at = 0, star1_at = SIZE_MAX, star2_at = SIZE_MAX;
+
+  void add(const ShotResult& r, size_t index) {
+    simulated += r.simulated;
+    switch (r.outcome) {
+      case Outcome::win:
+        ++wins;
+        if (fastest < 0 || r.frames < fastest) fastest = r.frames, fastest_at = index;
+        break;
+      case Outcome::death:
+        ++deaths;
+        break;
+      case Outcome::timeout:
+      case Outcome::no_arrow:
+        ++timeouts;
+        break;
+    }
+    if (r.star1) star1_at = std::min(star1_at, index);
+    if (r.star2) star2_at = std::min(star2_at, index);
+  }
+  // `later` holds shots that all come after this tally's.
+  void merge(const Tally& later) {
+    wins += later.wins;
+    deaths += later.deaths;
+    timeouts += later.timeouts;
+    simulated += later.simulated;
+    if (later.fastest >= 0 && (fastest < 0 || later.fastest < fastest)) fastest = later.fastest, fastest_at = later.fastest_at;
+    star1_at = std::min(star1_at, later.star1_at);
+    star2_at = std::min(star2_at, later.star2_at);
+  }
+};
+
+constexpr size_t kChunk = 240;  // shots a worker takes at a time
+
+}  // namespace
+
+std::vector<LevelReport> Solver::solve(const std::vector<Task>& tasks, const Options& o,
+                                       const Progress& progress) const {
+  struct Work {
+    LevelReport report;
+    std::vector<Shot> shots;
+    std::vector<Tally> tallies;  // one per chunk
+  };
+  std::vector<Work> work(tasks.size());
+  struct Chunk {
+    size_t task, begin, end;
+  };
+  std::vector<Chunk> chunks;
+  long total = 0;
+  for (size_t t = 0; t < tasks.size(); ++t) {
+    Work& wk = work[t];
+    wk.report.level = tasks[t].level;
+    wk.report.display = tasks[t].display;
+    wk.report.moving = level_moves(tasks[t].level, tasks[t].display);
+    wk.shots = shots_for(wk.report.moving, o);
+    wk.report.shots = static_cast<long>(wk.shots.size());
+    total += wk.report.shots;
+    for (size_t b = 0; b < wk.shots.size(); b += kChunk) {
+      wk.tallies.emplace_back();
+      chunks.push_back({t, b, std::min(b + kChunk, wk.shots.size())});
+    }
+  }
 
   std::atomic<size_t> next{0};
   std::atomic<long> done{0};
   std::mutex m;
-  // Shots are kept in their order so that the report is the same at any thread count.
-  std::vector<ShotResult> results(shots.size());
   auto worker = [&] {
-    for (size_t i; (i = next.fetch_add(1)) < shots.size();) {
-      results[i] = play(level, d, shots[i], o.max_flight);
-      const long n = ++done;
-      if (progress && n % 500 == 0) {
+    for (size_t c; (c = next.fetch_add(1)) < chunks.size();) {
+      const Chunk& ch = chunks[c];
+      Work& wk = work[ch.task];
+      Tally& tally = wk.tallies[ch.begin / kChunk];
+      for (size_t i = ch.begin; i < ch.end; ++i) {
+        tally.add(play(wk.report.level, wk.report.display, wk.shots[i], o.max_flight), i);
+      }
+      const long n = done += static_cast<long>(ch.end - ch.begin);
+      if (progress) {
         std::lock_guard<std::mutex> lock(m);
-        progress(n, rep.shots);
+        progress(n, total, tasks[ch.task]);
       }
     }
   };
   const unsigned n = o.threads > 0 ? static_cast<unsigned>(o.threads) : std::max(1u, std::thread::hardware_concurrency());
   std::vector<std::thread> pool;
-  for (unsigned t = 0; t < n; ++t) pool.emplace_back(worker);
+  for (unsigned t = 1; t < n; ++t) pool.emplace_back(worker);
+  worker();
   for (auto& t : pool) t.join();
 
-  for (size_t i = 0; i < shots.size(); ++i) {
-    const ShotResult& r = results[i];
-    if (r.outcome == Outcome::win) {
-      ++rep.wins;
-      if (rep.fastest_win < 0 || r.frames < rep.fastest_win) {
-        rep.fastest_win = r.frames;
-        rep.win = shots[i];
+  std::vector<LevelReport> out;
+  for (Work& wk : work) {
+    Tally all;
+    for (const Tally& t : wk.tallies) all.merge(t);
+    LevelReport& rep = wk.report;
+    rep.wins = all.wins;
+    rep.deaths = all.deaths;
+    rep.timeouts = all.timeouts;
+    rep.simulated = all.simulated;
+    rep.fastest_win = all.fastest;
+    if (all.fastest >= 0) rep.win = wk.shots[all.fastest_at];
+    if (all.star1_at != SIZE_MAX) rep.star1_shot = wk.shots[all.star1_at];
+    if (all.star2_at != SIZE_MAX) rep.star2_shot = wk.shots[all.star2_at];
+    out.push_back(rep);
+  }
+  return out;
+}
+
+LevelReport Solver::solve(int level, const Display& d, const Options& o, const Progress& progress) const {
+  return solve(std::vector<Task>{{level, d}}, o, progress).front();
+}
+
+std::vector<ShotResult> Solver::sweep(int level, const Display& d, int frame, const Options& o) const {
+  const int angles = static_cast<int>(std::llround(360.0 / o.angle_step));
+  std::vector<ShotResult> out(static_cast<size_t>(angles));
+  std::atomic<int> next{0};
+  auto worker = [&] {
+    for (int i; (i = next.fetch_add(1)) < angles;) {
+      out[static_cast<size_t>(i)] = play(level, d, {i * o.angle_step, frame}, o.max_flight);
+    }
+  };
+  const unsigned n = o.threads > 0 ? static_cast<unsigned>(o.threads) : std::max(1u, std::thread::hardware_concurrency());
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < n; ++t) pool.emplace_back(worker);
+  worker();
+  for (auto& t : pool) t.join();
+  return out;
+}
+
+Solver::Heat Solver::heat(int level, const Display& d, const Options& o) const {
+  Heat h;
+  const GameData& g = data_;
+  const SceneData* scene = nullptr;
+  for (const SceneData& sd : g.scenes) {
+    if (sd.name == level_scene(level)) scene = &sd;
+  }
+  h.columns = (scene ? scene->width : 960) / h.cell;
+  h.rows = (scene ? scene->height : 640) / h.cell;
+  const size_t cells = static_cast<size_t>(h.columns) * static_cast<size_t>(h.rows);
+  h.all.assign(cells, 0);
+  h.wins.assign(cells, 0);
+  const auto shots = shots_for(level_moves(level, d), o);
+  std::atomic<size_t> next{0};
+  std::mutex m;
+  auto worker = [&] {
+    std::vector<int> all(cells, 0), wins(cells, 0);
+    std::vector<Vec2> path;
+    std::vector<char> seen(cells, 0);
+    for (size_t i; (i = next.fetch_add(1)) < shots.size();) {
+      path.clear();
+      const ShotResult r = fly(level, d, shots[i], o.max_flight, &path);
+      std::fill(seen.begin(), seen.end(), 0);
+      for (const Vec2& p : path) {
+        const int cx = static_cast<int>(p.x) / h.cell, cy = static_cast<int>(p.y) / h.cell;
+        if (p.x < 0 || p.y < 0 || cx >= h.columns || cy >= h.rows) continue;
+        const size_t c = static_cast<size_t>(cy) * static_cast<size_t>(h.columns) + static_cast<size_t>(cx);
+        if (seen[c]) continue;
+        seen[c] = 1;
+        ++all[c];
+        if (r.outcome == Outcome::win) ++wins[c];
       }
     }
-    if (r.star1 && !rep.star1_shot) rep.star1_shot = shots[i];
-    if (r.star2 && !rep.star2_shot) rep.star2_shot = shots[i];
+    std::lock_guard<std::mutex> lock(m);
+    for (size_t c = 0; c < cells; ++c) h.all[c] += all[c], h.wins[c] += wins[c];
+  };
+  const unsigned n = o.threads > 0 ? static_cast<unsigned>(o.threads) : std::max(1u, std::thread::hardware_concurrency());
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < n; ++t) pool.emplace_back(worker);
+  worker();
+  for (auto& t : pool) t.join();
+  return h;
+}
+
+namespace {
+
+std::vector<double> ranks(const std::vector<double>& v) {
+  std::vector<size_t> idx(v.size());
+  std::iota(idx.begin(), idx.end(), 0);
+  std::sort(idx.begin(), idx.end(), [&](size_t a, size_t b) { return v[a] < v[b]; });
+  std::vector<double> r(v.size());
+  for (size_t i = 0; i < idx.size();) {
+    size_t j = i;
+    while (j + 1 < idx.size() && v[idx[j + 1]] == v[idx[i]]) ++j;
+    const double mean = (static_cast<double>(i) + static_cast<double>(j)) / 2 + 1;
+    for (size_t k = i; k <= j; ++k) r[idx[k]] = mean;
+    i = j + 1;
   }
-  return rep;
+  return r;
+}
+
+}  // namespace
+
+double spearman(const std::vector<double>& a, const std::vector<double>& b) {
+  const auto ra = ranks(a), rb = ranks(b);
+  const double n = static_cast<double>(ra.size());
+  if (n < 2) return 0;
+  const double ma = std::accumulate(ra.begin(), ra.end(), 0.0) / n;
+  const double mb = std::accumulate(rb.begin(), rb.end(), 0.0) / n;
+  double sab = 0, saa = 0, sbb = 0;
+  for (size_t i = 0; i < ra.size(); ++i) {
+    sab += (ra[i] - ma) * (rb[i] - mb);
+    saa += (ra[i] - ma) * (ra[i] - ma);
+    sbb += (rb[i] - mb) * (rb[i] - mb);
+  }
+  return saa > 0 && sbb > 0 ? sab / std::sqrt(saa * sbb) : 0;
 }
 
 }  // namespace carom::solve
