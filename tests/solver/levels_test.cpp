@@ -102,6 +102,18 @@ TEST(Levels, NoTwoLevelsShareALayout) {
   }
 }
 
+TEST(Levels, EveryKindOfBrickAndHazardIsPlayed) {
+  std::map<std::string, int> levels_with;
+  for (int n = 1; n <= kLevels; ++n) {
+    std::set<std::string> kinds;
+    for (const Placement& p : level_scene_data(n).instances) kinds.insert(p.kind->name);
+    for (const auto& k : kinds) ++levels_with[k];
+  }
+  for (const char* kind : {"bounce_brick", "kill_brick", "heli", "circle", "skull_jaw", "static_hazard", "magic"}) {
+    EXPECT_GT(levels_with[kind], 0) << kind;
+  }
+}
+
 // On every display shape each placed thing overlaps the view, and the stars
 // and the arrow stand wholly inside the field the 3:2 view frames.
 TEST(Levels, NothingThatMattersStandsBeyondTheView) {
@@ -121,6 +133,24 @@ TEST(Levels, NothingThatMattersStandsBeyondTheView) {
           EXPECT_TRUE(l >= 144 && r <= 816 && t >= 104 && b <= 536) << in.kind() << " at " << in.x << ", " << in.y;
         }
       }
+    }
+  }
+}
+
+// The arrow stands clear of the pause button (a release over it pauses
+// instead of launching), and a ball launched from it starts clear of
+// everything it bounces off or dies on.
+TEST(Levels, TheArrowStandsClear) {
+  for (int n = 1; n <= kLevels; ++n) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    LevelGame g;
+    g.enter("rm_level" + std::to_string(n));
+    const Instance& arrow = g.the("arrow_ball");
+    EXPECT_FALSE(g.w().overlaps_kind(arrow, "pausebutton"));
+    Instance* ball = g.w().create("ball", arrow.x + 12, arrow.y);
+    for (const char* kind : {"whitebar", "whitebar2", "blackbar", "exitbar", "bounce_brick", "kill_brick", "heli",
+                             "circle", "skull_jaw", "static_hazard"}) {
+      EXPECT_FALSE(g.w().overlaps_kind(*ball, kind)) << kind;
     }
   }
 }

@@ -6,8 +6,8 @@ Coordinates are scene pixels; the field at 3:2 is x 144 .. 816, y 104 .. 536
 """
 import math
 
-from levelgen import (inst, BOTTOM, CEIL, FLOOR, LEFT, RIGHT, TOP, Level, blade, bounce, bounce_column, bounce_row, brick,
-                      bumper, ceiling_spikes, circle, floor_spikes, jaw, kill, kill_column, kill_row, magic, spikes)
+from levelgen import (CEIL, FLOOR, LEFT, RIGHT, Level, blade, bounce, bounce_column, bounce_row, brick, bumper,
+                      ceiling_spikes, circle, floor_spikes, inst, jaw, kill, kill_column, kill_row, magic, spikes)
 
 LEVELS = {}
 
@@ -39,7 +39,7 @@ def over_the_wall():
 @level(3)
 def the_window():
     # One window in a red wall, below the arrow's height: aim down through it.
-    return Level("The window", (200, 170), (500, 320), (700, 470), [
+    return Level("The window", (240, 180), (500, 320), (700, 470), [
         kill_column(500, CEIL, 230),
         kill_column(500, 410, FLOOR),
     ])
@@ -59,7 +59,7 @@ def off_the_ceiling():
 def blue_room():
     # The arrow stands in a room of blue bricks, which bounce the ball like
     # the bars do; one door in the far wall leads out.
-    return Level("Blue room", (220, 380), (300, 240), (700, 180), [
+    return Level("Blue room", (220, 380), (300, 240), (640, 180), [
         bounce_row(LEFT, 420, 200, 24),
         bounce_row(LEFT, 420, 460, 24),
         bounce_column(408, 200, 340, 24),
@@ -70,8 +70,8 @@ def blue_room():
 
 @level(6)
 def spike_floor():
-    # Spikes line the floor, so only the top bar may bounce the ball; a red
-    # wall hangs from it in the middle.
+    # Spikes line the far half of the floor, so there only the top bar may
+    # bounce the ball; a red wall hangs from it in the middle.
     return Level("Spike floor", (200, 260), (480, 420), (700, 470), [
         floor_spikes(456, 8),
         kill_column(480, CEIL, 290),
@@ -126,7 +126,7 @@ def the_lift():
 @level(11)
 def funnel():
     # Two blades make a funnel; only its narrow end lets the ball through.
-    return Level("Funnel", (200, 320), (560, 320), (650, 272), [
+    return Level("Funnel", (200, 320), (560, 320), (650, 285), [
         kill_column(400, CEIL, 180, 24),
         kill_column(400, 460, FLOOR, 24),
         blade(470, 230, -38),
@@ -157,7 +157,8 @@ def two_jaws():
 
 @level(14)
 def spike_island():
-    # A diamond of spikes in the middle and a cross turning at each side of it.
+    # A diamond of spikes in the middle, and beyond it two crosses turning,
+    # high and low.
     return Level("Spike island", (200, 320), (480, 190), (480, 450), [
         spikes(432, 3, 320),
         spikes(456, 2, 280),
@@ -442,7 +443,7 @@ def windmills():
 def slanted_tube():
     # Two long blades lie side by side as a slanted tube, and red walls shut
     # every other way.
-    return Level("Slanted tube", (200, 170), (400, 250), (740, 460), [
+    return Level("Slanted tube", (240, 180), (400, 250), (740, 460), [
         blade(480, 260, -30, 320),
         blade(480, 350, -30, 320),
         kill_column(330, 270, FLOOR, 24),
@@ -452,14 +453,14 @@ def slanted_tube():
 
 @level(37)
 def needle():
-    # Two slits, one high and one low: off the top bar through the first,
-    # and straight on through the second.
-    return Level("Needle", (200, 278), (480, 220), (680, 420), [
-        kill_column(480, CEIL, 170, 24),
-        kill_column(480, 270, FLOOR, 24),
-        kill_column(680, CEIL, 370, 24),
-        kill_column(680, 470, FLOOR, 24),
-    ], filled=True)
+    # Two thin slits in two red walls, one lower than the other, in line with
+    # the arrow: thread them both with one straight shot.
+    return Level("Needle", (260, 156), (340, 198), (720, 380), [
+        kill_column(420, CEIL, 200, 24),
+        kill_column(420, 260, FLOOR, 24),
+        kill_column(620, CEIL, 300, 24),
+        kill_column(620, 360, FLOOR, 24),
+    ])
 
 
 @level(38)
@@ -538,7 +539,7 @@ def elevator():
 def two_rooms():
     # Two blue rooms, their doors at other heights: out of one, into the
     # other and out again.
-    return Level("Two rooms", (220, 320), (560, 320), (770, 250), [
+    return Level("Two rooms", (220, 320), (560, 320), (760, 290), [
         bounce_row(LEFT, 400, 200, 24),
         bounce_row(LEFT, 400, 440, 24),
         bounce_column(400, 276, 452, 24),
@@ -567,20 +568,22 @@ def conveyor():
 
 @level(46)
 def keyhole():
-    # One thin slit in the wall before the exit, far below the arrow.
-    return Level("Keyhole", (200, 200), (450, 320), (770, 470), [
-        kill_column(700, CEIL, 414, 24),
-        kill_column(700, 470, FLOOR, 24),
+    # One thin slit in the wall before the exit, low down, and red bricks on
+    # every straight line to it: off the floor and up into the keyhole.
+    return Level("Keyhole", (200, 200), (600, 490), (770, 390), [
+        kill_column(700, CEIL, 396, 24),
+        kill_column(700, 484, FLOOR, 24),
         brick(450, 220),
+        brick(450, 320),
         brick(550, 420),
-    ])
+    ], filled=True)
 
 
 @level(47)
 def twin_pistons():
     # Two tall red pistons slam up and down in the two high windows, out of
     # step; the low way is walled off.
-    return Level("Twin pistons", (200, 300), (520, 240), (740, 330), [
+    return Level("Twin pistons", (200, 300), (520, 240), (700, 372), [
         kill_column(420, 374, FLOOR),
         kill_column(620, 384, FLOOR),
         kill(396, 11, 444, 155, role="brick 1"),
@@ -618,7 +621,7 @@ def slow_tide():
 def spinning_blades():
     # A blade turns in the window of each wall, high in the first and low
     # in the second.
-    return Level("Spinning blades", (200, 140), (330, 250), (520, 300), [
+    return Level("Spinning blades", (250, 150), (330, 250), (520, 300), [
         kill_column(400, 300, FLOOR),
         blade(400, 170),
         kill_column(600, CEIL, 320),

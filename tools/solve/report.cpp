@@ -62,21 +62,23 @@ std::string reports_markdown(const std::vector<LevelReport>& reports, const Opti
                 o.angle_step, o.frame_step, o.frame_span, o.max_flight);
   md << "# Levels\n\n"
      << "What the solver found for every level and display shape: the share of all shots that win (and that\n"
-     << "die, or still fly at the bound), whether each star can be taken (by any shot, winning or not), the\n"
+     << "die, or still fly at the bound), the share that take each star (winning or not; **no** where none does), the\n"
      << "fastest win in frames of flight, and one shot for each (the arrow's angle at the release @ the frames\n"
-     << "of the level run before it). Made by `carom-solve --all`; do not edit by hand.\n\n"
+     << "of the level run before it). Made by `carom-solve --all`; do not edit by hand. What each level asks\n"
+     << "of the player is written beside its design in `tools/levelgen/levels.py`.\n\n"
      << head
      << "| level | display | moving | win share | deaths | lost | star 1 | star 2 | fastest win | a fastest win | star 1 shot | star 2 shot |\n"
      << "| ---: | --- | --- | ---: | ---: | ---: | --- | --- | ---: | --- | --- | --- |\n";
   auto share = [](long n, long of) {
     char b[32];
-    std::snprintf(b, sizeof b, "%.1f %%", of ? 100.0 * static_cast<double>(n) / static_cast<double>(of) : 0.0);
+    std::snprintf(b, sizeof b, "%.2f %%", of ? 100.0 * static_cast<double>(n) / static_cast<double>(of) : 0.0);
     return std::string(b);
   };
   for (const auto& r : reports) {
     md << "| " << r.level << " | " << r.display.name() << " | " << (r.moving ? "yes" : "") << " | "
        << share(r.wins, r.shots) << " | " << share(r.deaths, r.shots) << " | " << share(r.timeouts, r.shots) << " | "
-       << (r.star1() ? "yes" : "**no**") << " | " << (r.star2() ? "yes" : "**no**") << " | "
+       << (r.star1() ? share(r.star1_shots, r.shots) : "**no**") << " | "
+       << (r.star2() ? share(r.star2_shots, r.shots) : "**no**") << " | "
        << (r.fastest_win < 0 ? std::string("**none**") : std::to_string(r.fastest_win)) << " | " << shot_text(r.win)
        << " | " << shot_text(r.star1_shot) << " | " << shot_text(r.star2_shot) << " |\n";
   }

@@ -118,9 +118,14 @@ bool Solver::level_moves(int level, const Display& d) const {
     }
     return v;
   };
+  // Frame by frame: something that swings back to where it was after the
+  // span still moves.
   const auto before = snapshot();
-  game->step(60);
-  return snapshot() != before;
+  for (int f = 0; f < 120; ++f) {
+    game->step();
+    if (snapshot() != before) return true;
+  }
+  return false;
 }
 
 std::vector<Shot> Solver::shots_for(bool moving, const Options& o) const {
@@ -138,7 +143,7 @@ namespace {
 
 // What a run of consecutive shots of one task found; merged in shot order.
 struct Tally {
-  long wins = 0, deaths = 0, timeouts = 0, simulated = 0;
+  long wins = 0, deaths = 0, timeouts = 0, simulated = 0, star1 = 0, star2 = 0;
   int fastest = -1;
   size_t fastest_at = 0, star1_at = SIZE_MAX, star2_at = SIZE_MAX;
 
@@ -157,8 +162,8 @@ struct Tally {
         ++timeouts;
         break;
     }
-    if (r.star1) star1_at = std::min(star1_at, index);
-    if (r.star2) star2_at = std::min(star2_at, index);
+    if (r.star1) star1_at = std::min(star1_at, index), ++star1;
+    if (r.star2) star2_at = std::min(star2_at, index), ++star2;
   }
   // `later` holds shots that all come after this tally's.
   void merge(const Tally& later) {
@@ -166,6 +171,8 @@ struct Tally {
     deaths += later.deaths;
     timeouts += later.timeouts;
     simulated += later.simulated;
+    star1 += later.star1;
+    star2 += later.star2;
     if (later.fastest >= 0 && (fastest < 0 || later.fastest < fastest)) fastest = later.fastest, fastest_at = later.fastest_at;
     star1_at = std::min(star1_at, later.star1_at);
     star2_at = std::min(star2_at, later.star2_at);
@@ -236,6 +243,8 @@ std::vector<LevelReport> Solver::solve(const std::vector<Task>& tasks, const Opt
     rep.deaths = all.deaths;
     rep.timeouts = all.timeouts;
     rep.simulated = all.simulated;
+    rep.star1_shots = all.star1;
+    rep.star2_shots = all.star2;
     rep.fastest_win = all.fastest;
     if (all.fastest >= 0) rep.win = wk.shots[all.fastest_at];
     if (all.star1_at != SIZE_MAX) rep.star1_shot = wk.shots[all.star1_at];

@@ -47,6 +47,7 @@ struct LevelReport {
   int level = 0;
   Display display{};
   long shots = 0, wins = 0, deaths = 0, timeouts = 0;
+  long star1_shots = 0, star2_shots = 0;  // shots that take each star
   bool moving = false;  // anything in the level moves, so launch frames vary
   std::optional<Shot> win, star1_shot, star2_shot;
   int fastest_win = -1;
@@ -76,7 +77,8 @@ class Solver {
     return fly(level, display, shot, max_flight, nullptr);
   }
 
-  // Does anything but the arrow move or turn in the level's first frames?
+  // Does anything but the arrow (and the stars' turning) move in any of the
+  // level's first 120 frames?
   bool level_moves(int level, const Display& display) const;
 
   // The shots the options give for a level: every angle at each launch frame.
