@@ -5,19 +5,14 @@
 
 #include "runtime/assets.h"
 #include "runtime/sdl/offscreen.h"
+#include "shell/fitting.h"
 
 namespace {
 
 using namespace carom;
 
 View desktop_view() {
-  View v;
-  v.left = 120;
-  v.top = 80;
-  v.width = 720;
-  v.height = 480;
-  v.port = {0, 0, 720, 480};
-  return v;
+  return fit_view(kDesktopWidth, kDesktopHeight);
 }
 
 void BM_BusyLevelFrame(benchmark::State& state) {

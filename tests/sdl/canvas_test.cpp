@@ -10,6 +10,7 @@
 #include "runtime/assets.h"
 #include "runtime/sdl/canvas.h"
 #include "runtime/sdl/offscreen.h"
+#include "shell/fitting.h"
 
 namespace carom::sdl {
 namespace {
@@ -105,12 +106,7 @@ TEST_F(CanvasTest, LargeWindowsUseTheSharpPictures) {
 }
 
 TEST_F(CanvasTest, DrawsThroughTheViewWithBarsAroundThePort) {
-  View v;
-  v.left = 120;
-  v.top = 80;
-  v.width = 720;
-  v.height = 480;
-  v.port = {0, 0, 720, 480};
+  const View v = fit_view(kDesktopWidth, kDesktopHeight);
   // A window of 720 × 400: the display is scaled by 400/480 and centred.
   const Image im = frame([&](Canvas& c) { c.sprite(frames_, 1, 120, 80, 1, 1, 0, 1, colours::white); }, v, 720, 400,
                          "rm_plain", 960);

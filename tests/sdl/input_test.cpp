@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/sdl/input.h"
+#include "shell/fitting.h"
 
 namespace carom::sdl {
 namespace {
@@ -11,13 +12,7 @@ namespace {
 // The desktop's fitted view on a high-density window: 720 × 480 points,
 // 1440 × 960 pixels.
 PortMap desktop_map() {
-  View v;
-  v.left = 120;
-  v.top = 80;
-  v.width = 720;
-  v.height = 480;
-  v.port = {0, 0, 720, 480};
-  return PortMap::fit(v, 1440, 960);
+  return PortMap::fit(fit_view(kDesktopWidth, kDesktopHeight), 1440, 960);
 }
 const WindowSize kHiDpi{720, 480, 1440, 960};
 
