@@ -34,6 +34,9 @@ struct Sprite {
   std::vector<ShapeDisk> disks;
   // The contact shape placed by a transform.
   Shape place(const Transform& t) const;
+  void place(const Transform& t, Shape& out) const;
+  // How far the contact shape reaches from the origin, unscaled.
+  double reach() const;
 };
 
 struct Path {

@@ -1,5 +1,6 @@
 #include "runtime/instance.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/assets.h"
@@ -74,7 +75,11 @@ void Instance::set_timer(int timer, int frames) { alarms_.at(static_cast<size_t>
 const Shape& Instance::shape() const {
   auto& k = shape_key_;
   if (k.sprite != sprite_ || k.x != x || k.y != y || k.angle != angle || k.xscale != xscale || k.yscale != yscale) {
-    shape_ = shape_at(x, y);
+    if (sprite_) {
+      sprite_->place(Transform{{x, y}, xscale, yscale, angle}, shape_);
+    } else {
+      shape_ = Shape{};
+    }
     k = {sprite_, x, y, angle, xscale, yscale};
   }
   return shape_;
@@ -83,6 +88,21 @@ const Shape& Instance::shape() const {
 Shape Instance::shape_at(double px, double py) const {
   if (!sprite_) return {};
   return sprite_->place(Transform{{px, py}, xscale, yscale, angle});
+}
+
+void Instance::outer_bounds(double& l, double& t, double& r, double& b) const {
+  if (reach_sprite_ != sprite_) {
+    reach_ = sprite_ ? sprite_->reach() : 0;
+    reach_sprite_ = sprite_;
+  }
+  // Turning and scaling move no point of the shape further from the origin
+  // than its reach times the larger scale; the margin covers rounding.
+  const double scale = std::max(std::fabs(xscale), std::fabs(yscale));
+  const double d = reach_ * scale * (1 + 1e-9) + 1e-6 * (1 + std::fabs(x) + std::fabs(y));
+  l = x - d;
+  r = x + d;
+  t = y - d;
+  b = y + d;
 }
 
 namespace {

@@ -88,6 +88,9 @@ class Instance {
   // --- Shape ------------------------------------------------------------------
   const Sprite* sprite() const { return sprite_; }
   void set_sprite(const Sprite* s) { sprite_ = s; }
+  // A box that holds the contact shape at the instance's position, found
+  // without placing the shape (its bounds may lie well inside it).
+  void outer_bounds(double& l, double& t, double& r, double& b) const;
   // The contact shape at the instance's position (kept until it moves, turns
   // or scales), or at another place.
   const Shape& shape() const;
@@ -108,11 +111,16 @@ class Instance {
   double hspeed_ = 0, vspeed_ = 0, speed_ = 0, direction_ = 0;
   std::array<int, 3> alarms_{-1, -1, -1};
 
-  mutable Shape shape_;
+  // Where the cached shape was placed; checked before the shape is touched.
   mutable struct {
     const Sprite* sprite = nullptr;
     double x, y, angle, xscale, yscale;
   } shape_key_;
+  // How far the sprite's contact shape reaches from its origin at scale 1,
+  // for ruling out contacts without placing the shape.
+  mutable double reach_ = 0;
+  mutable const Sprite* reach_sprite_ = nullptr;
+  mutable Shape shape_;
 
   const Path* path_ = nullptr;
   double path_speed_ = 0, path_pos_ = 0;

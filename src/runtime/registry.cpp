@@ -5,7 +5,7 @@
 
 namespace carom {
 
-void Registry::add_kind(const std::string& name, KindDef def, std::function<std::unique_ptr<Instance>()> make) {
+KindInfo& Registry::add_kind(const std::string& name, KindDef def, std::function<std::unique_ptr<Instance>()> make) {
   assert(!by_name_.count(name) && "kind registered twice");
   auto k = std::make_unique<KindInfo>();
   k->index = static_cast<int>(kinds_.size());
@@ -15,8 +15,10 @@ void Registry::add_kind(const std::string& name, KindDef def, std::function<std:
   k->contacts = std::move(def.contacts);
   k->role = std::move(def.role);
   k->make = std::move(make);
+  KindInfo& info = *k;
   by_name_[name] = k.get();
   kinds_.push_back(std::move(k));
+  return info;
 }
 
 const KindInfo* Registry::find(const std::string& name) const {

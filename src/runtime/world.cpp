@@ -8,10 +8,54 @@ namespace carom {
 
 World::World(const Registry& kinds, const Assets& assets, std::vector<SceneData> scenes, Platform platform,
              uint64_t seed)
-    : kinds_(kinds), assets_(assets), scenes_(std::move(scenes)), platform_(platform), rng_(seed), reseeder_(seed) {
-  assert(!scenes_.empty());
+    : World(kinds, assets, SharedScenes{scenes}, platform, seed) {
+  // Kept by the world itself, so that copies of it share them too.
+  owned_scenes_ = std::make_shared<const std::vector<SceneData>>(std::move(scenes));
+  scenes_ = owned_scenes_.get();
+}
+
+World::World(const Registry& kinds, const Assets& assets, SharedScenes scenes, Platform platform, uint64_t seed)
+    : kinds_(kinds), assets_(assets), scenes_(&scenes.scenes), platform_(platform), rng_(seed), reseeder_(seed) {
+  assert(!scenes_->empty());
   assert(platform_.audio && platform_.system && platform_.ini);
   if (!platform_.ads) platform_.ads = &null_ads_;
+  views_.reserve(scenes_->size());
+  for (const SceneData& sd : *scenes_) views_.push_back(sd.view);
+}
+
+World::World(const World& from, Platform platform)
+    : flags(from.flags),
+      settings(from.settings),
+      kinds_(from.kinds_),
+      assets_(from.assets_),
+      owned_scenes_(from.owned_scenes_),
+      scenes_(from.scenes_),
+      views_(from.views_),
+      platform_(platform),
+      scene_(from.scene_),
+      view_(from.view_),
+      next_id_(from.next_id_),
+      frame_(from.frame_),
+      ended_(from.ended_),
+      started_(from.started_),
+      pending_(from.pending_),
+      pending_scene_(from.pending_scene_),
+      queued_(from.queued_),
+      pointer_(from.pointer_),
+      released_(from.released_),
+      pressed_(from.pressed_),
+      alpha_(from.alpha_),
+      frame_alpha_(from.frame_alpha_),
+      colour_(from.colour_),
+      rng_(from.rng_),
+      reseeder_(from.reseeder_) {
+  assert(platform_.audio && platform_.system && platform_.ini);
+  if (!platform_.ads) platform_.ads = &null_ads_;
+  instances_.reserve(from.instances_.size());
+  for (const auto& p : from.instances_) {
+    assert(p->kind_->copy && "a kind that cannot be copied");
+    instances_.push_back(p->kind_->copy(*p));
+  }
 }
 
 World::~World() = default;
@@ -45,13 +89,24 @@ namespace {
 
 bool live(const Instance& in) { return in.active() && !in.destroyed(); }
 
+bool apart(const Instance& a, const Instance& b) {
+  double al, at, ar, ab, bl, bt, br, bb;
+  a.outer_bounds(al, at, ar, ab);
+  b.outer_bounds(bl, bt, br, bb);
+  return !(al < br && bl < ar && at < bb && bt < ab);
+}
+
+// Do the two instances' shapes overlap? Most pairs are ruled out by their
+// outer bounds, without placing either shape.
+bool touching(const Instance& a, const Instance& b) { return !apart(a, b) && overlaps(a.shape(), b.shape()); }
+
 }  // namespace
 
 void World::run_timers() {
   const size_t n = instances_.size();
   for (size_t i = 0; i < n; ++i) {
     Instance& in = *instances_[i];
-    if (!live(in)) continue;
+    if (!live(in) || (in.alarms_[0] <= 0 && in.alarms_[1] <= 0 && in.alarms_[2] <= 0)) continue;
     // Count all three down first: a timer that a handler sets here (timer 0
     // setting timer 1) must not lose a frame to this frame's count.
     bool fires[3] = {false, false, false};
@@ -73,7 +128,8 @@ void World::pointer_leave_check() {
   const size_t n = instances_.size();
   for (size_t i = 0; i < n; ++i) {
     Instance& in = *instances_[i];
-    if (!live(in)) continue;
+    // Only a kind that reacts to the pointer leaving it needs to know.
+    if (!in.kind_->handles.leave || !live(in)) continue;
     const bool inside = in.sprite_ && in.shape().contains(pointer_);
     const bool was = in.pointer_inside_;
     in.pointer_inside_ = inside;
@@ -83,14 +139,16 @@ void World::pointer_leave_check() {
 
 void World::run_input() {
   released_ = pressed_ = false;
-  std::vector<InputEvent> events;
+  // Events that handlers queue now are for the next frame.
+  std::vector<InputEvent>& events = taken_;
   events.swap(queued_);
+  queued_.clear();
   for (const InputEvent& e : events) {
     if (!e.pointer) {
       const size_t n = instances_.size();
       for (size_t i = 0; i < n; ++i) {
         Instance& in = *instances_[i];
-        if (!live(in)) continue;
+        if (!in.kind_->handles.key || !live(in)) continue;
         if (e.down) {
           in.on_key_press(*this, e.key);
         } else {
@@ -107,7 +165,7 @@ void World::run_input() {
     const size_t n = instances_.size();
     for (size_t i = 0; i < n; ++i) {
       Instance& in = *instances_[i];
-      if (!live(in) || !in.sprite_ || !in.shape().contains(pointer_)) continue;
+      if (!in.kind_->handles.pointer() || !live(in) || !in.sprite_ || !in.shape().contains(pointer_)) continue;
       in.pointer_inside_ = true;
       if (e.action == PointerAction::press) {
         in.on_press(*this);
@@ -118,13 +176,14 @@ void World::run_input() {
   }
   // Instances may have moved away from a pointer that stood still.
   if (events.empty()) pointer_leave_check();
+  events.clear();
 }
 
 void World::run_updates() {
   const size_t n = instances_.size();
   for (size_t i = 0; i < n; ++i) {
     Instance& in = *instances_[i];
-    if (live(in)) in.on_update(*this);
+    if (in.kind_->handles.update && live(in)) in.on_update(*this);
   }
 }
 
@@ -147,8 +206,12 @@ void World::run_outside() {
   const size_t n = instances_.size();
   for (size_t i = 0; i < n; ++i) {
     Instance& in = *instances_[i];
-    if (!live(in)) continue;
-    double l = in.x, t = in.y, r = in.x, b = in.y;
+    if (!in.kind_->handles.outside || !live(in)) continue;
+    double l, t, r, b;
+    in.outer_bounds(l, t, r, b);
+    if (l >= 0 && r <= w && t >= 0 && b <= h) continue;  // well inside
+    l = r = in.x;
+    t = b = in.y;
     if (in.sprite_ && !in.shape().empty()) in.shape().bounds(l, t, r, b);
     if (r < 0 || l > w || b < 0 || t > h) in.on_outside(*this);
   }
@@ -163,7 +226,7 @@ void World::run_contacts() {
     for (size_t j = 0; j < n && live(a); ++j) {
       Instance& b = *instances_[j];
       if (j == i || !live(b) || !b.sprite_ || !wanted[static_cast<size_t>(b.kind_->index)]) continue;
-      if (overlaps(a.shape(), b.shape())) a.on_contact(*this, b);
+      if (touching(a, b)) a.on_contact(*this, b);
     }
   }
 }
@@ -173,12 +236,18 @@ void World::run_drawing() {
   if (!platform_.canvas) return;
   platform_.canvas->scene(scene_name());
   platform_.canvas->begin_frame(view_, scene_width(), scene_height());
+  // Greater depth first, equal depths in creation order: each instance goes
+  // in after every one already placed whose depth is not smaller (a stable
+  // insertion sort, which needs no memory of its own).
   draw_order_.clear();
   for (auto& p : instances_) {
-    if (live(*p) && p->visible) draw_order_.push_back(p.get());
+    if (!live(*p) || !p->visible) continue;
+    Instance* in = p.get();
+    draw_order_.push_back(in);
+    size_t k = draw_order_.size() - 1;
+    for (; k > 0 && draw_order_[k - 1]->depth < in->depth; --k) draw_order_[k] = draw_order_[k - 1];
+    draw_order_[k] = in;
   }
-  std::stable_sort(draw_order_.begin(), draw_order_.end(),
-                   [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
   for (Instance* in : draw_order_) {
     if (live(*in)) in->on_draw(*this);
   }
@@ -193,8 +262,8 @@ void World::remove_destroyed() {
 // Scenes
 
 int World::scene_position(const std::string& name) const {
-  for (size_t i = 0; i < scenes_.size(); ++i) {
-    if (scenes_[i].name == name) return static_cast<int>(i);
+  for (size_t i = 0; i < scenes_->size(); ++i) {
+    if ((*scenes_)[i].name == name) return static_cast<int>(i);
   }
   return -1;
 }
@@ -212,7 +281,7 @@ void World::restart() { pending_ = Pending::restart; }
 void World::end_game() { pending_ = Pending::end; }
 
 void World::set_scene_view(int position, const View& v) {
-  scenes_.at(static_cast<size_t>(position)).view = v;
+  views_.at(static_cast<size_t>(position)) = v;
   if (position == scene_) view_ = v;
 }
 
@@ -248,14 +317,14 @@ void World::leave_scene() {
   const size_t n = instances_.size();
   for (size_t i = 0; i < n; ++i) {
     Instance& in = *instances_[i];
-    if (live(in)) in.on_scene_end(*this);
+    if (in.kind_->handles.scene_end && live(in)) in.on_scene_end(*this);
   }
   instances_.clear();
 }
 
 void World::enter_scene(int position) {
   scene_ = position;
-  view_ = scene_data(position).view;
+  view_ = views_.at(static_cast<size_t>(position));
   for (const auto& hook : kinds_.entry_hooks()) hook(*this);
   // Handlers may request a change while the scene is being entered; that
   // request is for the frame that follows.
@@ -266,7 +335,7 @@ void World::enter_scene(int position) {
   const size_t n = instances_.size();
   for (size_t i = 0; i < n; ++i) {
     Instance& in = *instances_[i];
-    if (live(in)) in.on_scene_start(*this);
+    if (in.kind_->handles.scene_start && live(in)) in.on_scene_start(*this);
   }
 }
 
@@ -346,7 +415,7 @@ bool World::overlaps_kind(const Instance& inst, const std::string& kind) const {
   const Shape& s = inst.shape();
   for (const auto& p : instances_) {
     if (p.get() == &inst || !p->is(k) || !live(*p) || !p->sprite_) continue;
-    if (overlaps(s, p->shape())) return true;
+    if (!apart(inst, *p) && overlaps(s, p->shape())) return true;
   }
   return false;
 }
