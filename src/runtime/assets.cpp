@@ -57,12 +57,11 @@ double Path::length() const {
   return len;
 }
 
-Vec2 Path::at(double fraction) const {
+Vec2 Path::at(double fraction, double total) const {
   if (points.empty()) return {};
   // A closed path runs back to its first point.
   const size_t n = points.size() + (closed && points.size() > 1 ? 1 : 0);
   auto pt = [&](size_t i) { return points[i % points.size()]; };
-  const double total = length();
   if (total <= 0 || fraction <= 0) return pt(0);
   if (fraction >= 1) return pt(n - 1);
   double want = fraction * total;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 namespace carom {
 
@@ -51,10 +52,11 @@ World::World(const World& from, Platform platform)
       reseeder_(from.reseeder_) {
   assert(platform_.audio && platform_.system && platform_.ini);
   if (!platform_.ads) platform_.ads = &null_ads_;
+  any_destroyed_ = from.any_destroyed_;
   instances_.reserve(from.instances_.size());
   for (const auto& p : from.instances_) {
     assert(p->kind_->copy && "a kind that cannot be copied");
-    instances_.push_back(p->kind_->copy(*p));
+    add_instance(p->kind_->copy(*p));
   }
 }
 
@@ -89,16 +91,13 @@ namespace {
 
 bool live(const Instance& in) { return in.active() && !in.destroyed(); }
 
-bool apart(const Instance& a, const Instance& b) {
-  double al, at, ar, ab, bl, bt, br, bb;
-  a.outer_bounds(al, at, ar, ab);
-  b.outer_bounds(bl, bt, br, bb);
-  return !(al < br && bl < ar && at < bb && bt < ab);
-}
+bool apart(const Instance& a, const Instance& b) { return !a.outer_bounds().meets(b.outer_bounds()); }
 
-// Do the two instances' shapes overlap? Most pairs are ruled out by their
-// outer bounds, without placing either shape.
-bool touching(const Instance& a, const Instance& b) { return !apart(a, b) && overlaps(a.shape(), b.shape()); }
+// An instance without a sprite has no shape: its bounds meet nothing.
+Instance::Box outer_box(const Instance& in) {
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  return in.sprite() ? in.outer_bounds() : Instance::Box{nan, nan, nan, nan};
+}
 
 }  // namespace
 
@@ -127,9 +126,10 @@ void World::run_timers() {
 void World::pointer_leave_check() {
   const size_t n = instances_.size();
   for (size_t i = 0; i < n; ++i) {
-    Instance& in = *instances_[i];
     // Only a kind that reacts to the pointer leaving it needs to know.
-    if (!in.kind_->handles.leave || !live(in)) continue;
+    if (!kind_of_[i]->handles.leave) continue;
+    Instance& in = *instances_[i];
+    if (!live(in)) continue;
     const bool inside = in.sprite_ && in.shape().contains(pointer_);
     const bool was = in.pointer_inside_;
     in.pointer_inside_ = inside;
@@ -182,51 +182,78 @@ void World::run_input() {
 void World::run_updates() {
   const size_t n = instances_.size();
   for (size_t i = 0; i < n; ++i) {
+    if (!kind_of_[i]->handles.update) continue;
     Instance& in = *instances_[i];
-    if (in.kind_->handles.update && live(in)) in.on_update(*this);
+    if (live(in)) in.on_update(*this);
   }
 }
 
 void World::run_motion() {
-  for (auto& p : instances_) {
-    Instance& in = *p;
-    if (!live(in)) continue;
-    in.xprevious = in.x;
-    in.yprevious = in.y;
-    if (in.gravity != 0) in.set_vspeed(in.vspeed_ + in.gravity);
-    in.x += in.hspeed_;
-    in.y += in.vspeed_;
-    if (in.path_) in.advance_path();
-    in.image_index += in.image_speed;
+  const size_t n = instances_.size();
+  outer_.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    Instance& in = *instances_[i];
+    if (live(in)) {
+      in.xprevious = in.x;
+      in.yprevious = in.y;
+      if (in.gravity != 0) in.set_vspeed(in.vspeed_ + in.gravity);
+      in.x += in.hspeed_;
+      in.y += in.vspeed_;
+      if (in.path_) in.advance_path();
+      in.image_index += in.image_speed;
+    }
+    // Where it now stands, for the next two steps.
+    outer_[i] = outer_box(in);
   }
+  outer_fresh_ = true;
 }
 
 void World::run_outside() {
   const double w = scene_width(), h = scene_height();
   const size_t n = instances_.size();
   for (size_t i = 0; i < n; ++i) {
+    if (!kind_of_[i]->handles.outside) continue;
     Instance& in = *instances_[i];
-    if (!in.kind_->handles.outside || !live(in)) continue;
+    if (!live(in)) continue;
+    // A handler may have moved it since the motion.
+    const Instance::Box o = outer_fresh_ ? outer_[i] : in.outer_bounds();
+    if (o.left >= 0 && o.right <= w && o.top >= 0 && o.bottom <= h) continue;  // well inside
     double l, t, r, b;
-    in.outer_bounds(l, t, r, b);
-    if (l >= 0 && r <= w && t >= 0 && b <= h) continue;  // well inside
     l = r = in.x;
     t = b = in.y;
     if (in.sprite_ && !in.shape().empty()) in.shape().bounds(l, t, r, b);
-    if (r < 0 || l > w || b < 0 || t > h) in.on_outside(*this);
+    if (r < 0 || l > w || b < 0 || t > h) {
+      outer_fresh_ = false;
+      in.on_outside(*this);
+    }
   }
+}
+
+void World::find_outer_bounds(size_t n) {
+  outer_fresh_ = true;
+  outer_.resize(n);
+  for (size_t j = 0; j < n; ++j) outer_[j] = outer_box(*instances_[j]);
 }
 
 void World::run_contacts() {
   const size_t n = instances_.size();
   for (size_t i = 0; i < n; ++i) {
+    if (kind_of_[i]->contact_kinds.empty()) continue;
     Instance& a = *instances_[i];
-    if (!live(a) || !a.sprite_ || a.kind_->contact_kinds.empty()) continue;
+    if (!live(a) || !a.sprite_) continue;
+    // Most pairs are ruled out by their outer bounds, without placing either
+    // shape. Nothing moves but by a handler, so the bounds found after the
+    // motion hold until one runs.
+    if (!outer_fresh_ || outer_.size() != n) find_outer_bounds(n);
     const auto& wanted = a.kind_->contact_mask;
     for (size_t j = 0; j < n && live(a); ++j) {
+      // One test, without a branch for each of its parts, passes nearly all.
+      const bool near = wanted[static_cast<size_t>(kind_of_[j]->index)] & (j != i) & outer_[i].meets(outer_[j]);
+      if (!near) continue;
       Instance& b = *instances_[j];
-      if (j == i || !live(b) || !b.sprite_ || !wanted[static_cast<size_t>(b.kind_->index)]) continue;
-      if (touching(a, b)) a.on_contact(*this, b);
+      if (!live(b) || !b.sprite_ || !overlaps(a.shape(), b.shape())) continue;
+      a.on_contact(*this, b);
+      find_outer_bounds(n);
     }
   }
 }
@@ -255,7 +282,24 @@ void World::run_drawing() {
 }
 
 void World::remove_destroyed() {
-  std::erase_if(instances_, [](const std::unique_ptr<Instance>& p) { return p->destroyed_; });
+  if (!any_destroyed_) return;
+  any_destroyed_ = false;
+  size_t kept = 0;
+  for (size_t i = 0; i < instances_.size(); ++i) {
+    if (instances_[i]->destroyed_) continue;
+    if (kept != i) {
+      instances_[kept] = std::move(instances_[i]);
+      kind_of_[kept] = kind_of_[i];
+    }
+    ++kept;
+  }
+  instances_.resize(kept);
+  kind_of_.resize(kept);
+}
+
+void World::add_instance(std::unique_ptr<Instance> p) {
+  kind_of_.push_back(p->kind_);
+  instances_.push_back(std::move(p));
 }
 
 // ---------------------------------------------------------------------------
@@ -320,6 +364,7 @@ void World::leave_scene() {
     if (in.kind_->handles.scene_end && live(in)) in.on_scene_end(*this);
   }
   instances_.clear();
+  kind_of_.clear();
 }
 
 void World::enter_scene(int position) {
@@ -363,12 +408,15 @@ Instance* World::create_with(const KindInfo& kind, double x, double y, const Pla
     in->yscale = placed->yscale;
     in->role_ = placed->role;
   }
-  instances_.push_back(std::move(p));
+  add_instance(std::move(p));
   in->on_create(*this);
   return in;
 }
 
-void World::destroy(Instance& inst) { inst.destroyed_ = true; }
+void World::destroy(Instance& inst) {
+  inst.destroyed_ = true;
+  any_destroyed_ = true;
+}
 
 void World::destroy_all(const std::string& kind) {
   each(kind, [&](Instance& in) { destroy(in); });

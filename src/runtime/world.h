@@ -178,6 +178,8 @@ class World {
   void run_contacts();
   void run_drawing();
   void remove_destroyed();
+  void add_instance(std::unique_ptr<Instance> p);
+  void find_outer_bounds(size_t n);
   void apply_scene_change();
   void pointer_leave_check();
 
@@ -192,6 +194,14 @@ class World {
   int scene_ = 0;
   View view_;
   std::vector<std::unique_ptr<Instance>> instances_;
+  // The kind of each of instances_, side by side with it, so that a loop
+  // looking for some kinds passes the others without touching them.
+  std::vector<const KindInfo*> kind_of_;
+  // The outer bounds of every instance, found at the start of the contact
+  // step and again after each contact handler (which may move anything).
+  std::vector<Instance::Box> outer_;
+  bool outer_fresh_ = false;   // no handler has run since outer_ was found
+  bool any_destroyed_ = false;  // an instance waits for removal
   int next_id_ = 100001;
   long frame_ = 0;
   bool ended_ = false;
