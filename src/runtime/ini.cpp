@@ -1,6 +1,7 @@
 #include "runtime/ini.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -62,11 +63,10 @@ std::string IniText::str() const {
 
 std::optional<std::string> IniText::get(const std::string& section, const std::string& key) const {
   // The last of repeated keys wins, as a later write would.
-  std::optional<std::string> found;
-  for (const auto& l : lines_) {
-    if (!l.key.empty() && l.section == section && l.key == key) found = l.value;
+  for (auto it = lines_.rbegin(); it != lines_.rend(); ++it) {
+    if (!it->key.empty() && it->key == key && it->section == section) return it->value;
   }
-  return found;
+  return std::nullopt;
 }
 
 std::optional<double> IniText::number(const std::string& section, const std::string& key) const {
@@ -143,13 +143,49 @@ void IniStore::open(const std::string& file) {
   dirty_ = false;
   if (memory_) {
     auto it = memory_files_.find(file);
-    text_ = IniText::parse(it == memory_files_.end() ? "" : it->second);
+    text_ = it == memory_files_.end() ? IniText{} : it->second;
     return;
   }
-  std::ifstream in(path_of(file), std::ios::binary);
+  text_ = read_file(path_of(file));
+}
+
+namespace {
+
+// What tells one version of a file from another without reading it.
+bool identify(const std::string& path, unsigned long long& device, unsigned long long& inode,
+              unsigned long long& size, long long& modified_ns) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  device = st.st_dev;
+  inode = st.st_ino;
+  size = static_cast<unsigned long long>(st.st_size);
+  // The later of the content's and the entry's change: an edit in place and
+  // a file put over it both move one of them.
+  const long long m = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  const long long c = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+  modified_ns = m > c ? m : c;
+  return true;
+}
+
+}  // namespace
+
+IniText IniStore::read_file(const std::string& path) {
+  Seen now;
+  now.path = path;
+  if (!identify(path, now.device, now.inode, now.size, now.modified_ns)) {
+    seen_ = Seen{};
+    return IniText{};  // a missing file reads as empty
+  }
+  if (seen_.path == path && seen_.device == now.device && seen_.inode == now.inode && seen_.size == now.size &&
+      seen_.modified_ns == now.modified_ns) {
+    return seen_.text;
+  }
+  std::ifstream in(path, std::ios::binary);
   std::stringstream ss;
   if (in) ss << in.rdbuf();
-  text_ = IniText::parse(ss.str());
+  now.text = IniText::parse(ss.str());
+  seen_ = std::move(now);
+  return seen_.text;
 }
 
 double IniStore::read(const std::string& section, const std::string& key, double fallback) const {
@@ -164,9 +200,19 @@ void IniStore::write(const std::string& section, const std::string& key, double 
 void IniStore::close() {
   if (dirty_ && !open_file_.empty()) {
     if (memory_) {
-      memory_files_[open_file_] = text_.str();
+      memory_files_[open_file_] = text_;
     } else {
-      save(path_of(open_file_), text_.str());
+      const std::string path = path_of(open_file_);
+      seen_ = Seen{};
+      if (save(path, text_.str())) {
+        // What was just written is what the file holds.
+        Seen now;
+        now.path = path;
+        if (identify(path, now.device, now.inode, now.size, now.modified_ns)) {
+          now.text = text_;
+          seen_ = std::move(now);
+        }
+      }
     }
   }
   dirty_ = false;
@@ -185,6 +231,7 @@ void IniStore::remove(const std::string& file) {
     memory_files_.erase(file);
     return;
   }
+  seen_ = Seen{};
   std::error_code ec;
   if (fs::is_regular_file(path_of(file), ec)) {
     fs::remove(path_of(file), ec);

@@ -63,11 +63,23 @@ class IniStore {
  private:
   bool save(const std::string& path, const std::string& text);
   void warn(const std::string& what);
+  // The file as it is on the disk now: read again only when it has changed
+  // since this store last read or wrote it.
+  IniText read_file(const std::string& path);
 
   std::string dir_;
   std::ostream* log_;
   bool memory_ = false;
-  std::map<std::string, std::string> memory_files_;
+  std::map<std::string, IniText> memory_files_;
+  // The last file this store read or saved, as it was then, and what it
+  // holds: the game opens the save file many times a second.
+  struct Seen {
+    std::string path;
+    unsigned long long device = 0, inode = 0, size = 0;
+    long long modified_ns = -1;
+    IniText text;
+  };
+  Seen seen_;
   bool warned_ = false;
   std::string open_file_;
   IniText text_;
