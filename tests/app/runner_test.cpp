@@ -93,6 +93,7 @@ TEST(Runner, BadScriptsNameTheLine) {
       {"set nothing 1\n", "script:1: "},
       {"set pause 1.5\n", "script:1: "},
       {"back down\n", "script:1: "},
+      {"focus away\n", "script:1: "},
   };
   for (const auto& [script, want] : cases) {
     const auto r = run_carom("--data-dir '" + data.str() + "'", script, data);
