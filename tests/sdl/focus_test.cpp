@@ -52,6 +52,8 @@ TEST(FocusClicks, DropOnlyTheClickThatFocusesTheWindow) {
       {"a click in a focused window", {{'d', 1000}, {'u', 1100}}, ".."},
       {"the click comes before the focus", {{'L', 0}, {'d', 5000}, {'G', 5001}, {'u', 5080}, {'d', 5100}, {'u', 5150}},
        ".x.x.."},
+      {"the whole click comes before the focus", {{'L', 0}, {'d', 5000}, {'u', 5050}, {'G', 5060}, {'d', 5070}, {'u', 5090}},
+       ".xx..."},
       {"the focus comes before the click", {{'L', 0}, {'G', 5000}, {'d', 5002}, {'u', 5090}, {'d', 5200}, {'u', 5260}},
        "..xx.."},
       {"focused from the keyboard, a click much later", {{'L', 0}, {'G', 5000}, {'d', 9000}, {'u', 9050}}, "...."},

@@ -16,9 +16,10 @@ bool FocusClicks::swallow(const SDL_Event& e) {
     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
       focused_ = false;
       armed_ = false;
+      clicked_away_ = false;
     } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
       focused_ = true;
-      armed_ = !swallowing_;  // a press that came first was the focusing click
+      armed_ = !clicked_away_;
       gained_at_ = e.window.timestamp;
     }
     return false;
@@ -29,6 +30,7 @@ bool FocusClicks::swallow(const SDL_Event& e) {
     swallowing_ = false;
     return drop;
   }
+  if (!focused_) clicked_away_ = true;
   const bool focusing = !focused_ || (armed_ && e.button.timestamp - gained_at_ <= kFocusClickMs);
   armed_ = false;
   swallowing_ = focusing;

@@ -23,6 +23,7 @@ class FocusClicks {
   bool armed_ = false;      // the focus came back and no press has come since
   Uint32 gained_at_ = 0;    // when it came back (SDL ticks)
   bool swallowing_ = false; // the focusing press was dropped: its release goes too
+  bool clicked_away_ = false;  // a press came while unfocused: that was the focusing click
 };
 
 }  // namespace carom::sdl
