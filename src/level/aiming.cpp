@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "level/kinds.h"
+
 namespace carom {
 
 namespace {
@@ -30,7 +32,7 @@ void ArrowBall::on_draw(World& w) {
 void ArrowBall::on_create(World& w) {
   dot_ = w.assets().sprite("spr_aim_dot");
   set_timer(0, 3);
-  w.create("touch", x, y);
+  w.create(kinds::touch, x, y);
 }
 
 void ArrowBall::on_update(World& w) {
@@ -49,8 +51,8 @@ void Touch::on_update(World& w) {
   }
   if (!w.pointer_released()) return;
   // The ball reads the arrow's angle as it is created, so the arrow goes after.
-  if (const Instance* arrow = w.first("arrow_ball")) w.create("ball", arrow->x + 12, arrow->y);
-  w.destroy_all("arrow_ball");
+  if (const Instance* arrow = w.first(kinds::arrow_ball)) w.create(kinds::ball, arrow->x + 12, arrow->y);
+  w.destroy_all(kinds::arrow_ball);
 }
 
 }  // namespace carom
