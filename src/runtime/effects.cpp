@@ -105,7 +105,8 @@ void Effects::trail(Canvas& c, const EventLog& log, long frame) const {
     if (e.kind == EventKind::scene_changed) points.clear();
     if (e.kind == EventKind::ball_moved && frame - e.frame - 1 < kTrailFrames) points.push_back(&e);
   }
-  if (points.empty()) return;
+  // A ball that stands still (paused, won) leaves no trail.
+  if (points.empty() || points.back()->frame != frame - 1) return;
   constexpr double kStep = 2.5;  // pixels between the trail's spots
   for (size_t i = 0; i < points.size(); ++i) {
     const GameEvent& e = *points[i];

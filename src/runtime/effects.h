@@ -1,5 +1,5 @@
 // The game's feedback, drawn over each frame from the events of the last
-// frames: a short trail behind the flying ball, a small flash where it
+// frames: a short trail behind the ball while it flies, a small flash where it
 // bounces, a burst where it dies, a sparkle where a star is taken, a ring
 // where the exit is reached, a glint as each star of the level-complete
 // board lands, and a short fade over the first frames of a new scene.

@@ -57,8 +57,16 @@ TEST(Effects, EachShowsFromTheFrameAfterItsEventForAShortWhileOnly) {
     EXPECT_EQ(draw_at(log, 10).sprites, 0) << static_cast<int>(kind) << ": not in the frame of its own step";
     EXPECT_GT(draw_at(log, 11).sprites, 0) << static_cast<int>(kind);
     EXPECT_EQ(draw_at(log, 11 + 60).sprites, 0) << static_cast<int>(kind) << ": over within a second";
+    if (kind != EventKind::ball_moved) EXPECT_GT(draw_at(log, 14).sprites, 0) << static_cast<int>(kind);
     EXPECT_EQ(draw_at(log, 11).rects, 0);
   }
+}
+
+TEST(Effects, ABallThatStopsLeavesNoTrail) {
+  EventLog log;
+  for (long f = 1; f <= 4; ++f) log.add({{EventKind::ball_moved, {100.0 + 7 * f, 200}, f, false}}, f);
+  EXPECT_GT(draw_at(log, 5).sprites, 0);
+  EXPECT_EQ(draw_at(log, 6).sprites, 0) << "it stood still in frame 5: paused, or at the exit";
 }
 
 TEST(Effects, ATrailStopsAtASceneChangeAndTheNewSceneFadesIn) {
