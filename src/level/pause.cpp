@@ -1,5 +1,7 @@
 #include "level/pause.h"
 
+#include <algorithm>
+
 #include "ads/placement.h"
 
 namespace carom {
@@ -16,6 +18,9 @@ constexpr MenuPart kPauseMenu[] = {
     {"blackscreen", 0, 0, false},   {"pausemenu", 0, 0, true},       {"resumebutton", 480, 236, false},
     {"restartbutton", 480, 320, false}, {"homebutton", 421, 412, false}, {"ButtonLevels", 530, 412, false},
 };
+
+// What the resume button takes away 3 frames after its release.
+constexpr const char* kMenuRest[] = {"pausemenu", "restartbutton", "homebutton", "ButtonLevels"};
 
 constexpr double kTitleX = 478, kTitleShadowY = 160, kTitleY = 157;
 
@@ -54,6 +59,10 @@ void PauseButton::on_update(World& w) {
 
 void ResumeButton::act(World& w) {
   w.flags.pause2 = 0;
+  // The clean-up takes the menu that is up now, and nothing made after it: a
+  // menu opened again or a level-complete board in the next frames stays.
+  closing_.clear();
+  for (const char* kind : kMenuRest) w.each(kind, [&](Instance& in) { closing_.push_back(in.id()); });
   set_timer(0, 3);
   w.destroy_all("blackscreen");
   set_timer(1, 2);
@@ -63,7 +72,10 @@ void ResumeButton::on_timer(World& w, int timer) {
   if (timer == 1) {
     w.create("touch", x, y);
   } else if (timer == 0) {
-    for (const char* kind : {"pausemenu", "restartbutton", "homebutton", "ButtonLevels"}) w.destroy_all(kind);
+    for (const auto& in : w.instances()) {
+      if (std::find(closing_.begin(), closing_.end(), in->id()) != closing_.end()) w.destroy(*in);
+    }
+    closing_.clear();
     w.destroy(*this);
   }
 }
