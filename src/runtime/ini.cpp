@@ -1,7 +1,13 @@
 #include "runtime/ini.h"
 
 #include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cmath>
@@ -198,13 +204,42 @@ void IniStore::warn(const std::string& what) {
   *log_ << "carom: " << what << "; progress is kept in memory only" << std::endl;
 }
 
+#ifdef _WIN32
+namespace {
+int open_new(const std::string& path) {
+  return ::_wopen(fs::path(path).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+}
+int write_some(int fd, const char* data, size_t n) { return ::_write(fd, data, static_cast<unsigned>(n)); }
+int flush_to_disk(int fd) { return ::_commit(fd); }
+int close_file(int fd) { return ::_close(fd); }
+void unlink_file(const std::string& path) { ::_wunlink(fs::path(path).c_str()); }
+// Windows' rename refuses an existing target; this replaces it.
+bool replace_file(const std::string& from, const std::string& to) {
+  if (MoveFileExW(fs::path(from).c_str(), fs::path(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return true;
+  }
+  errno = EACCES;
+  return false;
+}
+}  // namespace
+#else
+namespace {
+int open_new(const std::string& path) { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); }
+ssize_t write_some(int fd, const char* data, size_t n) { return ::write(fd, data, n); }
+int flush_to_disk(int fd) { return ::fsync(fd); }
+int close_file(int fd) { return ::close(fd); }
+void unlink_file(const std::string& path) { ::unlink(path.c_str()); }
+bool replace_file(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
+}  // namespace
+#endif
+
 // Writes a temporary file beside the target, flushes it to the disk and
 // renames it over the target, so the target is always either old or new.
 bool IniStore::save(const std::string& path, const std::string& text) {
   std::error_code ec;
   fs::create_directories(fs::path(path).parent_path(), ec);
   const std::string tmp = path + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = open_new(tmp);
   if (fd < 0) {
     warn("cannot save " + path + ": " + std::strerror(errno));
     return false;
@@ -212,7 +247,7 @@ bool IniStore::save(const std::string& path, const std::string& text) {
   size_t done = 0;
   bool ok = true;
   while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    const auto n = write_some(fd, text.data() + done, text.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       ok = false;
@@ -221,16 +256,16 @@ bool IniStore::save(const std::string& path, const std::string& text) {
     done += static_cast<size_t>(n);
   }
   const int saved_errno = errno;
-  if (ok && ::fsync(fd) != 0) ok = false;
-  ::close(fd);
+  if (ok && flush_to_disk(fd) != 0) ok = false;
+  close_file(fd);
   if (!ok) {
-    ::unlink(tmp.c_str());
+    unlink_file(tmp);
     warn("cannot save " + path + ": " + std::strerror(saved_errno ? saved_errno : EIO));
     return false;
   }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+  if (!replace_file(tmp, path)) {
     const int e = errno;
-    ::unlink(tmp.c_str());
+    unlink_file(tmp);
     warn("cannot save " + path + ": " + std::strerror(e));
     return false;
   }
