@@ -29,7 +29,7 @@ std::string window_data_dir() {
   if (!p) return "";
   std::string dir = p;
   SDL_free(p);
-  if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  if (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
   return dir;
 }
 
