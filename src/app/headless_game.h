@@ -35,7 +35,8 @@ struct GameData {
 
 // The asset folder: beside the binary when installed or built, else the source tree's.
 std::string find_asset_dir(const std::string& argv0);
-// The per-user data folder of this system (XDG_DATA_HOME or ~/.local/share).
+// The per-user data folder of this system (XDG_DATA_HOME or ~/.local/share;
+// %APPDATA% on Windows).
 std::string default_data_dir();
 
 struct HeadlessOptions {

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "app/headless_game.h"
+#include "app/save_notice.h"
 #include "runtime/sdl/art.h"
 #include "runtime/effects.h"
 #include "runtime/sdl/canvas.h"
@@ -30,7 +31,7 @@ std::string window_data_dir() {
   if (!p) return "";
   std::string dir = p;
   SDL_free(p);
-  if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  if (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
   return dir;
 }
 
@@ -129,6 +130,7 @@ class WindowGame {
       }
       input_.deliver(*world_);
       world_->step();
+      notice_.frame(ini_.unsaved(), canvas_, world_->view());
       SDL_RenderPresent(window_.renderer());
       if (!now_away) pacer.wait();
     }
@@ -147,6 +149,7 @@ class WindowGame {
   sdl::SdlSystem system_;
   IniStore ini_;
   sdl::InputMapper input_;
+  SaveNotice notice_;
   std::unique_ptr<World> world_;
 };
 
