@@ -49,13 +49,13 @@ void Ball::on_create(World& w) {
 
 void Ball::on_update(World& w) {
   // Speed 0 keeps the direction, so an unfrozen ball flies on as it was.
-  set_speed(w.flags.pause2 == 1 ? 0 : kBallSpeed);
+  set_speed(w.flags.level_frozen ? 0 : kBallSpeed);
 }
 
 void Ball::on_contact(World& w, Instance& other) {
   const BallReaction* r = reaction_to(other);
   if (!r) return;
-  if (r->only_while_running && w.flags.pause2 != 0) return;
+  if (r->only_while_running && w.flags.level_frozen) return;
   switch (r->sound) {
     case Sound::none:
       break;

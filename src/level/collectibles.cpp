@@ -17,8 +17,8 @@ constexpr double kRiseTop = 168, kRiseBottom = 410, kRiseSpeed = 3;
 constexpr int kBobLevel = 49;
 constexpr double kBobBottom = 522, kBobSpeed = 2;
 
-const CollectibleTraits kFirst{1, 448, &progress::collectionsave1};
-const CollectibleTraits kSecond{2, 428, &progress::collectionsave2};
+const CollectibleTraits kFirst{1, 448};
+const CollectibleTraits kSecond{2, 428};
 
 }  // namespace
 
@@ -52,7 +52,7 @@ void Collectible::on_update(World& w) {
 
 void Collectible::on_contact(World& w, Instance&) {
   play_effect_once(w, "snd_collect");
-  traits_.save(w);  // the flag in memory waits for the next reload
+  progress::save_collectible(w, traits_.number);  // the flag in memory waits for the next reload
   w.destroy(*this);
 }
 

@@ -11,7 +11,6 @@ namespace carom {
 struct CollectibleTraits {
   int number;                     // collectible 1 or 2 of the level
   double level49_upper;           // where it turns downward in level 49
-  void (*save)(World&);           // writes it to the save file
 };
 
 class Collectible : public Instance {

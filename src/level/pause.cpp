@@ -37,13 +37,13 @@ void PauseButton::on_create(World&) {
 }
 
 void PauseButton::on_release(World& w) {
-  if (w.flags.pause2 != 0) return;
+  if (w.flags.level_frozen) return;
   // No scaling back: it stays at its pressed size until the pointer leaves.
   act(w);
 }
 
 void PauseButton::act(World& w) {
-  w.flags.pause2 = 1;
+  w.flags.level_frozen = true;
   image_index = 1;
   click(w);
   for (const MenuPart& p : kPauseMenu) {
@@ -56,7 +56,7 @@ void PauseButton::act(World& w) {
 }
 
 void PauseButton::on_update(World& w) {
-  if (w.flags.pause2 == 1 || w.flags.pause == 1) {
+  if (w.flags.level_frozen || w.flags.overlay_open) {
     ads::banner_bottom_centre(w);
   } else {
     ads::banner_off_screen(w);
@@ -64,7 +64,7 @@ void PauseButton::on_update(World& w) {
 }
 
 void ResumeButton::act(World& w) {
-  w.flags.pause2 = 0;
+  w.flags.level_frozen = false;
   set_timer(0, 3);
   w.destroy_all(kinds::blackscreen);
   set_timer(1, 2);
@@ -86,7 +86,7 @@ void ResumeButton::on_draw(World& w) {
 }
 
 void RestartButton::act(World& w) {
-  w.flags.pause2 = 0;
+  w.flags.level_frozen = false;
   close_menu(w, kinds::restartbutton);
   w.restart();  // the dimmer and this button end with the scene
 }
