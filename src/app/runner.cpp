@@ -26,6 +26,23 @@ bool parse_whole(const std::string& s, long& out) {
   return end && *end == '\0';
 }
 
+// Reads one line without its end; false at the end of the input. A line
+// longer than the limit is read no further, so that an endless input cannot
+// fill the memory.
+enum class LineRead { line, end, too_long };
+LineRead read_line(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf* buf = in.rdbuf();
+  if (!buf) return LineRead::end;
+  for (;;) {
+    const int c = buf->sbumpc();
+    if (c == std::char_traits<char>::eof()) return line.empty() ? LineRead::end : LineRead::line;
+    if (c == '\n') return LineRead::line;
+    if (line.size() == kMaxScriptLine) return LineRead::too_long;
+    line.push_back(static_cast<char>(c));
+  }
+}
+
 }  // namespace
 
 std::optional<std::vector<Command>> parse_script(std::istream& in, const std::vector<std::string>& scenes,
@@ -33,8 +50,14 @@ std::optional<std::vector<Command>> parse_script(std::istream& in, const std::ve
   std::vector<Command> out;
   std::string raw;
   int line_no = 0;
-  while (std::getline(in, raw)) {
+  for (;;) {
+    const LineRead got = read_line(in, raw);
+    if (got == LineRead::end) break;
     ++line_no;
+    if (got == LineRead::too_long) {
+      err << "script:" << line_no << ": the line is longer than " << kMaxScriptLine << " bytes\n";
+      return std::nullopt;
+    }
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     std::istringstream words(raw);
     std::vector<std::string> w;

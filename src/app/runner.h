@@ -22,6 +22,9 @@ struct Command {
   int value = 0;      // set
 };
 
+// The longest line a script may hold, without its line end.
+inline constexpr size_t kMaxScriptLine = 64 * 1024;
+
 // Parses a script; on a fault returns nullopt and writes "script:LINE: …" to err.
 std::optional<std::vector<Command>> parse_script(std::istream& in, const std::vector<std::string>& scenes,
                                                  std::ostream& err);

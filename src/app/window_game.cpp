@@ -9,6 +9,7 @@
 #include <random>
 
 #include "app/headless_game.h"
+#include "app/save_notice.h"
 #include "runtime/sdl/art.h"
 #include "runtime/sdl/canvas.h"
 #include "runtime/sdl/input.h"
@@ -112,6 +113,7 @@ class WindowGame {
       if (asleep) continue;
       input_.deliver(*world_);
       world_->step();
+      notice_.frame(ini_.unsaved(), canvas_, world_->view());
       SDL_RenderPresent(window_.renderer());
       pacer.wait();
     }
@@ -126,6 +128,7 @@ class WindowGame {
   sdl::SdlSystem system_;
   IniStore ini_;
   sdl::InputMapper input_;
+  SaveNotice notice_;
   std::unique_ptr<World> world_;
 };
 

@@ -1,5 +1,7 @@
 #include "level/pause.h"
 
+#include <algorithm>
+
 #include "ads/placement.h"
 #include "common/kinds.h"
 #include "level/kinds.h"
@@ -65,6 +67,13 @@ void PauseButton::on_update(World& w) {
 
 void ResumeButton::act(World& w) {
   w.flags.level_frozen = false;
+  // The clean-up takes the menu that is up now, and nothing made after it: a
+  // menu opened again or a level-complete board in the next frames stays.
+  closing_.clear();
+  for (const MenuPart& p : kPauseMenu) {
+    if (p.kind == kinds::blackscreen || p.kind == kinds::resumebutton) continue;
+    w.each(p.kind, [&](Instance& in) { closing_.push_back(in.id()); });
+  }
   set_timer(0, 3);
   w.destroy_all(kinds::blackscreen);
   set_timer(1, 2);
@@ -74,7 +83,10 @@ void ResumeButton::on_timer(World& w, int timer) {
   if (timer == 1) {
     w.create(kinds::touch, x, y);
   } else if (timer == 0) {
-    close_menu(w, kinds::resumebutton);
+    for (const auto& in : w.instances()) {
+      if (std::find(closing_.begin(), closing_.end(), in->id()) != closing_.end()) w.destroy(*in);
+    }
+    closing_.clear();
     w.destroy(*this);
   }
 }

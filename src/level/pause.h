@@ -4,6 +4,8 @@
 // the level-complete board's ButtonLevels.
 #pragma once
 
+#include <vector>
+
 #include "common/button.h"
 
 namespace carom {
@@ -33,6 +35,9 @@ class ResumeButton final : public PushButton {
 
  protected:
   void act(World& w) override;
+
+ private:
+  std::vector<int> closing_;  // the menu's parts that were up at the release
 };
 
 // Plays the level again from its start, unfrozen.

@@ -128,6 +128,19 @@ void World::run_updates() {
   }
 }
 
+namespace {
+
+// A fractional rate adds up with rounding errors (0.2 five times is a hair
+// under 1): a sum within a billionth of a whole frame is that frame, so a
+// rate of 1/n changes the frame every n-th frame, always.
+double advance_animation(double index, double speed) {
+  const double next = index + speed;
+  const double whole = std::round(next);
+  return std::fabs(next - whole) < 1e-9 ? whole : next;
+}
+
+}  // namespace
+
 void World::run_motion() {
   for (auto& p : instances_) {
     Instance& in = *p;
@@ -138,7 +151,7 @@ void World::run_motion() {
     in.x += in.hspeed_;
     in.y += in.vspeed_;
     if (in.path_) in.advance_path();
-    in.image_index += in.image_speed;
+    in.image_index = advance_animation(in.image_index, in.image_speed);
   }
 }
 
