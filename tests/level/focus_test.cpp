@@ -77,7 +77,9 @@ TEST_P(FocusLost, PausesOnlyALevelInPlay) {
   g.tap(480, 236);
   g.step(5);
   EXPECT_EQ(g.w().flags.pause2, 0);
-  if (Instance* ball = g.one("ball")) EXPECT_EQ(ball->speed(), 7);
+  if (Instance* ball = g.one("ball")) {
+    EXPECT_EQ(ball->speed(), 7);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Level, FocusLost, ::testing::ValuesIn(kAway),
