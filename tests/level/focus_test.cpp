@@ -27,6 +27,10 @@ void resuming(LevelGame& g) {  // the menu is closing: its parts go 3 frames aft
   paused(g);
   g.tap(480, 236);
 }
+void leaving(LevelGame& g) {  // the home button goes to the menu 6 frames after the release
+  paused(g);
+  g.tap(421, 412);
+}
 void won(LevelGame& g) {
   g.step(3);
   g.move(700, 320);
@@ -39,6 +43,7 @@ const Away kAway[] = {
     {"ArrowWaiting", waiting, true},
     {"AlreadyPaused", paused, false},
     {"MenuClosing", resuming, false},
+    {"LeavingForTheMenu", leaving, false},
     {"LevelWon", won, false},
 };
 
