@@ -27,6 +27,10 @@ void resuming(LevelGame& g) {  // the menu is closing: its parts go 3 frames aft
   paused(g);
   g.tap(480, 236);
 }
+void leaving(LevelGame& g) {  // the home button goes to the menu 6 frames after the release
+  paused(g);
+  g.tap(421, 412);
+}
 void won(LevelGame& g) {
   g.step(3);
   g.move(700, 320);
@@ -39,6 +43,7 @@ const Away kAway[] = {
     {"ArrowWaiting", waiting, true},
     {"AlreadyPaused", paused, false},
     {"MenuClosing", resuming, false},
+    {"LeavingForTheMenu", leaving, false},
     {"LevelWon", won, false},
 };
 
@@ -77,7 +82,9 @@ TEST_P(FocusLost, PausesOnlyALevelInPlay) {
   g.tap(480, 236);
   g.step(5);
   EXPECT_FALSE(g.w().flags.level_frozen);
-  if (Instance* ball = g.one("ball")) EXPECT_EQ(ball->speed(), 7);
+  if (Instance* ball = g.one("ball")) {
+    EXPECT_EQ(ball->speed(), 7);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Level, FocusLost, ::testing::ValuesIn(kAway),
