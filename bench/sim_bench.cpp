@@ -14,6 +14,7 @@
 #include <new>
 
 #include "app/headless_game.h"
+#include "level/kinds.h"
 #include "progress/progress.h"
 #include "shell/fitting.h"
 #include "shell/scenes.h"
@@ -85,7 +86,7 @@ std::unique_ptr<HeadlessGame> enter(int level, bool canvas) {
 // Launches the ball from the arrow at `angle` degrees.
 void launch(HeadlessGame& g, double angle) {
   World& w = g.world();
-  if (const Instance* arrow = w.first("arrow_ball")) {
+  if (const Instance* arrow = w.first(kinds::arrow_ball)) {
     const double a = deg_to_rad(angle);
     w.push_pointer(PointerAction::release, arrow->x + 1000 * std::cos(a), arrow->y - 1000 * std::sin(a));
   }

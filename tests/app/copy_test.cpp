@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/dump.h"
+#include "level/kinds.h"
 #include "level/level_game.h"
 #include "shell/fitting.h"
 #include "shell/scenes.h"
@@ -39,7 +40,7 @@ TEST(GameCopy, GoesOnAsTheGameWouldAndLeavesItAlone) {
     state(*original);  // a dump takes the sounds and advert calls so far
     const std::string before = state(*original);
     for (HeadlessGame* g : {copy.get(), replayed.get()}) {
-      const Instance* arrow = g->world().first("arrow_ball");
+      const Instance* arrow = g->world().first(kinds::arrow_ball);
       ASSERT_NE(arrow, nullptr);
       const double a = deg_to_rad(angle);
       g->world().push_pointer(PointerAction::release, arrow->x + 1000 * std::cos(a), arrow->y - 1000 * std::sin(a));
