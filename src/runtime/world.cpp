@@ -460,22 +460,23 @@ bool World::exists(KindId kind) const { return count(kind) > 0; }
 
 int World::count(KindId kind) const {
   int c = 0;
-  for (const auto& p : instances_) {
-    if (p->kind_->tag == kind.tag() && live(*p)) ++c;
+  for (size_t i = 0; i < instances_.size(); ++i) {
+    if (kind_of_[i]->tag == kind.tag() && live(*instances_[i])) ++c;
   }
   return c;
 }
 
 Instance* World::first(KindId kind) {
-  for (auto& p : instances_) {
-    if (p->kind_->tag == kind.tag() && live(*p)) return p.get();
+  for (size_t i = 0; i < instances_.size(); ++i) {
+    if (kind_of_[i]->tag == kind.tag() && live(*instances_[i])) return instances_[i].get();
   }
   return nullptr;
 }
 
 Instance* World::with_role(KindId kind, const std::string& role) {
-  for (auto& p : instances_) {
-    if (p->kind_->tag == kind.tag() && live(*p) && p->role_ == role) return p.get();
+  for (size_t i = 0; i < instances_.size(); ++i) {
+    Instance& in = *instances_[i];
+    if (kind_of_[i]->tag == kind.tag() && live(in) && in.role_ == role) return &in;
   }
   return nullptr;
 }
