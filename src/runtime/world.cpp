@@ -7,6 +7,13 @@
 
 namespace carom {
 
+namespace {
+
+// Room for the events of a busy frame, so that publishing one seldom needs memory.
+constexpr size_t kEventRoom = 16;
+
+}  // namespace
+
 World::World(const Registry& kinds, const Assets& assets, std::vector<SceneData> scenes, Platform platform,
              uint64_t seed)
     : World(kinds, assets, SharedScenes{scenes}, platform, seed) {
@@ -22,6 +29,7 @@ World::World(const Registry& kinds, const Assets& assets, SharedScenes scenes, P
   if (!platform_.ads) platform_.ads = &null_ads_;
   views_.reserve(scenes_->size());
   for (const SceneData& sd : *scenes_) views_.push_back(sd.view);
+  events_.reserve(kEventRoom);
 }
 
 World::World(const World& from, Platform platform)
@@ -54,6 +62,7 @@ World::World(const World& from, Platform platform)
   assert(platform_.audio && platform_.system && platform_.ini);
   if (!platform_.ads) platform_.ads = &null_ads_;
   any_destroyed_ = from.any_destroyed_;
+  events_.reserve(kEventRoom);
   instances_.reserve(from.instances_.size());
   for (const auto& p : from.instances_) {
     assert(p->kind_->copy && "a kind that cannot be copied");
