@@ -50,6 +50,7 @@ void Ball::on_create(World& w) {
 void Ball::on_update(World& w) {
   // Speed 0 keeps the direction, so an unfrozen ball flies on as it was.
   set_speed(w.flags.level_frozen ? 0 : kBallSpeed);
+  if (!w.flags.level_frozen) w.publish(EventKind::ball_moved, {x, y});
 }
 
 void Ball::on_contact(World& w, Instance& other) {
@@ -72,11 +73,15 @@ void Ball::on_contact(World& w, Instance& other) {
       // this frame that put it back out of this one too (a corner, or two
       // bricks side by side) has taken this contact away.
       w.bounce(*this, other);
+      w.publish(EventKind::bounce, {x, y});
       break;
     case Effect::complete:
+      w.publish(EventKind::level_complete, {x, y});
       complete_level(w);
       break;
     case Effect::kill:
+      if (!died_) w.publish(EventKind::ball_died, {x, y});
+      died_ = true;
       // Takes effect at the end of the frame; the other contacts still run.
       w.restart();
       break;

@@ -45,9 +45,20 @@ void PauseButton::on_release(World& w) {
 }
 
 void PauseButton::act(World& w) {
+  click(w);
+  pause(w);
+}
+
+void PauseButton::on_focus_lost(World& w) {
+  if (w.flags.level_frozen) return;
+  // A menu or board still on the screen (resuming, or about to leave) is left as it is.
+  if (w.exists(kinds::pausemenu) || w.exists(kinds::LevelCompleteMenu)) return;
+  if (w.exists(kinds::ball) || w.exists(kinds::arrow_ball)) pause(w);
+}
+
+void PauseButton::pause(World& w) {
   w.flags.level_frozen = true;
   image_index = 1;
-  click(w);
   for (const MenuPart& p : kPauseMenu) {
     if (p.at_centre) {
       w.create(p.kind, w.scene_width() / 2.0, w.scene_height() / 2.0);

@@ -120,6 +120,7 @@ TEST(Runner, BadScriptsNameTheLine) {
       {"set pause 1.5\n", "script:1: "},
       {"set pause2 2\n", "script:1: "},  // an on-off flag takes 0 or 1
       {"back down\n", "script:1: "},
+      {"focus away\n", "script:1: "},
   };
   for (const auto& [script, want] : cases) {
     const auto r = run_carom("--data-dir '" + data.str() + "'", script, data);
