@@ -166,7 +166,7 @@ void IniStore::close() {
     if (memory_) {
       memory_files_[open_file_] = text_.str();
     } else {
-      save(path_of(open_file_), text_.str());
+      if (save(path_of(open_file_), text_.str()) && changed_) changed_();
     }
   }
   dirty_ = false;
@@ -189,6 +189,7 @@ void IniStore::remove(const std::string& file) {
   if (fs::is_regular_file(path_of(file), ec)) {
     fs::remove(path_of(file), ec);
     if (ec) warn("cannot delete " + path_of(file) + ": " + ec.message());
+    else if (changed_) changed_();
   }
 }
 

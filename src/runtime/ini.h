@@ -4,6 +4,7 @@
 // the middle of a save leaves the old file whole.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <optional>
@@ -58,6 +59,9 @@ class IniStore {
   void remove(const std::string& file);
 
   const std::string& dir() const { return dir_; }
+  // Called after every change of a file in the folder (a save or a delete),
+  // for stores whose folder must be written back elsewhere, as in a browser.
+  void on_change(std::function<void()> fn) { changed_ = std::move(fn); }
   std::string path_of(const std::string& file) const;
 
  private:
@@ -72,6 +76,7 @@ class IniStore {
   std::string open_file_;
   IniText text_;
   bool dirty_ = false;
+  std::function<void()> changed_;
 };
 
 }  // namespace carom
