@@ -41,9 +41,14 @@ case "${1:-}" in
     install_missing
     build
     ctest --preset default
+    tools/web/test.sh
+    ;;
+  web)
+    tools/web/build.sh
+    exec node tools/web/serve.mjs build-web/site "${2:-8080}"
     ;;
   *)
-    echo "usage: scripts/carom.sh play [game options] | scripts/carom.sh test" >&2
+    echo "usage: scripts/carom.sh play [game options] | scripts/carom.sh test | scripts/carom.sh web [PORT]" >&2
     exit 2
     ;;
 esac

@@ -89,6 +89,7 @@ class WebGame {
     const uint64_t seed = cli.seed_given ? cli.seed : std::random_device{}();
     world_ = std::make_unique<World>(data.kinds, data.assets, data.scenes, p, seed);
     fit_canvas();
+    std::cout << "carom: drawing with " << window_.renderer_name() << std::endl;
     world_->start();
   }
 

@@ -48,6 +48,15 @@ if [ -f "$prefix/.complete" ]; then
   exit 0
 fi
 
+# One build of a key at a time; a second caller waits and then reuses it.
+mkdir -p "$cache_root"
+exec 9>"$cache_root/$key.lock"
+flock 9
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
+
 say "building into $dir"
 say "$(tr '\n' ' ' <<<"$key_text")"
 rm -rf "$dir"

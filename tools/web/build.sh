@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the web version into build-web/site/: installs what is missing
+# (emscripten and the tools that unpack source packages), builds the
+# libraries once into the cache folder (tools/web/build-deps.sh), then the
+# game with the `web` preset.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+need=(cmake make python3 emscripten dpkg-dev nlohmann-json3-dev)
+missing=()
+for p in "${need[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "carom: installing ${missing[*]}"
+  sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+fi
+# The versions of the libraries come from the package lists.
+apt-cache show libsdl2-dev >/dev/null 2>&1 || { [ "$(id -u)" -eq 0 ] && apt-get update -qq || sudo apt-get update -qq; }
+
+export NODE_PATH=/usr/share/nodejs  # emscripten's own scripts need Debian's node modules
+CAROM_WEB_PREFIX="$(tools/web/build-deps.sh | tail -1)"
+export CAROM_WEB_PREFIX
+cmake --preset web >/dev/null
+cmake --build --preset web -j "${CAROM_JOBS:-$(nproc)}"
+echo "carom: the web version is in build-web/site/"
