@@ -6,18 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-need=(cmake make python3 emscripten dpkg-dev nlohmann-json3-dev)
-missing=()
-for p in "${need[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "carom: installing ${missing[*]}"
-  sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
-fi
+tools/web/apt-install.sh cmake make python3 emscripten dpkg-dev nlohmann-json3-dev
 # The versions of the libraries come from the package lists.
 apt-cache show libsdl2-dev >/dev/null 2>&1 || { [ "$(id -u)" -eq 0 ] && apt-get update -qq || sudo apt-get update -qq; }
 
