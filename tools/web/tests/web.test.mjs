@@ -143,6 +143,13 @@ release ${aim.x} ${aim.y}\nwait 600\ndump\n`, { display });
     assert.ok((await difference(browser, await page.screenshot(), ref.shots.menu)) < same, 'menu, with no bars');
   });
 
+  test('the canvas refits when the phone turns', async () => {
+    await page.setViewportSize({ width: 390, height: 844 });
+    await page.waitForFunction(() => canvas.width === 1170 && canvas.height === 2532, null, { polling: 50 });
+    await page.setViewportSize({ width: 844, height: 390 });
+    await page.waitForFunction(() => canvas.width === 2532 && canvas.height === 1170, null, { polling: 50 });
+  });
+
   test('a drag aims, lifting the finger shoots, and the star of that angle is saved', async () => {
     await tap(at(play));
     await waitFrames(page, 10);
