@@ -13,6 +13,10 @@ apt-cache show libsdl2-dev >/dev/null 2>&1 || { [ "$(id -u)" -eq 0 ] && apt-get 
 export NODE_PATH=/usr/share/nodejs  # emscripten's own scripts need Debian's node modules
 CAROM_WEB_PREFIX="$(tools/web/build-deps.sh | tail -1)"
 export CAROM_WEB_PREFIX
-cmake --preset web >/dev/null
+# A new prefix (new library versions) configures afresh: the old one's paths are cached.
+fresh=()
+[ "$(cat build-web/.prefix 2>/dev/null)" = "$CAROM_WEB_PREFIX" ] || fresh=(--fresh)
+cmake --preset web "${fresh[@]}" >/dev/null
+echo "$CAROM_WEB_PREFIX" >build-web/.prefix
 cmake --build --preset web -j "${CAROM_JOBS:-$(nproc)}"
 echo "carom: the web version is in build-web/site/"
