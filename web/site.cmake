@@ -1,7 +1,15 @@
 # Copies the page, its manifest and icons into SITE and writes the service
 # worker from its template, with the list of the site's files and a version
 # that changes with any of them.
-file(COPY ${WEB}/index.html ${WEB}/manifest.webmanifest ${WEB}/icons DESTINATION ${SITE})
+file(COPY ${WEB}/manifest.webmanifest ${WEB}/icons DESTINATION ${SITE})
+set(sizes "")
+foreach(f carom.wasm carom.data carom-4x.data)
+  file(SIZE ${SITE}/${f} n)
+  list(APPEND sizes "\"${f}\": ${n}")
+endforeach()
+list(JOIN sizes ", " CAROM_SIZES)
+set(CAROM_SIZES "{${CAROM_SIZES}}")
+configure_file(${WEB}/index.html ${SITE}/index.html @ONLY)
 set(files index.html manifest.webmanifest icons/icon-192.png icons/icon-512.png
   carom.js carom.wasm carom.data carom-4x.js carom-4x.data)
 set(hashes "")

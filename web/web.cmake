@@ -28,7 +28,7 @@ add_executable(carom src/app/web_main.cpp)
 target_link_libraries(carom PRIVATE carom_game carom_sdl)
 add_dependencies(carom carom_packs)
 set_target_properties(carom PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CAROM_SITE} SUFFIX .js
-  LINK_DEPENDS "${CAROM_PACKS}/stamp;${CAROM_WEB}/library-funcs.txt")
+  LINK_DEPENDS "${CAROM_PACKS}/stamp;${CAROM_WEB}/library-funcs.txt;${CAROM_WEB}/index.html;${CAROM_WEB}/sw.js;${CAROM_WEB}/site.cmake")
 target_link_options(carom PRIVATE
   -fexceptions
   -sALLOW_MEMORY_GROWTH=1
