@@ -182,6 +182,15 @@ EM_BOOL on_animation_frame(double now, void*) {
   return EM_FALSE;
 }
 
+// Says on the page why the game cannot start, and gives the exit status.
+int cannot_start(const std::string& why, int status) {
+  std::cerr << "carom: " << why << "\n";
+  EM_ASM({
+    if (Module.cannotStart) Module.cannotStart(UTF8ToString($0));
+  }, why.c_str());
+  return status;
+}
+
 }  // namespace
 
 // The phone's Back button (the page turns the browser's back navigation into
@@ -200,21 +209,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void carom_back() {
 int main(int argc, char** argv) {
   std::string error;
   auto cli = parse_cli(argc, argv, error);
-  if (!cli) {
-    std::cerr << "carom: " << error << "\n";
-    return 2;
-  }
+  if (!cli) return cannot_start(error, 2);
   const std::string asset_dir = "/assets";
   g_data = GameData::load_or_say(asset_dir, "", "carom", std::cerr);
-  if (!g_data) return 1;
+  if (!g_data) return cannot_start("the game's data is damaged", 1);
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   try {
     g_libraries = std::make_unique<sdl::Libraries>(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     g_game = std::make_unique<WebGame>(*g_data, *cli, asset_dir, cli->display_width, cli->display_height);
   } catch (const std::exception& e) {
-    std::cerr << "carom: " << e.what() << "\n";
-    return 1;
+    return cannot_start(e.what(), 1);
   }
   emscripten_request_animation_frame_loop(on_animation_frame, nullptr);
   return 0;

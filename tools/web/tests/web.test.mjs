@@ -38,8 +38,15 @@ shot level1
 `;
 
 // Below this share of differing pixels two pictures show the same screen
-// (the menu's balls fly at random, and the two renderers round apart).
-const same = 0.04;
+// (the two renderers round apart); the menu's balls fly at random, and take
+// up to 4% of the pixels in other places.
+const same = 0.02;
+const withBalls = same + 0.05;
+async function looksLike(shown, want, what, limit = same) {
+  const d = await difference(browser, shown, want);
+  console.log(`${what}: ${(d * 100).toFixed(2)}% of the pixels differ`);
+  assert.ok(d < limit, `${what}: ${(d * 100).toFixed(2)}% of the pixels differ`);
+}
 
 describe('with the mouse at 1080x720', () => {
   const ratio = 1;
@@ -72,13 +79,13 @@ describe('with the mouse at 1080x720', () => {
 
   test('menu, level map and level 1 look as the native runner draws them; a straight shot wins and saves', async () => {
     await page.waitForFunction(() => Module.caromFrames >= 130, null, { polling: 50 });
-    assert.ok((await difference(browser, await page.screenshot(), ref.shots.menu)) < same, 'menu');
+    await looksLike(await page.screenshot(), ref.shots.menu, 'menu', withBalls);
     await click(at(play));
     await waitFrames(page, 10);
-    assert.ok((await difference(browser, await page.screenshot(), ref.shots.map)) < same, 'level map');
+    await looksLike(await page.screenshot(), ref.shots.map, 'level map');
     await click(at(level1Button));
     await waitFrames(page, 10);
-    assert.ok((await difference(browser, await page.screenshot(), ref.shots.level1)) < same, 'level 1');
+    await looksLike(await page.screenshot(), ref.shots.level1, 'level 1');
 
     const saves = await page.evaluate(() => window.caromSaves || 0);
     await click(at({ x: arrow.x + 200, y: arrow.y }));
@@ -103,7 +110,7 @@ describe('with the mouse at 1080x720', () => {
 
     await page.goBack();  // the phone's Back button
     await waitFrames(page, 10);
-    assert.ok((await difference(browser, await page.screenshot(), ref.shots.menu)) < same, 'back on the menu');
+    await looksLike(await page.screenshot(), ref.shots.menu, 'back on the menu', withBalls);
     await page.keyboard.press('Escape');  // the menu ends the game on the back key
     await page.waitForSelector('#closed:not([hidden])');
   });
@@ -113,7 +120,7 @@ describe('with touch at 844x390, 3 pixels a point', () => {
   const ratio = 3;
   const display = '2532x1170';
   const aim = { x: star2.x, y: star2.y };
-  const ref = runNative(`${toLevel1}dump\npress ${arrow.x + 200} ${arrow.y}\nwait 2\nmove ${aim.x} ${aim.y}\nwait 3\nshot aimed
+  const ref = runNative(`${toLevel1}dump\npress ${arrow.x + 200} ${arrow.y}\nwait 2\nshot straight\nmove ${aim.x} ${aim.y}\nwait 3\nshot aimed
 release ${aim.x} ${aim.y}\nwait 600\ndump\n`, { display });
   const view = ref.dumps[0].view;
   const at = (p) => toPage(view, p.x, p.y, ratio);
@@ -140,7 +147,7 @@ release ${aim.x} ${aim.y}\nwait 600\ndump\n`, { display });
     assert.deepEqual(view.port, [0, 0, 2532, 1170], 'the game is told the page in device pixels');
     assert.deepEqual(await page.evaluate(() => [canvas.width, canvas.height]), [2532, 1170]);
     await page.waitForFunction(() => Module.caromFrames >= 130, null, { polling: 50 });
-    assert.ok((await difference(browser, await page.screenshot(), ref.shots.menu)) < same, 'menu, with no bars');
+    await looksLike(await page.screenshot(), ref.shots.menu, 'menu, with no bars', withBalls);
   });
 
   test('the canvas refits when the phone turns', async () => {
@@ -157,12 +164,14 @@ release ${aim.x} ${aim.y}\nwait 600\ndump\n`, { display });
     await waitFrames(page, 10);
     await touch('touchStart', at({ x: arrow.x + 200, y: arrow.y }));
     await waitFrames(page, 2);
-    const straight = await page.screenshot();
+    await looksLike(await page.screenshot(), ref.shots.straight, 'the arrow points at the finger');
     await touch('touchMove', at(aim));
     await waitFrames(page, 3);
     const aimed = await page.screenshot();
-    assert.ok((await difference(browser, aimed, ref.shots.aimed)) < same, 'the arrow points as the native one');
-    assert.ok((await difference(browser, aimed, straight, 24)) > 0, 'the arrow turned');
+    await looksLike(aimed, ref.shots.aimed, 'the arrow follows the finger');
+    const [toAimed, toStraight] = await Promise.all([difference(browser, aimed, ref.shots.aimed, 24),
+                                                     difference(browser, aimed, ref.shots.straight, 24)]);
+    assert.ok(toAimed < toStraight, `the arrow turned (${toAimed} against ${toStraight})`);
     await touch('touchEnd');
     const want = ref.dumps.at(-1).save.keys;
     assert.equal(want.Level12, 1, 'the native shot takes star 2');
