@@ -154,6 +154,21 @@ export async function difference(browser, pngA, pngB, tolerance = 48) {
   }
 }
 
+// The colour [r, g, b] of one pixel of a PNG.
+export async function pixelAt(browser, png, x, y) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(async ([b64, px, py]) => {
+      const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
+      const g = new OffscreenCanvas(1, 1).getContext('2d');
+      g.drawImage(bitmap, px, py, 1, 1, 0, 0, 1, 1);
+      return Array.from(g.getImageData(0, 0, 1, 1).data.slice(0, 3));
+    }, [png.toString('base64'), x, y]);
+  } finally {
+    await page.close();
+  }
+}
+
 export function sceneInstance(scene, kind, role = '') {
   const data = JSON.parse(readFileSync(join(root, 'assets/scenes', scene + '.json'), 'utf8'));
   const found = data.instances.find((i) => i.kind === kind && (i.role || '') === role);

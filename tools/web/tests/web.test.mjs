@@ -6,7 +6,7 @@ import { after, before, describe, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import {
-  difference, gotoGame, launch, openGame, runNative, saveFile, saveKeys, sceneInstance, startSite, toPage,
+  difference, gotoGame, launch, pixelAt, openGame, runNative, saveFile, saveKeys, sceneInstance, startSite, toPage,
   waitFrames, waitForSave,
 } from './support.mjs';
 
@@ -213,10 +213,14 @@ test('sound: the audio context waits for the first input, and runs after it', as
   }
 });
 
-test('offline: after one visit the game starts with the network off', async () => {
+test('installable, and after one visit the game starts with the network off', async () => {
   const context = await browser.newContext({ viewport: { width: 720, height: 480 } });
   try {
     const page = await openGame(context, site.url);
+    const cdp = await context.newCDPSession(page);
+    const manifest = await cdp.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, [], 'the manifest reads cleanly');
+    assert.match(manifest.data, /"orientation": "landscape"/);
     await page.evaluate(async () => {
       await navigator.serviceWorker.ready;
       while (!navigator.serviceWorker.controller) await new Promise((ok) => setTimeout(ok, 50));
@@ -260,6 +264,24 @@ test('60 game frames a second, whatever the screen\'s rate', async () => {
     }
   } finally {
     await fast.close();
+  }
+});
+
+test('?os= and ?display= tell the game another system and display', async () => {
+  // A desktop system takes its display as 720x480: on a wider page it shows
+  // bars at the sides; as a phone (the default) it fills the page.
+  const context = await browser.newContext({ viewport: { width: 1280, height: 480 } });
+  try {
+    const page = await openGame(context, site.url + '?os=linux');
+    const edge = async () => pixelAt(browser, await page.screenshot(), 2, 240);
+    const menu = () => page.waitForFunction(() => Module.caromFrames >= 130, null, { polling: 50 });
+    await menu();
+    assert.deepEqual(await edge(), [0, 0, 0], 'a bar at the left');
+    await gotoGame(page, site.url + '?display=1280x480');
+    await menu();
+    assert.notDeepEqual(await edge(), [0, 0, 0], 'the view reaches the left edge');
+  } finally {
+    await context.close();
   }
 });
 
