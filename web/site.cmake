@@ -20,7 +20,9 @@ endforeach()
 file(READ ${WEB}/sw.js template)
 string(SHA256 version "${hashes}${template}")
 string(SUBSTRING ${version} 0 16 CAROM_VERSION)
-list(REMOVE_ITEM files carom-4x.data)  # fetched only where needed: cached when it is
+# The small files are fetched when the service worker installs; the large
+# ones it keeps when the page fetches them (the 4x pictures only where needed).
+list(REMOVE_ITEM files carom.wasm carom.data carom-4x.data)
 list(TRANSFORM files PREPEND "./")
 list(TRANSFORM files PREPEND "\"")
 list(TRANSFORM files APPEND "\"")

@@ -88,7 +88,8 @@ mkdir -p "$work/src"
   for s in "${sources[@]}"; do
     apt-get "${apt_opts[@]}" source -qq --download-only "$s=${version[$s]}" >&2
   done
-  for dsc in *.dsc; do dpkg-source --no-check -x "$dsc" >&2; done
+  # apt checked the files against the archive's signed index; dpkg-source checks them against the .dsc.
+  for dsc in *.dsc; do dpkg-source -x "$dsc" >&2; done
 )
 srcdir() { find "$work/src" -maxdepth 1 -mindepth 1 -type d -name "$1-[0-9]*" | head -1; }
 

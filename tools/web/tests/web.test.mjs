@@ -215,8 +215,13 @@ test('sound: the audio context waits for the first input, and runs after it', as
 
 test('installable, and after one visit the game starts with the network off', async () => {
   const context = await browser.newContext({ viewport: { width: 720, height: 480 } });
+  const requested = [];
+  context.on('request', (r) => requested.push(new URL(r.url()).pathname));
   try {
     const page = await openGame(context, site.url);
+    for (const big of ['/carom.wasm', '/carom.data']) {
+      assert.equal(requested.filter((p) => p === big).length, 1, `${big} is fetched once: ${requested.join(' ')}`);
+    }
     const cdp = await context.newCDPSession(page);
     const manifest = await cdp.send('Page.getAppManifest');
     assert.deepEqual(manifest.errors, [], 'the manifest reads cleanly');
