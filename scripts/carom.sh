@@ -41,6 +41,7 @@ case "${1:-}" in
     install_missing
     build
     ctest --preset default
+    scripts/test-windows.sh
     tools/web/test.sh
     ;;
   web)

@@ -61,11 +61,37 @@ TEST(Runner, SetAndGotoActOnTheNextFrame) {
   EXPECT_EQ(d[1]["scene"], "rm_level5");
 }
 
+// Each on-off flag the runner sets is a flag of its own, and the dump shows
+// it under the name it was set by; the numbers take any whole number.
+TEST(Runner, EachFlagIsSetAndDumpedUnderItsOwnName) {
+  const std::vector<std::string> on_off = {"pause", "pause2", "sound", "first", "second", "third", "fi", "se", "th"};
+  std::string script = "wait 3\n";
+  for (const auto& f : on_off) script += "set " + f + " 0\n";
+  for (const auto& f : on_off) script += "set " + f + " 1\ndump\nset " + f + " 0\n";
+  script += "set gamelevel 17\nset templevel -4\ndump\n";
+  TempDir data;
+  const auto r = run_carom("--seed 1 --data-dir '" + data.str() + "'", script, data);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto d = r.dumps();
+  ASSERT_EQ(d.size(), on_off.size() + 1);
+  for (size_t i = 0; i < on_off.size(); ++i) {
+    for (const auto& f : on_off) EXPECT_EQ(d[i]["globals"][f], f == on_off[i] ? 1 : 0) << "set " << on_off[i];
+  }
+  EXPECT_EQ(d.back()["globals"]["gamelevel"], 17);
+  EXPECT_EQ(d.back()["globals"]["templevel"], -4);
+}
+
 TEST(Runner, BadCommandLinesExitWithStatusTwo) {
   TempDir data;
-  for (const char* args : {"--display 0x480", "--display 720x-1", "--display 720", "--display axb", "--os amiga",
-                           "--frames -1", "--seed x", "--bogus"}) {
-    const auto r = run_carom(std::string(args) + " --data-dir '" + data.str() + "'", "dump\n", data);
+  std::ofstream(data.path() / "plain") << "";
+  const std::string not_a_folder = "--scene-dir '" + (data.path() / "plain").string() + "'";
+  const std::string missing = "--scene-dir '" + (data.path() / "missing").string() + "'";
+  for (const std::string& args :
+       {std::string("--display 0x480"), std::string("--display 720x-1"), std::string("--display 720"),
+        std::string("--display axb"), std::string("--os amiga"), std::string("--frames -1"), std::string("--seed x"),
+        std::string("--seed ' 5'"), std::string("--seed +5"), std::string("--seed ''"), std::string("--bogus"),
+        not_a_folder, missing}) {
+    const auto r = run_carom(args + " --data-dir '" + data.str() + "'", "dump\n", data);
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_NE(r.err.find("carom: "), std::string::npos) << args;
     EXPECT_TRUE(r.out.empty()) << args;
@@ -92,7 +118,9 @@ TEST(Runner, BadScriptsNameTheLine) {
       {"goto rm_nowhere\n", "script:1: "},
       {"set nothing 1\n", "script:1: "},
       {"set pause 1.5\n", "script:1: "},
+      {"set pause2 2\n", "script:1: "},  // an on-off flag takes 0 or 1
       {"back down\n", "script:1: "},
+      {"focus away\n", "script:1: "},
   };
   for (const auto& [script, want] : cases) {
     const auto r = run_carom("--data-dir '" + data.str() + "'", script, data);
@@ -100,6 +128,45 @@ TEST(Runner, BadScriptsNameTheLine) {
     EXPECT_EQ(r.err.rfind(want, 0), 0u) << script << " said: " << r.err;
     EXPECT_TRUE(r.out.empty()) << "nothing runs before the script is checked";
   }
+}
+
+// Runs the binary on a script path as given, with standard input from `input`.
+test::RunResult run_script_path(const std::string& script, const std::string& input, const TempDir& scratch) {
+  const auto out = scratch.path() / "out.txt", err = scratch.path() / "err.txt";
+  const std::string cmd = std::string(CAROM_BINARY) + " --headless --data-dir '" + scratch.str() + "' --script '" +
+                          script + "' >'" + out.string() + "' 2>'" + err.string() + "' <" + input;
+  test::RunResult r;
+  const int raw = std::system(cmd.c_str());
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = test::slurp(out);
+  r.err = test::slurp(err);
+  return r;
+}
+
+TEST(Runner, AScriptMustBeARegularFileOrStandardInputWithLinesOfAtMost64KiB) {
+  TempDir data;
+  const std::string long_line = "wait 1" + std::string(64 * 1024, ' ') + "\n";
+  std::ofstream(data.path() / "long.txt") << "wait 1\n" << long_line;
+  std::ofstream(data.path() / "longest.txt") << std::string(64 * 1024, '#') << "\nwait 1\ndump\n";
+  struct Case {
+    std::string script, input, said;
+  };
+  const Case refused[] = {
+      {data.str(), "/dev/null", "is not a regular file"},
+      {"/dev/zero", "/dev/null", "is not a regular file"},
+      {(data.path() / "missing.txt").string(), "/dev/null", "cannot read the script"},
+      {(data.path() / "long.txt").string(), "/dev/null", "script:2: the line is longer than 65536 bytes"},
+      {"-", "/dev/zero", "script:1: the line is longer than 65536 bytes"},
+  };
+  for (const Case& c : refused) {
+    const auto r = run_script_path(c.script, c.input, data);
+    EXPECT_EQ(r.status, 2) << c.script;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << c.script << " said: " << r.err;
+    EXPECT_TRUE(r.out.empty()) << c.script;
+  }
+  const auto r = run_script_path((data.path() / "longest.txt").string(), "/dev/null", data);
+  EXPECT_EQ(r.status, 0) << "a line of exactly 64 KiB is fine: " << r.err;
+  EXPECT_EQ(r.dumps().size(), 1u);
 }
 
 TEST(Runner, BadSceneFilesExitWithStatusOneNamingFileAndPlace) {

@@ -23,7 +23,7 @@ TEST(Pause, PauseButtonFreezesAndOpensTheMenuInOrder) {
   g.forget_sounds();
   const size_t before = g.w().instances().size();
   pause(g);
-  EXPECT_EQ(g.w().flags.pause2, 1);
+  EXPECT_EQ(g.w().flags.level_frozen, 1);
   Instance& button = g.the("pausebutton");
   EXPECT_EQ(button.sprite_frame(), 1);
   EXPECT_DOUBLE_EQ(button.xscale, 1.2) << "a release does not scale it back";
@@ -80,7 +80,7 @@ TEST(Pause, ResumeGivesBackTheLaunchTwoFramesLaterAndClosesTheMenuInThree) {
     EXPECT_DOUBLE_EQ(g.the("resumebutton").xscale, 1.2);
     g.release(480, 236);
     g.step();  // frame R
-    EXPECT_EQ(g.w().flags.pause2, 0);
+    EXPECT_EQ(g.w().flags.level_frozen, 0);
     EXPECT_EQ(g.count(kinds::blackscreen), 0) << "the dimmer goes at once";
     EXPECT_EQ(g.count(kinds::ball), 0);
     EXPECT_EQ(g.count(kinds::touch), 0);
@@ -100,6 +100,69 @@ TEST(Pause, ResumeGivesBackTheLaunchTwoFramesLaterAndClosesTheMenuInThree) {
     for (const char* kind : {"pausemenu", "resumebutton", "restartbutton", "homebutton", "ButtonLevels"}) {
       EXPECT_EQ(g.count(kind), 0) << kind;
     }
+  }
+}
+
+// Resume's clean-up, 3 frames after its release, takes only the menu that was
+// up then: a menu or a board made in those frames stays whole.
+TEST(Pause, ResumeClosesOnlyTheMenuThatWasUpWhenItWasReleased) {
+  for (const bool won : {false, true}) {
+    SCOPED_TRACE(won ? "the level is won" : "paused again");
+    LevelGame g;
+    g.enter("rm_level1");
+    g.step(3);
+    pause(g);
+    g.tap(480, 236);  // resume: released in frame R
+    if (won) {
+      g.w().create(kinds::ball, 800, 320);
+      g.step(3);  // R + 3
+      EXPECT_EQ(g.count("LevelCompleteMenu"), 1);
+      EXPECT_EQ(g.count("ButtonLevels"), 1) << "the board keeps its levels button";
+      EXPECT_EQ(g.count("pausemenu"), 0);
+      EXPECT_EQ(g.count("resumebutton"), 0);
+      g.step(60);
+      EXPECT_EQ(g.count("ButtonLevels"), 1);
+    } else {
+      pause(g);  // released in frame R + 2
+      g.step(3);
+      for (const char* kind : {"blackscreen", "pausemenu", "resumebutton", "restartbutton", "homebutton",
+                               "ButtonLevels"}) {
+        EXPECT_EQ(g.count(kind), 1) << kind << ": the second menu stays whole";
+      }
+      g.tap(480, 236);  // and it resumes as the first did
+      g.step(3);
+      EXPECT_EQ(g.count("pausemenu"), 0);
+      EXPECT_EQ(g.count("resumebutton"), 0);
+      EXPECT_EQ(g.w().flags.level_frozen, 0);
+    }
+  }
+}
+
+// The dimmer covers all that the view shows, also where it reaches past the
+// scene on displays wider than the scene.
+TEST(Pause, TheDimmerCoversTheWholeView) {
+  struct Case {
+    OsFamily os;
+    int w, h;
+  };
+  for (const Case c : {Case{OsFamily::Android, 2340, 1080}, Case{OsFamily::Android, 1080, 2340},
+                       Case{OsFamily::Linux, 720, 480}, Case{OsFamily::IOS, 1024, 768}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    LevelGame g({.os = c.os, .display_width = c.w, .display_height = c.h});
+    g.enter("rm_level1");
+    g.step(3);
+    pause(g);
+    const View& v = g.w().view();
+    bool found = false;
+    for (const auto& d : g.game().canvas().calls()) {
+      if (d.op != headless::DrawCall::Op::rect || d.alpha != 0.6) continue;
+      found = true;
+      EXPECT_LE(std::min(d.x, d.x2), std::min(0.0, v.left));
+      EXPECT_LE(std::min(d.y, d.y2), std::min(0.0, v.top));
+      EXPECT_GE(std::max(d.x, d.x2), std::max(960.0, v.left + v.width));
+      EXPECT_GE(std::max(d.y, d.y2), std::max(640.0, v.top + v.height));
+    }
+    EXPECT_TRUE(found) << "no dimmer drawn";
   }
 }
 
@@ -144,7 +207,7 @@ TEST(Pause, RestartButtonBringsTheLevelBackUnfrozen) {
   g.step(5);
   pause(g);
   g.tap(480, 320);
-  EXPECT_EQ(g.w().flags.pause2, 0);
+  EXPECT_EQ(g.w().flags.level_frozen, 0);
   EXPECT_EQ(g.count(kinds::ball), 0);
   EXPECT_EQ(g.count(kinds::arrow_ball), 1);
   EXPECT_EQ(g.count(kinds::pausemenu), 0);
@@ -174,7 +237,7 @@ TEST(Pause, HomeAndLevelsButtonsLeaveSixFramesLater) {
     g.step();
     g.release(c.x, c.y);
     g.step();
-    EXPECT_EQ(g.w().flags.pause2, 0);
+    EXPECT_EQ(g.w().flags.level_frozen, 0);
     const double x = ball.x;
     g.release(600, 320);
     g.step(4);
@@ -201,12 +264,12 @@ TEST(Pause, HomeButtonOnTheLevelMap) {
   g.move(300, 300);
   g.step();
   EXPECT_DOUBLE_EQ(home.xscale, 0.8);
-  g.w().flags.pause2 = 1;
+  g.w().flags.level_frozen = 1;
   g.forget_sounds();
   g.release(100, 560);
   g.step();
   EXPECT_DOUBLE_EQ(home.xscale, 0.8);
-  EXPECT_EQ(g.w().flags.pause2, 0);
+  EXPECT_EQ(g.w().flags.level_frozen, 0);
   EXPECT_EQ(g.started("snd_buttonclick"), 1);
   g.step(5);
   EXPECT_EQ(g.w().scene_name(), "rm_LevelSelection");
@@ -248,7 +311,7 @@ TEST(Pause, BannerFollowsTheFrozenFlagOnPhones) {
   EXPECT_DOUBLE_EQ(ads->banner_y(), 720 - 50);
   g.tap(480, 236);
   EXPECT_DOUBLE_EQ(ads->banner_x(), 960 + 1000);
-  g.w().flags.pause = 1;
+  g.w().flags.overlay_open = 1;
   g.step();
   EXPECT_DOUBLE_EQ(ads->banner_y(), 720 - 50);
 }

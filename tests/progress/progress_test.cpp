@@ -54,11 +54,11 @@ TEST(CollectibleKey, LastDigitIsTheCollectible) {
 }
 
 TEST_F(Progress, NoFileReadsAsANewGame) {
-  t.world->flags.gamelevel = 9;
+  t.world->flags.unlocked_level = 9;
   t.world->flags.collectible(3, 2) = 1;
-  progress::loadlevels(*t.world);
-  progress::loadcollections(*t.world);
-  EXPECT_EQ(t.world->flags.gamelevel, 1);
+  progress::load_unlocked_level(*t.world);
+  progress::load_collectibles(*t.world);
+  EXPECT_EQ(t.world->flags.unlocked_level, 1);
   for (int n = 1; n <= kLevels; ++n) {
     EXPECT_EQ(t.world->flags.collectible(n, 1), 0);
     EXPECT_EQ(t.world->flags.collectible(n, 2), 0);
@@ -67,27 +67,27 @@ TEST_F(Progress, NoFileReadsAsANewGame) {
 
 TEST_F(Progress, Level111IsLevelElevenNotLevelOne) {
   write_file(file(), "[Levels]\nLevel111=1\n");
-  progress::loadcollections(*t.world);
+  progress::load_collectibles(*t.world);
   EXPECT_EQ(t.world->flags.collectible(11, 1), 1);
   EXPECT_EQ(t.world->flags.collectible(1, 1), 0);
 }
 
 TEST_F(Progress, WritesChangeOneKeyAndReadBack) {
   enter("rm_level14");
-  progress::collectionsave1(*t.world);
-  t.world->flags.gamelevel = 61;
-  progress::savelevel(*t.world);
-  progress::collectionsave2(*t.world);
+  progress::save_collectible(*t.world, 1);
+  t.world->flags.unlocked_level = 61;
+  progress::save_unlocked_level(*t.world);
+  progress::save_collectible(*t.world, 2);
   EXPECT_EQ(t.world->flags.collectible(14, 1), 0) << "saving leaves the flag in memory alone";
 
   IniText saved = IniText::parse(read_file(file()));
   EXPECT_EQ(saved.number("Levels", "Level"), 61);
   EXPECT_EQ(saved.number("Levels", "Level141"), 1);
   EXPECT_EQ(saved.number("Levels", "Level142"), 1);
-  t.world->flags.gamelevel = 1;
-  progress::loadlevels(*t.world);
-  progress::loadcollections(*t.world);
-  EXPECT_EQ(t.world->flags.gamelevel, 61);
+  t.world->flags.unlocked_level = 1;
+  progress::load_unlocked_level(*t.world);
+  progress::load_collectibles(*t.world);
+  EXPECT_EQ(t.world->flags.unlocked_level, 61);
   EXPECT_EQ(t.world->flags.collectible(14, 1), 1);
   EXPECT_EQ(t.world->flags.collectible(14, 2), 1);
 }
@@ -95,15 +95,15 @@ TEST_F(Progress, WritesChangeOneKeyAndReadBack) {
 TEST_F(Progress, OutsideALevelNothingIsWrittenAndTempKeepsItsValue) {
   write_file(file(), "[Levels]\nLevel=4\n");
   const std::string before = read_file(file());
-  t.world->flags.templevel = 7;
-  progress::collectionsave1(*t.world);
-  progress::collectionsave2(*t.world);
-  progress::temp(*t.world);
+  t.world->flags.completed_level = 7;
+  progress::save_collectible(*t.world, 1);
+  progress::save_collectible(*t.world, 2);
+  progress::note_completed_level(*t.world);
   EXPECT_EQ(read_file(file()), before);
-  EXPECT_EQ(t.world->flags.templevel, 7);
+  EXPECT_EQ(t.world->flags.completed_level, 7);
   enter("rm_level14");
-  progress::temp(*t.world);
-  EXPECT_EQ(t.world->flags.templevel, 14);
+  progress::note_completed_level(*t.world);
+  EXPECT_EQ(t.world->flags.completed_level, 14);
 }
 
 TEST_F(Progress, ADamagedFileGivesDefaultsAndKeepsEverythingElse) {
@@ -118,15 +118,15 @@ TEST_F(Progress, ADamagedFileGivesDefaultsAndKeepsEverythingElse) {
              "Level32=\n"
              "[Other]\n"
              "keep=me\n");
-  progress::loadcollections(*t.world);
+  progress::load_collectibles(*t.world);
   EXPECT_EQ(t.world->flags.collectible(1, 1), 0);
   EXPECT_EQ(t.world->flags.collectible(2, 1), 0);
   EXPECT_EQ(t.world->flags.collectible(2, 2), 0);
   EXPECT_EQ(t.world->flags.collectible(3, 1), 1);
   EXPECT_EQ(t.world->flags.collectible(3, 2), 0);
 
-  t.world->flags.gamelevel = 2;
-  progress::savelevel(*t.world);
+  t.world->flags.unlocked_level = 2;
+  progress::save_unlocked_level(*t.world);
   const std::string after = read_file(file());
   for (const char* kept : {"garbage line without equals", "Level12", "Level11=abc", "Level21=nan", "Level22=1e999",
                            "Level31=1", "[Other]", "keep=me", "Level=2"}) {
@@ -136,13 +136,39 @@ TEST_F(Progress, ADamagedFileGivesDefaultsAndKeepsEverythingElse) {
 
 TEST_F(Progress, LevelKeyIsKeptWithinTheLevelsThatExist) {
   const std::pair<const char*, int> cases[] = {
-      {"0", 1}, {"-3", 1}, {"999", 61}, {"61", 61}, {"12", 12}, {"abc", 1}, {"2.5", 1}, {"1e999", 1},
+      {"0", 1},      {"-3", 1},       {"999", 61},    {"61", 61},   {"12", 12},     {"abc", 1},
+      {"2.5", 2},    {"61.9", 61},    {"-0.5", 1},    {"1e9", 61},  {"1e20", 61},   {"-1e20", 1},
+      {"1e999", 61}, {"-1e999", 1},   {"1e-999", 1},  {"nan", 1},   {"inf", 1},     {"0x10", 1},
+      {"12abc", 1},  {"+7", 7},       {"", 1},        {"3e0", 3},   {".5e1", 5},
   };
   for (const auto& [value, want] : cases) {
     write_file(file(), std::string("[Levels]\nLevel=") + value + "\n");
-    progress::loadlevels(*t.world);
-    EXPECT_EQ(t.world->flags.gamelevel, want) << "Level=" << value;
+    t.world->flags.unlocked_level = 30;
+    progress::load_unlocked_level(*t.world);
+    EXPECT_EQ(t.world->flags.unlocked_level, want) << "Level=" << value;
   }
+}
+
+TEST_F(Progress, ProgressThatCouldNotBeSavedIsNotLostOnTheNextReload) {
+  std::filesystem::create_directories(file());  // the disk refuses every save
+  enter("rm_level14");
+  t.world->flags.unlocked_level = 15;
+  progress::save_unlocked_level(*t.world);
+  progress::save_collectible(*t.world, 2);
+  t.world->flags.unlocked_level = 1;
+  progress::load_unlocked_level(*t.world);
+  progress::load_collectibles(*t.world);
+  EXPECT_EQ(t.world->flags.unlocked_level, 15);
+  EXPECT_EQ(t.world->flags.collectible(14, 2), 1);
+  EXPECT_TRUE(t.ini.unsaved());
+
+  std::filesystem::remove(file());  // room again: the next save writes it all
+  progress::save_collectible(*t.world, 1);
+  EXPECT_FALSE(t.ini.unsaved());
+  const IniText saved = IniText::parse(read_file(file()));
+  EXPECT_EQ(saved.number("Levels", "Level"), 15);
+  EXPECT_EQ(saved.number("Levels", "Level141"), 1);
+  EXPECT_EQ(saved.number("Levels", "Level142"), 1);
 }
 
 TEST(IniStore, AFailedSaveLeavesTheOldFileWhole) {
@@ -173,7 +199,7 @@ TEST(IniStore, ASavePathThatIsAFolderKeepsTheGameRunning) {
   EXPECT_EQ(ini.read("Levels", "Level", 1), 1);
   ini.write("Levels", "Level", 3);
   ini.close();
-  EXPECT_FALSE(ini.exists("Levels.ini"));
+  EXPECT_TRUE(ini.exists("Levels.ini")) << "what could not be saved still counts";
   EXPECT_NE(log.str().find("cannot save"), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "Levels.ini"));
 }
