@@ -9,6 +9,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -17,8 +18,11 @@
 
 #include "app/cli.h"
 #include "app/headless_game.h"
+#include "app/save_notice.h"
+#include "runtime/effects.h"
 #include "runtime/sdl/art.h"
 #include "runtime/sdl/canvas.h"
+#include "runtime/sdl/focus.h"
 #include "runtime/sdl/input.h"
 #include "runtime/sdl/libraries.h"
 #include "runtime/sdl/mixer_audio.h"
@@ -70,7 +74,9 @@ class WebGame {
       : art_(sdl::ArtTables::load(asset_dir)),
         window_("carom", display_w, display_h, (std::filesystem::path(asset_dir) / "icons" / "carom.png").string()),
         canvas_(window_.renderer(), art_, &std::cerr),
-        shown_(canvas_),
+        effects_(data.assets),
+        effects_canvas_(canvas_, effects_, events_, [this] { return world_ ? world_->frame() : 0L; }),
+        shown_(effects_canvas_),
         audio_(data.assets, asset_dir, &std::cerr),
         system_(cli.os, display_w, display_h),
         ini_(cli.data_dir, &std::cerr) {
@@ -83,6 +89,7 @@ class WebGame {
     });
     Platform p;
     p.canvas = &shown_;
+    p.events = &events_;
     p.audio = &audio_;
     p.system = &system_;
     p.ini = &ini_;
@@ -108,6 +115,23 @@ class WebGame {
     while (SDL_PollEvent(&e) == 1) take(e);
     fit_canvas();
 
+    // A hidden or unfocused page runs no frames, as a phone suspends an app:
+    // the game hears of it first, in one more frame (a level in play pauses
+    // itself), and goes on where it was when the page is back.
+    const bool away = hidden_ || !focus_.focused();
+    audio_.set_suspended(away);
+    if (away && told_) {
+      due_ = 0;
+      return true;
+    }
+    if (away) {
+      world_->push_focus_lost();
+      told_ = true;
+      due_ = std::max(due_, kFrameMs);
+    } else {
+      told_ = false;
+    }
+
     // A little slack, so that a screen of exactly 60 Hz whose frames come a
     // hair early still runs one game frame in each.
     const int steps = static_cast<int>(std::floor((due_ + 0.5) / kFrameMs));
@@ -116,6 +140,7 @@ class WebGame {
       if (i == 0) input_.deliver(*world_);
       shown_.shown = i == steps - 1;
       world_->step();
+      notice_.frame(ini_.unsaved(), shown_, world_->view());
     }
     shown_.shown = true;
     if (steps > 0) SDL_RenderPresent(window_.renderer());
@@ -131,14 +156,11 @@ class WebGame {
 
  private:
   void take(const SDL_Event& e) {
-    if (e.type == SDL_WINDOWEVENT && e.window.windowID == window_.id()) {
-      switch (e.window.event) {
-        case SDL_WINDOWEVENT_HIDDEN:
-        case SDL_WINDOWEVENT_FOCUS_LOST: audio_.set_suspended(true); break;
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_FOCUS_GAINED: audio_.set_suspended(false); break;
-        default: break;
-      }
+    const bool ours = e.type != SDL_WINDOWEVENT || e.window.windowID == window_.id();
+    if (ours && focus_.swallow(e)) return;  // the focusing click: no part of the game sees it
+    if (e.type == SDL_WINDOWEVENT) {
+      if (ours && e.window.event == SDL_WINDOWEVENT_HIDDEN) hidden_ = true;
+      if (ours && e.window.event == SDL_WINDOWEVENT_SHOWN) hidden_ = false;
       return;
     }
     input_.take(e, canvas_.map(), window_.size());
@@ -160,12 +182,18 @@ class WebGame {
   sdl::ArtTables art_;
   sdl::GameWindow window_;
   sdl::SdlCanvas canvas_;
-  ShownFrames shown_;
+  EventLog events_;
+  Effects effects_;
+  EffectsCanvas effects_canvas_;  // the effects over each frame
+  ShownFrames shown_;             // only the frames the screen shows
+  sdl::FocusClicks focus_;
   sdl::MixerAudio audio_;
   sdl::SdlSystem system_;
   IniStore ini_;
   sdl::InputMapper input_;
+  SaveNotice notice_;
   std::unique_ptr<World> world_;
+  bool hidden_ = false, told_ = false;
   double last_ = -1, due_ = 0, ratio_ = 0;
   long frames_ = 0;
 };

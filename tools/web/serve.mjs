@@ -12,10 +12,13 @@ const types = {
   '.webmanifest': 'application/manifest+json', '.json': 'application/json',
 };
 
-// Resolves to { server, url } once it listens; port 0 takes a free one.
+// Resolves to { server, url, served } once it listens; port 0 takes a free
+// one. `served` lists the paths asked for, in order.
 export function serve(dir, port = 0) {
   const root = resolve(dir);
+  const served = [];
   const server = createServer((req, res) => {
+    served.push(req.url);
     let path;
     try {
       path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -41,7 +44,7 @@ export function serve(dir, port = 0) {
   });
   return new Promise((ok, fail) => {
     server.once('error', fail);
-    server.listen(port, '127.0.0.1', () => ok({ server, url: `http://127.0.0.1:${server.address().port}/` }));
+    server.listen(port, '127.0.0.1', () => ok({ server, served, url: `http://127.0.0.1:${server.address().port}/` }));
   });
 }
 

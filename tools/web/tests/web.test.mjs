@@ -6,7 +6,7 @@ import { after, before, describe, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import {
-  difference, gotoGame, launch, pixelAt, openGame, runNative, saveFile, saveKeys, sceneInstance, startSite, toPage,
+  difference, frames, gotoGame, launch, pixelAt, openGame, runNative, saveFile, saveKeys, sceneInstance, startSite, toPage,
   waitFrames, waitForSave,
 } from './support.mjs';
 
@@ -25,15 +25,17 @@ const level1Button = sceneInstance('rm_LevelSelection', 'levelgotoButton', 'leve
 const arrow = sceneInstance('rm_level1', 'arrow_ball');
 const star2 = sceneInstance('rm_level1', 'collection2');
 
-// Menu, level map, level 1, as the native runner goes through them.
-const toLevel1 = `wait 130
+// Menu, level map, level 1, as the native runner goes through them. Each
+// screen is looked at once the fade into it is over.
+const menuFrame = 160, settle = 30;
+const toLevel1 = `wait ${menuFrame}
 dump
 shot menu
 tap ${play.x} ${play.y}
-wait 12
+wait ${settle}
 shot map
 tap ${level1Button.x} ${level1Button.y}
-wait 12
+wait ${settle}
 shot level1
 `;
 
@@ -78,13 +80,13 @@ describe('with the mouse at 1080x720', () => {
   });
 
   test('menu, level map and level 1 look as the native runner draws them; a straight shot wins and saves', async () => {
-    await page.waitForFunction(() => Module.caromFrames >= 130, null, { polling: 50 });
+    await page.waitForFunction((until) => Module.caromFrames >= until, menuFrame, { polling: 50 });
     await looksLike(await page.screenshot(), ref.shots.menu, 'menu', withBalls);
     await click(at(play));
-    await waitFrames(page, 10);
+    await waitFrames(page, settle);
     await looksLike(await page.screenshot(), ref.shots.map, 'level map');
     await click(at(level1Button));
-    await waitFrames(page, 10);
+    await waitFrames(page, settle);
     await looksLike(await page.screenshot(), ref.shots.level1, 'level 1');
 
     const saves = await page.evaluate(() => window.caromSaves || 0);
@@ -98,18 +100,18 @@ describe('with the mouse at 1080x720', () => {
   test('after a reload the map shows level 2 open, and the back key returns to the menu', async () => {
     await gotoGame(page, site.url, 'reload');
     assert.equal(saveKeys(await saveFile(page)).Level, 2, 'the save came back');
-    await page.waitForFunction(() => Module.caromFrames >= 130, null, { polling: 50 });
+    await page.waitForFunction((until) => Module.caromFrames >= until, menuFrame, { polling: 50 });
     await click(at(play));
-    await waitFrames(page, 10);
+    await waitFrames(page, settle);
     const shown = await page.screenshot();
-    const open = runNative(`wait 130\ntap ${play.x} ${play.y}\nwait 12\nshot map\n`,
+    const open = runNative(`wait ${menuFrame}\ntap ${play.x} ${play.y}\nwait ${settle}\nshot map\n`,
                            { display: '1080x720', save: '[Levels]\nLevel=2\n' }).shots.map;
     const openDiff = await difference(browser, shown, open, 24);
     const lockedDiff = await difference(browser, shown, ref.shots.map, 24);
     assert.ok(openDiff < lockedDiff, `like the map with level 2 open (${openDiff}) rather than locked (${lockedDiff})`);
 
     await page.goBack();  // the phone's Back button
-    await waitFrames(page, 10);
+    await waitFrames(page, settle);
     await looksLike(await page.screenshot(), ref.shots.menu, 'back on the menu', withBalls);
     await page.keyboard.press('Escape');  // the menu ends the game on the back key
     await page.waitForSelector('#closed:not([hidden])');
@@ -146,7 +148,7 @@ release ${aim.x} ${aim.y}\nwait 600\ndump\n`, { display });
   test('the view fills the screen', async () => {
     assert.deepEqual(view.port, [0, 0, 2532, 1170], 'the game is told the page in device pixels');
     assert.deepEqual(await page.evaluate(() => [canvas.width, canvas.height]), [2532, 1170]);
-    await page.waitForFunction(() => Module.caromFrames >= 130, null, { polling: 50 });
+    await page.waitForFunction((until) => Module.caromFrames >= until, menuFrame, { polling: 50 });
     await looksLike(await page.screenshot(), ref.shots.menu, 'menu, with no bars', withBalls);
   });
 
@@ -159,9 +161,9 @@ release ${aim.x} ${aim.y}\nwait 600\ndump\n`, { display });
 
   test('a drag aims, lifting the finger shoots, and the star of that angle is saved', async () => {
     await tap(at(play));
-    await waitFrames(page, 10);
+    await waitFrames(page, settle);
     await tap(at(level1Button));
-    await waitFrames(page, 10);
+    await waitFrames(page, settle);
     await touch('touchStart', at({ x: arrow.x + 200, y: arrow.y }));
     await waitFrames(page, 2);
     await looksLike(await page.screenshot(), ref.shots.straight, 'the arrow points at the finger');
@@ -215,12 +217,12 @@ test('sound: the audio context waits for the first input, and runs after it', as
 
 test('installable, and after one visit the game starts with the network off', async () => {
   const context = await browser.newContext({ viewport: { width: 720, height: 480 } });
-  const requested = [];
-  context.on('request', (r) => requested.push(new URL(r.url()).pathname));
+  const before = site.served.length;
   try {
     const page = await openGame(context, site.url);
+    const served = site.served.slice(before);
     for (const big of ['/carom.wasm', '/carom.data']) {
-      assert.equal(requested.filter((p) => p === big).length, 1, `${big} is fetched once: ${requested.join(' ')}`);
+      assert.equal(served.filter((p) => p === big).length, 1, `${big} is fetched once: ${served.join(' ')}`);
     }
     const cdp = await context.newCDPSession(page);
     const manifest = await cdp.send('Page.getAppManifest');
@@ -279,7 +281,7 @@ test('?os= and ?display= tell the game another system and display', async () => 
   try {
     const page = await openGame(context, site.url + '?os=linux');
     const edge = async () => pixelAt(browser, await page.screenshot(), 2, 240);
-    const menu = () => page.waitForFunction(() => Module.caromFrames >= 130, null, { polling: 50 });
+    const menu = () => page.waitForFunction((until) => Module.caromFrames >= until, menuFrame, { polling: 50 });
     await menu();
     assert.deepEqual(await edge(), [0, 0, 0], 'a bar at the left');
     await gotoGame(page, site.url + '?display=1280x480');
@@ -297,6 +299,23 @@ test('the 4x pictures are fetched for a canvas that shows them', async () => {
   try {
     await openGame(context, site.url);
     assert.ok(requested.includes('/carom-4x.data'), requested.join(' '));
+  } finally {
+    await context.close();
+  }
+});
+
+test('a page that loses the focus runs no frames until it has it again', async () => {
+  const context = await browser.newContext({ viewport: { width: 720, height: 480 } });
+  try {
+    const page = await openGame(context, site.url);
+    await waitFrames(page, 5);
+    await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+    await waitFrames(page, 1);  // the frame in which the game hears of it
+    const stopped = await frames(page);
+    await sleep(500);
+    assert.equal(await frames(page), stopped);
+    await page.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
+    await waitFrames(page, 5);
   } finally {
     await context.close();
   }
