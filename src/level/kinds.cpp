@@ -7,6 +7,7 @@
 #include "level/level_frame.h"
 #include "level/pause.h"
 #include "level/pause_parts.h"
+#include "level/retry.h"
 #include "progress/progress.h"
 
 namespace carom {
@@ -73,7 +74,12 @@ void register_level_kinds(Registry& r) {
   r.add<RestartButton>("restartbutton", {.sprite = "spr_restartbutton", .depth = kBoardPartDepth});
   r.add<HomeButton>("homebutton", {.sprite = "spr_homebutton", .depth = kBoardPartDepth});
 
+  // Quick restart and the level's number.
+  r.add<RetryButton>("retrybutton", {.sprite = "spr_retrybutton", .depth = kPauseButtonDepth});
+  r.add<LevelNumber>("levelnumber", {.depth = kPauseButtonDepth});
+
   r.add_entry_hook(unfreeze_level_on_entry);
+  r.add_ready_hook(add_level_controls);
 }
 
 }  // namespace carom

@@ -52,7 +52,12 @@ void PauseButton::on_update(World& w) {
   }
 }
 
+void ResumeButton::on_key_press(World& w, int key) {
+  if (is_pause_key(key) && !resumed_) on_release(w);
+}
+
 void ResumeButton::act(World& w) {
+  resumed_ = true;
   w.flags.pause2 = 0;
   set_timer(0, 3);
   w.destroy_all("blackscreen");
@@ -74,10 +79,12 @@ void ResumeButton::on_draw(World& w) {
   w.draw_text("fnt_levelpass", "Paused", kTitleX, kTitleY, colours::black, Align::center);
 }
 
-void RestartButton::act(World& w) {
+void RestartButton::act(World& w) { restart_level(w); }
+
+void restart_level(World& w) {
   w.flags.pause2 = 0;
   for (const char* kind : {"pausemenu", "resumebutton", "homebutton", "ButtonLevels"}) w.destroy_all(kind);
-  w.restart();  // the dimmer and this button end with the scene
+  w.restart();  // the dimmer and the restart button end with the scene
 }
 
 }  // namespace carom

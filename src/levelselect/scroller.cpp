@@ -44,7 +44,7 @@ void ArrowRight::on_create(World& w) {
 
 // A press arms every stop ahead except the one where the view stands, disarms
 // the stops of the other way, and always arms the far end.
-void ArrowRight::on_release(World& w) {
+void turn_right(World& w) {
   Instance* mover = w.first("move");
   if (!mover) return;
   const Pages p(w);
@@ -58,7 +58,7 @@ void ArrowRight::on_release(World& w) {
   if (f.third == 1) f.third = 0;
 }
 
-void ArrowLeft::on_release(World& w) {
+void turn_left(World& w) {
   Instance* mover = w.first("move");
   if (!mover) return;
   const Pages p(w);

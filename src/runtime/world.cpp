@@ -87,6 +87,8 @@ void World::run_input() {
   events.swap(queued_);
   for (const InputEvent& e : events) {
     if (!e.pointer) {
+      std::erase(held_, e.key);
+      if (e.down) held_.push_back(e.key);
       const size_t n = instances_.size();
       for (size_t i = 0; i < n; ++i) {
         Instance& in = *instances_[i];
@@ -102,7 +104,7 @@ void World::run_input() {
     pointer_ = {e.x, e.y};
     pointer_leave_check();
     if (e.action == PointerAction::move) continue;
-    if (e.action == PointerAction::press) pressed_ = true;
+    if (e.action == PointerAction::press) pressed_ = true, press_at_ = pointer_;
     if (e.action == PointerAction::release) released_ = true;
     const size_t n = instances_.size();
     for (size_t i = 0; i < n; ++i) {

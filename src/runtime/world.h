@@ -3,6 +3,7 @@
 // Game code sees the machine only through this class.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -124,6 +125,10 @@ class World {
   Vec2 pointer() const { return pointer_; }
   bool pointer_released() const { return released_; }
   bool pointer_pressed() const { return pressed_; }
+  // Where the primary button last went down.
+  Vec2 pointer_press_at() const { return press_at_; }
+  // Is the key down (as the key events seen so far tell)?
+  bool key_held(int key) const { return std::find(held_.begin(), held_.end(), key) != held_.end(); }
 
   // --- Drawing -------------------------------------------------------------------
   double draw_alpha() const { return alpha_; }
@@ -197,6 +202,8 @@ class World {
   std::vector<InputEvent> queued_;
   Vec2 pointer_{};
   bool released_ = false, pressed_ = false;
+  Vec2 press_at_{};
+  std::vector<int> held_;  // keys down
 
   double alpha_ = 1, frame_alpha_ = 1;
   Colour colour_ = colours::white;

@@ -131,6 +131,15 @@ class LevelGame {
     step();
   }
 
+  // The texts of the last frame but the level's number in the corner.
+  std::vector<headless::DrawnText> board_texts() const {
+    std::vector<headless::DrawnText> out;
+    for (const headless::DrawnText& t : game_->canvas().texts()) {
+      if (t.text.rfind("Level ", 0) != 0 || t.font != "fnt_menu") out.push_back(t);
+    }
+    return out;
+  }
+
   Instance* one(const std::string& kind) { return w().first(kind); }
   Instance& the(const std::string& kind) {
     Instance* in = w().first(kind);
