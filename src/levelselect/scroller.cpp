@@ -1,6 +1,7 @@
 #include "levelselect/scroller.h"
 
 #include "ads/placement.h"
+#include "levelselect/level_map.h"
 
 namespace carom::levelselect {
 
@@ -19,6 +20,11 @@ void Mover::on_create(World& w) {
 }
 
 void Mover::on_update(World& w) {
+  if (w.pointer_released()) {
+    const int way = swipe(w);
+    if (way < 0) turn_right(w);
+    if (way > 0) turn_left(w);
+  }
   const Pages p(w);
   w.view().left = x;
   const double left = w.view().left;

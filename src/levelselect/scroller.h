@@ -27,7 +27,9 @@ void turn_right(World& w);
 void turn_left(World& w);
 
 // move: sets the view's left edge to its own x in every frame update and
-// stops itself on the page whose latch is armed.
+// stops itself on the page whose latch is armed. A swipe released in the
+// frame turns the page first, as a release over an arrow would have done
+// before the frame updates: wherever on the screen the swipe ends.
 class Mover final : public Instance {
  public:
   void on_create(World& w) override;

@@ -82,6 +82,7 @@ void World::pointer_leave_check() {
 }
 
 void World::run_input() {
+  if (released_) press_at_.reset();  // the release has had its frame
   released_ = pressed_ = false;
   std::vector<InputEvent> events;
   events.swap(queued_);
@@ -257,6 +258,7 @@ void World::leave_scene() {
 
 void World::enter_scene(int position) {
   scene_ = position;
+  press_at_.reset();
   view_ = scene_data(position).view;
   for (const auto& hook : kinds_.entry_hooks()) hook(*this);
   // Handlers may request a change while the scene is being entered; that
@@ -392,6 +394,10 @@ void World::draw_self(const Instance& inst) {
   if (!platform_.canvas || !inst.sprite_) return;
   platform_.canvas->sprite(*inst.sprite_, inst.sprite_frame(), inst.x, inst.y, inst.xscale, inst.yscale, inst.angle,
                            alpha_, colours::white);
+}
+
+void World::draw_sprite(const Sprite& sprite, int frame, double x, double y) {
+  if (platform_.canvas) platform_.canvas->sprite(sprite, frame, x, y, 1, 1, 0, alpha_, colours::white);
 }
 
 void World::draw_text(const std::string& font, const std::string& text, double x, double y, Colour colour,

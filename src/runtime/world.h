@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -125,8 +126,9 @@ class World {
   Vec2 pointer() const { return pointer_; }
   bool pointer_released() const { return released_; }
   bool pointer_pressed() const { return pressed_; }
-  // Where the primary button last went down.
-  Vec2 pointer_press_at() const { return press_at_; }
+  // Where the primary button went down, from the press in this scene until
+  // the frame of its release; none when it is up.
+  std::optional<Vec2> pointer_press_at() const { return press_at_; }
   // Is the key down (as the key events seen so far tell)?
   bool key_held(int key) const { return std::find(held_.begin(), held_.end(), key) != held_.end(); }
 
@@ -137,6 +139,8 @@ class World {
   void set_draw_colour(Colour c) { colour_ = c; }
   double frame_alpha() const { return frame_alpha_; }  // in force when the last frame's drawing began
   void draw_self(const Instance& inst);
+  // A frame of a sprite at a place, unturned and unscaled.
+  void draw_sprite(const Sprite& sprite, int frame, double x, double y);
   void draw_text(const std::string& font, const std::string& text, double x, double y, Colour colour,
                  Align align);
   void draw_rect(double x1, double y1, double x2, double y2);
@@ -202,7 +206,7 @@ class World {
   std::vector<InputEvent> queued_;
   Vec2 pointer_{};
   bool released_ = false, pressed_ = false;
-  Vec2 press_at_{};
+  std::optional<Vec2> press_at_;
   std::vector<int> held_;  // keys down
 
   double alpha_ = 1, frame_alpha_ = 1;
