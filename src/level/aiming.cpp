@@ -34,7 +34,8 @@ void ArrowBall::on_key_press(World& w, int key) {
   if (w.key_held(keys::shift)) turn /= 10;
   // From the aim the player sees; a tenth of a degree stays a tenth.
   const double from = keyed_ ? keyed_angle_ : angle;
-  keyed_angle_ = std::fmod(std::round((from + turn) * 10) / 10 + 360, 360);
+  const long tenths = ((std::lround((from + turn) * 10) % 3600) + 3600) % 3600;
+  keyed_angle_ = static_cast<double>(tenths) / 10;
   keyed_ = true;
   angle = keyed_angle_;
 }

@@ -78,6 +78,7 @@ void Ball::on_contact(World& w, Instance& other) {
       break;
     case Effect::kill:
       // Takes effect at the end of the frame; the other contacts still run.
+      if (!w.change_pending()) ++w.visit.deaths;  // once, however many hazards it meets
       w.restart();
       break;
   }

@@ -3,6 +3,7 @@
 #include "level/ball.h"
 #include "level/collectibles.h"
 #include "level/completion.h"
+#include "level/hint.h"
 #include "level/hazards.h"
 #include "level/level_frame.h"
 #include "level/pause.h"
@@ -77,9 +78,13 @@ void register_level_kinds(Registry& r) {
   // Quick restart and the level's number.
   r.add<RetryButton>("retrybutton", {.sprite = "spr_retrybutton", .depth = kPauseButtonDepth});
   r.add<LevelNumber>("levelnumber", {.depth = kPauseButtonDepth});
+  // The ghost of a winning shot, under the arrow.
+  r.add<HintArrow>("hintarrow", {.sprite = "spr_arrow_ball", .depth = kLevelDepth});
 
   r.add_entry_hook(unfreeze_level_on_entry);
+  r.add_entry_hook(start_level_visit);
   r.add_ready_hook(add_level_controls);
+  r.add_ready_hook(add_hint);
 }
 
 }  // namespace carom

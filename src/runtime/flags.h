@@ -29,6 +29,13 @@ struct Flags {
   int* by_name(const std::string& name);
 };
 
+// What the game remembers of the level being played across its restarts;
+// it starts afresh at each entry into a level from another scene.
+struct LevelVisit {
+  int scene = -1;  // position of the level scene of this visit; -1 outside levels
+  int deaths = 0;  // balls lost in this visit
+};
+
 // Parses "l<N>c<M>" into a level and a collectible number.
 std::optional<std::pair<int, int>> parse_collectible_name(const std::string& name);
 

@@ -12,6 +12,7 @@ World::World(const Registry& kinds, const Assets& assets, std::vector<SceneData>
   assert(!scenes_.empty());
   assert(platform_.audio && platform_.system && platform_.ini);
   if (!platform_.ads) platform_.ads = &null_ads_;
+  if (!platform_.hints) platform_.hints = &null_hints_;
 }
 
 World::~World() = default;

@@ -31,6 +31,7 @@ struct Platform {
   System* system = nullptr;
   AdService* ads = nullptr;
   IniStore* ini = nullptr;
+  HintService* hints = nullptr;  // nullptr: no hints
 };
 
 enum class PointerAction { move, press, release };
@@ -150,6 +151,7 @@ class World {
   const Audio& audio() const { return *platform_.audio; }
   System& system() { return *platform_.system; }
   AdService& ads() { return *platform_.ads; }
+  HintService& hints() { return *platform_.hints; }
   IniStore& ini() { return *platform_.ini; }
 
   // --- Random numbers ---------------------------------------------------------
@@ -158,6 +160,7 @@ class World {
   void randomize();
 
   Flags flags;
+  LevelVisit visit;
   Settings settings;
 
  private:
@@ -184,6 +187,7 @@ class World {
   std::vector<SceneData> scenes_;
   Platform platform_;
   NullAds null_ads_;
+  NullHints null_hints_;
 
   int scene_ = 0;
   View view_;

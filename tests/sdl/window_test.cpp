@@ -337,6 +337,7 @@ void play(const std::string& flow_name) {
 
 TEST(Window, PlaysTheStandInScenesWithMouseAndKeys) { play("fixture_flow.txt"); }
 TEST(Window, PlaysFromTheLogoIntoLevelOneAndBack) { play("game_flow.txt"); }
+TEST(Window, EveryKeyWorksOnItsScreen) { play("keys_flow.txt"); }
 
 TEST(Window, TheBallFinderSeesTheBallAwayFromTheArrow) {
   sdl::Image level;
