@@ -17,8 +17,13 @@ class ArrowBall final : public Instance {
   // the frame update turns it back toward the pointer before it is drawn.
   void on_timer(World& w, int timer) override;
   void on_key_press(World& w, int key) override;
+  // The arrow, and a dotted line on from its tip along the aim, about three
+  // arrow lengths long. It runs straight through everything: it helps to
+  // aim and tells nothing of where the ball will bounce.
+  void on_draw(World& w) override;
 
  private:
+  const Sprite* dot_ = nullptr;
   bool keyed_ = false;  // aimed by the keys since the pointer last moved
   Vec2 pointer_seen_{};
   double keyed_angle_ = 0;

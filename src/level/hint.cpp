@@ -1,5 +1,6 @@
 #include "level/hint.h"
 
+#include "level/kinds.h"
 #include "progress/progress.h"
 
 namespace carom {
@@ -19,7 +20,7 @@ void HintArrow::on_update(World& w) {
     angle = shot_.angle;
   }
   // Shown until the shot is taken; longer, and opaque, while it pulses.
-  visible = proven_ && w.exists("arrow_ball");
+  visible = proven_ && w.exists(kinds::arrow_ball);
   xscale = pulsing() ? kPulseLength : kLength;
 }
 
@@ -47,7 +48,7 @@ void start_level_visit(World& w) {
 
 void add_hint(World& w) {
   if (w.visit.deaths < HintArrow::kAfterDeaths || !progress::level_number(w.scene_name())) return;
-  if (const Instance* arrow = w.first("arrow_ball")) w.create("hintarrow", arrow->x, arrow->y);
+  if (const Instance* arrow = w.first(kinds::arrow_ball)) w.create(kinds::hintarrow, arrow->x, arrow->y);
 }
 
 }  // namespace carom

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "level/kinds.h"
 #include "level/pause.h"
 #include "progress/progress.h"
 
@@ -14,7 +15,7 @@ void RetryButton::on_create(World&) {
 }
 
 void RetryButton::on_update(World& w) {
-  if (w.flags.pause2 == 0 && w.exists("ball") && flown_ < kShowAfter + kFade) ++flown_;
+  if (w.flags.pause2 == 0 && w.exists(kinds::ball) && flown_ < kShowAfter + kFade) ++flown_;
   visible = shown();
 }
 
@@ -41,10 +42,10 @@ void LevelNumber::on_draw(World& w) {
 
 void add_level_controls(World& w) {
   if (!progress::level_number(w.scene_name())) return;
-  const Instance* pause = w.first("pausebutton");
-  if (pause) w.create("retrybutton", pause->x + RetryButton::kBesidePause, pause->y);
+  const Instance* pause = w.first(kinds::pausebutton);
+  if (pause) w.create(kinds::retrybutton, pause->x + RetryButton::kBesidePause, pause->y);
   // A level's view never moves: the number stays in the corner.
-  w.create("levelnumber", w.view().left + 14, w.view().top + 1);
+  w.create(kinds::levelnumber, w.view().left + 14, w.view().top + 1);
 }
 
 }  // namespace carom

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/kinds.h"
+#include "common/overlay.h"
 #include "common/sound.h"
+#include "levelselect/kinds.h"
 #include "levelselect/scroller.h"
 #include "progress/progress.h"
 #include "shell/scenes.h"
@@ -14,9 +17,9 @@ namespace carom::levelselect {
 
 namespace {
 
-constexpr const char* kButton = "levelgotoButton";
-constexpr const char* kLock = "levelLock";
-constexpr const char* kTracker = "pointer";
+constexpr KindId kButton = kinds::levelgotoButton;
+constexpr KindId kLock = kinds::levelLock;
+constexpr KindId kTracker = kinds::pointer;
 constexpr double kLockScale = 1.04;
 
 // Where a button's level number is written, relative to the button.
@@ -114,7 +117,7 @@ void PageDots::on_draw(World& w) {
   const double cx = w.view().left + w.view().width / 2.0;
   const int current = page_in_view(w);
   for (int k = 0; k < 4; ++k) {
-    w.draw_sprite(*sprite(), k == current ? 1 : 0, cx + (k - 1.5) * kGap, y);
+    w.draw_sprite(*sprite(), k == current ? 1 : 0, {cx + (k - 1.5) * kGap, y}, 1, 1, 0, 1);
   }
 }
 
@@ -158,10 +161,11 @@ void gotolevel(World& w) {
 void set_up_map(World& w) {
   if (w.scene_name() != kMapScene) return;
   w.create(kTracker, w.pointer().x, w.pointer().y);
-  w.create("pageDots", w.view().left, w.view().top + w.view().height - PageDots::kAboveBottom);
-  w.create("lockNumbers", 0, 0);
+  w.create(kinds::pageDots, w.view().left, w.view().top + w.view().height - PageDots::kAboveBottom);
+  w.create(kinds::lockNumbers, 0, 0);
   levelselectionstars(w);
   levellock(w);
+  w.each(kinds::homebutton, [&](Instance& home) { static_cast<HomeButton&>(home).stand_on_map(w, kinds::move); });
 }
 
 }  // namespace carom::levelselect

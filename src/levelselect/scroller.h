@@ -54,7 +54,7 @@ class ArrowRight final : public Instance {
 
 class ArrowLeft final : public Instance {
  public:
-  void on_create(World& w) override { follower_.take(w, *this); }
+  void on_create(World& w) override;
   void on_update(World& w) override { follower_.follow(w, *this); }
   void on_release(World& w) override { turn_left(w); }
   void on_key_press(World& w, int key) override {

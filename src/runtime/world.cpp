@@ -29,6 +29,7 @@ void World::start(int position) {
 
 void World::step() {
   if (ended_) return;
+  events_.clear();
   platform_.audio->tick(frame_);
   run_timers();     // 1. frame timers count down and fire
   run_input();      // 2. pointer and key events
@@ -39,6 +40,7 @@ void World::step() {
   run_drawing();    // 7. drawing, greater depth first
   remove_destroyed();
   apply_scene_change();
+  if (platform_.events) platform_.events->add(events_, frame_);
   ++frame_;
 }
 
@@ -88,6 +90,14 @@ void World::run_input() {
   std::vector<InputEvent> events;
   events.swap(queued_);
   for (const InputEvent& e : events) {
+    if (e.focus_lost) {
+      const size_t n = instances_.size();
+      for (size_t i = 0; i < n; ++i) {
+        Instance& in = *instances_[i];
+        if (live(in)) in.on_focus_lost(*this);
+      }
+      continue;
+    }
     if (!e.pointer) {
       std::erase(held_, e.key);
       if (e.down) held_.push_back(e.key);
@@ -132,6 +142,19 @@ void World::run_updates() {
   }
 }
 
+namespace {
+
+// A fractional rate adds up with rounding errors (0.2 five times is a hair
+// under 1): a sum within a billionth of a whole frame is that frame, so a
+// rate of 1/n changes the frame every n-th frame, always.
+double advance_animation(double index, double speed) {
+  const double next = index + speed;
+  const double whole = std::round(next);
+  return std::fabs(next - whole) < 1e-9 ? whole : next;
+}
+
+}  // namespace
+
 void World::run_motion() {
   for (auto& p : instances_) {
     Instance& in = *p;
@@ -142,7 +165,7 @@ void World::run_motion() {
     in.x += in.hspeed_;
     in.y += in.vspeed_;
     if (in.path_) in.advance_path();
-    in.image_index += in.image_speed;
+    in.image_index = advance_animation(in.image_index, in.image_speed);
   }
 }
 
@@ -243,9 +266,11 @@ void World::apply_scene_change() {
 }
 
 void World::change_to(int position) {
+  const bool again = position == scene_;
   leave_scene();
   pending_ = Pending::none;  // a request made while leaving has no scene to act on
   enter_scene(position);
+  events_.push_back({EventKind::scene_changed, {}, frame_, again});
 }
 
 void World::leave_scene() {
@@ -306,7 +331,7 @@ Instance* World::create_with(const KindInfo& kind, double x, double y, const Pla
 
 void World::destroy(Instance& inst) { inst.destroyed_ = true; }
 
-void World::destroy_all(const std::string& kind) {
+void World::destroy_all(KindId kind) {
   each(kind, [&](Instance& in) { destroy(in); });
 }
 
@@ -318,39 +343,35 @@ void World::activate_all() {
   for (auto& p : instances_) p->active_ = true;
 }
 
-bool World::exists(const std::string& kind) const { return count(kind) > 0; }
+bool World::exists(KindId kind) const { return count(kind) > 0; }
 
-int World::count(const std::string& kind) const {
-  const KindInfo& k = kinds_.get(kind);
+int World::count(KindId kind) const {
   int c = 0;
   for (const auto& p : instances_) {
-    if (p->is(k) && live(*p)) ++c;
+    if (p->kind_->tag == kind.tag() && live(*p)) ++c;
   }
   return c;
 }
 
-Instance* World::first(const std::string& kind) {
-  const KindInfo& k = kinds_.get(kind);
+Instance* World::first(KindId kind) {
   for (auto& p : instances_) {
-    if (p->is(k) && live(*p)) return p.get();
+    if (p->kind_->tag == kind.tag() && live(*p)) return p.get();
   }
   return nullptr;
 }
 
-Instance* World::with_role(const std::string& kind, const std::string& role) {
-  const KindInfo& k = kinds_.get(kind);
+Instance* World::with_role(KindId kind, const std::string& role) {
   for (auto& p : instances_) {
-    if (p->is(k) && live(*p) && p->role_ == role) return p.get();
+    if (p->kind_->tag == kind.tag() && live(*p) && p->role_ == role) return p.get();
   }
   return nullptr;
 }
 
-bool World::overlaps_kind(const Instance& inst, const std::string& kind) const {
+bool World::overlaps_kind(const Instance& inst, KindId kind) const {
   if (!inst.sprite_) return false;
-  const KindInfo& k = kinds_.get(kind);
   const Shape& s = inst.shape();
   for (const auto& p : instances_) {
-    if (p.get() == &inst || !p->is(k) || !live(*p) || !p->sprite_) continue;
+    if (p.get() == &inst || p->kind_->tag != kind.tag() || !live(*p) || !p->sprite_) continue;
     if (overlaps(s, p->shape())) return true;
   }
   return false;
@@ -383,10 +404,12 @@ void World::bounce(Instance& mover, const Instance& solid) {
 // Input
 
 void World::push_pointer(PointerAction action, double x, double y) {
-  queued_.push_back({true, action, x, y, false, 0});
+  queued_.push_back({true, false, action, x, y, false, 0});
 }
 
-void World::push_key(bool down, int key) { queued_.push_back({false, PointerAction::move, 0, 0, down, key}); }
+void World::push_key(bool down, int key) { queued_.push_back({false, false, PointerAction::move, 0, 0, down, key}); }
+
+void World::push_focus_lost() { queued_.push_back({false, true, PointerAction::move, 0, 0, false, 0}); }
 
 // ---------------------------------------------------------------------------
 // Drawing
@@ -397,8 +420,9 @@ void World::draw_self(const Instance& inst) {
                            alpha_, colours::white);
 }
 
-void World::draw_sprite(const Sprite& sprite, int frame, double x, double y) {
-  if (platform_.canvas) platform_.canvas->sprite(sprite, frame, x, y, 1, 1, 0, alpha_, colours::white);
+void World::draw_sprite(const Sprite& s, int frame, Vec2 at, double xscale, double yscale, double angle,
+                        double alpha) {
+  if (platform_.canvas) platform_.canvas->sprite(s, frame, at.x, at.y, xscale, yscale, angle, alpha_ * alpha, colours::white);
 }
 
 void World::draw_text(const std::string& font, const std::string& text, double x, double y, Colour colour,
