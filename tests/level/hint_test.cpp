@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "level/hint.h"
+#include "level/kinds.h"
 #include "level/level_game.h"
 #include "support/run_carom.h"
 
@@ -68,6 +70,35 @@ TEST(Hint, AVisitStartsAfreshAndRestartsDoNotCount) {
   ASSERT_EQ(d.size(), 2u);
   EXPECT_EQ(find(d[0], "hintarrow"), nullptr) << "one death in this visit";
   EXPECT_NE(find(d[1], "hintarrow"), nullptr) << "three in this visit";
+}
+
+// Level 41's shot waits for its motion: released at frame 100 of the level.
+// The ghost pulses in the frames that lead to that release, and a release
+// in the last frame of the pulse wins.
+TEST(Hint, TheGhostPulsesWhenToReleaseAShotThatWaits) {
+  testing::LevelGame g({.hints = true});
+  g.enter("rm_level41");
+  g.w().visit.deaths = 3;  // as after three balls lost
+  g.w().restart();
+  g.step();
+  auto& ghost = static_cast<HintArrow&>(g.the(kinds::hintarrow));
+  ASSERT_TRUE(g.w().hints().state(41) == HintService::State::proven);
+  const HintShot shot = g.w().hints().shot(41);
+  ASSERT_EQ(shot.frame, 100) << "the shipped hint changed: pick the frames below again";
+  std::vector<int> pulsing;
+  for (int f = 1; f <= shot.frame; ++f) {
+    g.step();  // level frame f (its entry was frame 0)
+    if (ghost.pulsing()) pulsing.push_back(f);
+  }
+  ASSERT_FALSE(pulsing.empty());
+  const int release = shot.frame + 1;  // the frame that sees the release
+  EXPECT_EQ(pulsing.front(), release - HintArrow::kPulse + 1);
+  EXPECT_EQ(pulsing.back(), shot.frame) << "the frame before the one that sees the release";
+  const Instance& arrow = g.the(kinds::arrow_ball);
+  const double a = shot.angle * M_PI / 180;
+  g.release(arrow.x + 1000 * std::cos(a), arrow.y - 1000 * std::sin(a));
+  g.step(400);
+  EXPECT_EQ(g.count(kinds::LevelCompleteMenu), 1);
 }
 
 // Without a proof (here: a game without the hint service) the ghost is made

@@ -93,6 +93,7 @@ struct GameOptions {
   OsFamily os = OsFamily::Linux;
   int display_width = 720, display_height = 480;
   std::string scene_dir;  // fixture scenes, or "" for the built-in ones
+  bool hints = false;     // prove hints, as the runner does
 };
 
 class LevelGame {
@@ -103,6 +104,7 @@ class LevelGame {
     h.display_width = o.display_width;
     h.display_height = o.display_height;
     h.data_dir = save_dir_.path().string();
+    h.hints = o.hints;
     game_ = std::make_unique<HeadlessGame>(data_, h);
     game_->start();
     game_->step();  // start-up fits the views
