@@ -42,7 +42,7 @@ void ArrowBall::on_update(World& w) {
   if (p.x != pointer_seen_.x || p.y != pointer_seen_.y) keyed_ = false;
   pointer_seen_ = p;
   // A frozen level shows the arrow where it last pointed.
-  if (w.flags.pause2 != 0) return;
+  if (w.flags.level_frozen) return;
   angle = keyed_ ? keyed_angle_ : point_direction({x, y}, p);
 }
 
@@ -51,7 +51,7 @@ void ArrowBall::on_timer(World&, int timer) {
 }
 
 void ArrowBall::on_key_press(World& w, int key) {
-  if (w.flags.pause2 != 0) return;
+  if (w.flags.level_frozen) return;
   double turn = 0;
   if (key == keys::up || key == keys::left) turn = 1;  // counterclockwise
   if (key == keys::down || key == keys::right) turn = -1;
@@ -72,7 +72,7 @@ void Touch::on_key_press(World&, int key) {
 void Touch::on_update(World& w) {
   const bool fire = fire_;
   fire_ = false;
-  if (w.flags.pause2 == 1) {
+  if (w.flags.level_frozen) {
     w.destroy(*this);
     return;
   }

@@ -49,14 +49,14 @@ void Ball::on_create(World& w) {
 
 void Ball::on_update(World& w) {
   // Speed 0 keeps the direction, so an unfrozen ball flies on as it was.
-  set_speed(w.flags.pause2 == 1 ? 0 : kBallSpeed);
-  if (w.flags.pause2 == 0) w.publish(EventKind::ball_moved, {x, y});
+  set_speed(w.flags.level_frozen ? 0 : kBallSpeed);
+  if (!w.flags.level_frozen) w.publish(EventKind::ball_moved, {x, y});
 }
 
 void Ball::on_contact(World& w, Instance& other) {
   const BallReaction* r = reaction_to(other);
   if (!r) return;
-  if (r->only_while_running && w.flags.pause2 != 0) return;
+  if (r->only_while_running && w.flags.level_frozen) return;
   switch (r->sound) {
     case Sound::none:
       break;

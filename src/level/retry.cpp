@@ -15,7 +15,7 @@ void RetryButton::on_create(World&) {
 }
 
 void RetryButton::on_update(World& w) {
-  if (w.flags.pause2 == 0 && w.exists(kinds::ball) && flown_ < kShowAfter + kFade) ++flown_;
+  if (!w.flags.level_frozen && w.exists(kinds::ball) && flown_ < kShowAfter + kFade) ++flown_;
   visible = shown();
 }
 

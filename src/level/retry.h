@@ -22,7 +22,7 @@ class RetryButton final : public PushButton {
   bool shown() const { return flown_ >= kShowAfter; }
 
  protected:
-  bool can_press(World& w) override { return shown() && w.flags.pause2 == 0; }
+  bool can_press(World& w) override { return shown() && !w.flags.level_frozen; }
   bool can_release(World& w) override { return can_press(w); }
   void act(World& w) override;
 

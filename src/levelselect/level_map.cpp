@@ -64,7 +64,7 @@ void Tracker::on_update(World& w) {
 }
 
 void Tracker::on_release(World& w) {
-  if (swipe(w) == 0) gotolevel(w);  // the mover turns the page of a swipe
+  if (swipe(w) == 0) start_chosen_level(w);  // the mover turns the page of a swipe
 }
 
 int swipe(const World& w) {
@@ -83,7 +83,7 @@ void Tracker::on_key_release(World& w, int key) {
 // --- Level numbers --------------------------------------------------------------------
 
 void LevelNumbers::on_scene_start(World& w) {
-  progress::loadlevels(w);
+  progress::load_unlocked_level(w);
   w.audio().stop("snd_bgmusic");
 }
 
@@ -123,11 +123,11 @@ void PageDots::on_draw(World& w) {
 
 // --- Procedures ---------------------------------------------------------------------------
 
-void levelselectionstars(World& w) {
+void show_star_marks(World& w) {
   const Flags& f = w.flags;
   w.each(kButton, [&](Instance& b) {
     const auto n = level_of(b);
-    if (!n || f.gamelevel <= *n) return;  // not completed: the button keeps its frame
+    if (!n || f.unlocked_level <= *n) return;  // not completed: the button keeps its frame
     const int c1 = f.collectible(*n, 1), c2 = f.collectible(*n, 2);
     b.image_index = completed;
     if (c2 == 1 && c1 == 0) {
@@ -140,14 +140,14 @@ void levelselectionstars(World& w) {
   });
 }
 
-void levellock(World& w) {
+void remove_open_locks(World& w) {
   w.each(kLock, [&](Instance& lock) {
     const auto n = level_of(lock);
-    if (n && *n >= 2 && w.flags.gamelevel >= *n) w.destroy(lock);
+    if (n && *n >= 2 && w.flags.unlocked_level >= *n) w.destroy(lock);
   });
 }
 
-void gotolevel(World& w) {
+void start_chosen_level(World& w) {
   Instance* tracker = w.first(kTracker);
   if (tracker && w.overlaps_kind(*tracker, kLock)) return;
   // Should the pointer lie inside several buttons, the last request, that of
@@ -163,8 +163,8 @@ void set_up_map(World& w) {
   w.create(kTracker, w.pointer().x, w.pointer().y);
   w.create(kinds::pageDots, w.view().left, w.view().top + w.view().height - PageDots::kAboveBottom);
   w.create(kinds::lockNumbers, 0, 0);
-  levelselectionstars(w);
-  levellock(w);
+  show_star_marks(w);
+  remove_open_locks(w);
   w.each(kinds::homebutton, [&](Instance& home) { static_cast<HomeButton&>(home).stand_on_map(w, kinds::move); });
 }
 

@@ -43,7 +43,7 @@ constexpr Label kLabels[] = {{"Sound: ", -40, -80}, {"Reset Game: ", -40, 0}};
 }  // namespace
 
 void open_settings(World& w) {
-  w.flags.pause = 1;
+  w.flags.overlay_open = true;
   const Centre c = centre(w);
   for (const Piece& p : kOverlay) {
     if (p.at_origin) {
@@ -58,16 +58,16 @@ void open_settings(World& w) {
 
 void SoundCheckbox::on_create(World& w) {
   image_speed = 0;
-  image_index = w.flags.sound == 1 ? 1 : 0;
+  image_index = w.flags.sound_on ? 1 : 0;
 }
 
 void SoundCheckbox::on_release(World& w) {
   if (sprite_frame() == 1) {
-    w.flags.sound = 0;
+    w.flags.sound_on = false;
     image_index = 0;
     w.audio().pause_all();
   } else {
-    w.flags.sound = 1;
+    w.flags.sound_on = true;
     image_index = 1;
     w.audio().resume_all();
   }
@@ -107,7 +107,7 @@ void ResetNotice::on_timer(World& w, int) { w.destroy(*this); }
 // --- closeButton --------------------------------------------------------------
 
 void CloseButton::act(World& w) {
-  w.flags.pause = 0;
+  w.flags.overlay_open = false;
   if (w.exists(kinds::hoverBoard)) {
     for (KindId k : kBoardKinds) w.destroy_all(k);
   } else {

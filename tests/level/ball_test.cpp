@@ -48,7 +48,7 @@ TEST(Ball, LethalContactWhileFrozenDoesNothing) {
   f.write("rm_level3", {{"kill_brick", 505, 320}, {"heli", 505, 320}, {"skull_jaw", 505, 320}});
   LevelGame g({.scene_dir = f.dir()});
   g.enter("rm_level3");
-  g.w().flags.pause2 = 1;
+  g.w().flags.level_frozen = 1;
   Instance* ball = g.w().create(kinds::ball, 500, 320);
   g.forget_sounds();
   g.step(3);
@@ -169,7 +169,7 @@ TEST(Ball, MusicStartsTwentyFramesInAndRunsOnThroughRestarts) {
   EXPECT_EQ(g.started("snd_bgmusic"), 0) << "no second copy";
 
   LevelGame quiet;
-  quiet.w().flags.sound = 0;
+  quiet.w().flags.sound_on = 0;
   quiet.enter("rm_level2");
   quiet.step(30);
   EXPECT_EQ(quiet.started("snd_bgmusic"), 0);
