@@ -110,7 +110,9 @@ HeadlessGame::HeadlessGame(const GameData& data, const HeadlessOptions& o)
   if (o.os == OsFamily::Android) {
     ads_ = std::make_unique<headless::SimulatedAds>([this] { return world_ ? world_->frame() : 0L; });
   }
-  if (o.hints) hints_ = std::make_unique<HintProver>(data, ProofSetting{o.os, o.display_width, o.display_height}, false);
+  if (o.hints) {
+    hints_ = std::make_unique<HintProver>(data, ProofSetting{o.os, o.display_width, o.display_height}, false);
+  }
   world_ = std::make_unique<World>(data.kinds, data.assets, World::SharedScenes{data.scenes}, platform(), o.seed);
   world_->settings = data.settings;
 }
@@ -142,7 +144,7 @@ Platform HeadlessGame::platform() {
   p.system = &system_;
   p.ini = &ini_;
   p.ads = ads_.get();
-  p.hints = hints_.get();  // none in a copy
+  p.hints = hints_.get();  // copies prove no hints of their own
   return p;
 }
 

@@ -295,6 +295,7 @@ void IniStore::close() {
     } else if (save(path_of(open_file_), text)) {
       unsaved_.erase(open_file_);
       saved(path_of(open_file_), text_);
+      if (changed_) changed_();
     } else {
       unsaved_[open_file_] = text;
     }
@@ -322,6 +323,7 @@ void IniStore::remove(const std::string& file) {
   if (fs::is_regular_file(path_of(file), ec)) {
     fs::remove(path_of(file), ec);
     if (ec) warn("cannot delete " + path_of(file) + ": " + ec.message());
+    else if (changed_) changed_();
   }
 }
 
