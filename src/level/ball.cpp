@@ -69,13 +69,11 @@ void Ball::on_contact(World& w, Instance& other) {
   }
   switch (r->effect) {
     case Effect::bounce:
-      // An earlier bounce of this frame may have put the ball back out of
-      // this solid too (a corner, or two bricks side by side); reflecting it
-      // again would send it back in.
-      if (overlaps(shape(), other.shape())) {
-        w.bounce(*this, other);
-        w.publish(EventKind::bounce, {x, y});
-      }
+      // Called only while the ball overlaps the solid: an earlier bounce of
+      // this frame that put it back out of this one too (a corner, or two
+      // bricks side by side) has taken this contact away.
+      w.bounce(*this, other);
+      w.publish(EventKind::bounce, {x, y});
       break;
     case Effect::complete:
       w.publish(EventKind::level_complete, {x, y});

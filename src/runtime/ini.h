@@ -90,6 +90,10 @@ class IniStore {
 
  private:
   bool save(const std::string& path, const std::string& text);
+  // The file at `path` as it is on the disk: kept from the last reading or
+  // saving while the disk holds the same version, else read again.
+  IniText read_file(const std::string& path);
+  void saved(const std::string& path, const IniText& text);
   void warn(const std::string& what);
 
   std::string dir_;
@@ -98,6 +102,9 @@ class IniStore {
   std::map<std::string, std::string> memory_files_;
   std::map<std::string, std::string> unsaved_;  // files whose last save failed
   std::shared_ptr<SaveCalls> calls_;
+  // The file on the disk as this store last read or saved it (see read_file).
+  struct Seen;
+  std::shared_ptr<const Seen> seen_;
   bool warned_ = false;
   std::string open_file_;
   IniText text_;
