@@ -5,6 +5,7 @@
 // in memory: later reads see it, and every later save tries the disk again.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -80,6 +81,9 @@ class IniStore {
   bool unsaved() const { return !unsaved_.empty(); }
 
   const std::string& dir() const { return dir_; }
+  // Called after every change of a file in the folder (a save or a delete),
+  // for stores whose folder must be written back elsewhere, as in a browser.
+  void on_change(std::function<void()> fn) { changed_ = std::move(fn); }
   std::string path_of(const std::string& file) const;
 
   void set_save_calls(std::shared_ptr<SaveCalls> calls) { calls_ = std::move(calls); }
@@ -105,6 +109,7 @@ class IniStore {
   std::string open_file_;
   IniText text_;
   bool dirty_ = false;
+  std::function<void()> changed_;
 };
 
 }  // namespace carom

@@ -27,6 +27,7 @@ World::World(const Registry& kinds, const Assets& assets, SharedScenes scenes, P
   assert(!scenes_->empty());
   assert(platform_.audio && platform_.system && platform_.ini);
   if (!platform_.ads) platform_.ads = &null_ads_;
+  if (!platform_.hints) platform_.hints = &null_hints_;
   views_.reserve(scenes_->size());
   for (const SceneData& sd : *scenes_) views_.push_back(sd.view);
   events_.reserve(kEventRoom);
@@ -34,6 +35,7 @@ World::World(const Registry& kinds, const Assets& assets, SharedScenes scenes, P
 
 World::World(const World& from, Platform platform)
     : flags(from.flags),
+      visit(from.visit),
       settings(from.settings),
       kinds_(from.kinds_),
       assets_(from.assets_),
@@ -53,6 +55,8 @@ World::World(const World& from, Platform platform)
       pointer_(from.pointer_),
       released_(from.released_),
       pressed_(from.pressed_),
+      press_at_(from.press_at_),
+      held_(from.held_),
       alpha_(from.alpha_),
       frame_alpha_(from.frame_alpha_),
       colour_(from.colour_),
@@ -61,6 +65,7 @@ World::World(const World& from, Platform platform)
       reseeder_(from.reseeder_) {
   assert(platform_.audio && platform_.system && platform_.ini);
   if (!platform_.ads) platform_.ads = &null_ads_;
+  if (!platform_.hints) platform_.hints = &null_hints_;
   any_destroyed_ = from.any_destroyed_;
   events_.reserve(kEventRoom);
   instances_.reserve(from.instances_.size());
@@ -150,6 +155,7 @@ void World::pointer_leave_check() {
 }
 
 void World::run_input() {
+  if (released_) press_at_.reset();  // the release has had its frame
   released_ = pressed_ = false;
   // Events that handlers queue now are for the next frame.
   std::vector<InputEvent>& events = taken_;
@@ -165,6 +171,8 @@ void World::run_input() {
       continue;
     }
     if (!e.pointer) {
+      std::erase(held_, e.key);
+      if (e.down) held_.push_back(e.key);
       const size_t n = instances_.size();
       for (size_t i = 0; i < n; ++i) {
         Instance& in = *instances_[i];
@@ -180,7 +188,7 @@ void World::run_input() {
     pointer_ = {e.x, e.y};
     pointer_leave_check();
     if (e.action == PointerAction::move) continue;
-    if (e.action == PointerAction::press) pressed_ = true;
+    if (e.action == PointerAction::press) pressed_ = true, press_at_ = pointer_;
     if (e.action == PointerAction::release) released_ = true;
     const size_t n = instances_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -268,6 +276,18 @@ void World::find_outer_bounds(size_t n) {
   for (size_t j = 0; j < n; ++j) outer_[j] = outer_box(*instances_[j]);
 }
 
+// The contact pass. Its order is part of the game:
+// - pairs come in creation order: for each instance whose kind has contact
+//   handlers, each other instance of a kind it handles, in creation order,
+//   and the handler of the first one is called (both ways round when both
+//   kinds have handlers for each other);
+// - each pair's overlap is tested when its turn comes, so what an earlier
+//   handler of this pass did holds for every later pair: an instance moved
+//   out of another (the ball's bounce) or destroyed (a star taken, the exit
+//   removed by the completion) has no further contact with it this frame;
+// - instances made during the pass (the level-complete board) wait for the
+//   next frame's pass, and a scene change asked for here (a lethal contact)
+//   comes at the end of the frame, after the other contacts.
 void World::run_contacts() {
   const size_t n = instances_.size();
   for (size_t i = 0; i < n; ++i) {
@@ -404,6 +424,7 @@ void World::leave_scene() {
 
 void World::enter_scene(int position) {
   scene_ = position;
+  press_at_.reset();
   view_ = views_.at(static_cast<size_t>(position));
   for (const auto& hook : kinds_.entry_hooks()) hook(*this);
   // Handlers may request a change while the scene is being entered; that

@@ -261,5 +261,30 @@ TEST(IniStore, NumbersReadBackExactly) {
   EXPECT_FALSE(ini.exists("a.ini"));
 }
 
+TEST(IniStore, SaysWhenAFileChangedAndOnlyThen) {
+  test::TempDir dir;
+  IniStore ini(dir.str(), nullptr);
+  int changes = 0;
+  ini.on_change([&] { ++changes; });
+  ini.open("Levels.ini");  // read only: nothing to write back
+  ini.read("Levels", "Level", 1);
+  ini.close();
+  ini.remove("Levels.ini");  // no such file
+  EXPECT_EQ(changes, 0);
+  ini.open("Levels.ini");
+  ini.write("Levels", "Level", 2);
+  EXPECT_EQ(changes, 0) << "not before the file is on disk";
+  ini.close();
+  EXPECT_EQ(changes, 1);
+  ini.remove("Levels.ini");
+  EXPECT_EQ(changes, 2);
+  // A save that fails changed nothing.
+  std::filesystem::create_directories(dir.path() / "Levels.ini.tmp" / "x");
+  ini.open("Levels.ini");
+  ini.write("Levels", "Level", 3);
+  ini.close();
+  EXPECT_EQ(changes, 2);
+}
+
 }  // namespace
 }  // namespace carom
