@@ -42,6 +42,7 @@ case "${1:-}" in
     build
     ctest --preset default
     scripts/fuzz.sh 15
+    scripts/sanitize.sh
     ;;
   *)
     echo "usage: scripts/carom.sh play [game options] | scripts/carom.sh test" >&2

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,9 @@ class Game {
     for (char& c : name) {
       if (c == '/') c = '_';
     }
-    dir_ = std::filesystem::temp_directory_path() / ("carom_menu_" + name);
+    // The test's name, and a random part: two runs of the suite at once keep apart.
+    std::random_device rd;
+    dir_ = std::filesystem::temp_directory_path() / ("carom_menu_" + name + "_" + std::to_string(rd()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     HeadlessOptions o;

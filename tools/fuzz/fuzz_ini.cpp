@@ -2,6 +2,7 @@
 // reading the rewrite agree, and a key written reads back as written.
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "runtime/ini.h"
@@ -42,10 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(back.number("LEVELS", "level602") == 1);
   check(back.number("Other", "x") == -0.5);
   // Everything else keeps its value.
+  std::map<std::string, std::string> after;
+  for (const auto& [key, value] : back.keys("Levels")) after[lower(key)] = value;
   for (const auto& [key, value] : first.keys("Levels")) {
     const std::string name = lower(key);
     if (name == "level" || name == "level602") continue;
-    check(back.get("Levels", key) == value);
+    check(after[name] == value);
   }
   return 0;
 }
