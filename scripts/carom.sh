@@ -43,6 +43,7 @@ case "${1:-}" in
     ctest --preset default
     scripts/fuzz.sh 15
     scripts/sanitize.sh
+    scripts/test-windows.sh
     ;;
   *)
     echo "usage: scripts/carom.sh play [game options] | scripts/carom.sh test" >&2

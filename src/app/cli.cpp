@@ -20,8 +20,15 @@ const char* cli_usage() {
          "  --data-dir DIR     the game's private storage, where Levels.ini lives\n"
          "  --scene-dir DIR    scene files in DIR replace the built-in scenes of the same name\n"
          "  --seed N           seed of the random generator, for a reproducible run\n"
+         "  --version          show the version\n"
          "  --help             show this text\n";
 }
+
+#ifndef CAROM_VERSION
+#define CAROM_VERSION "unknown"
+#endif
+
+std::string version_line() { return std::string("carom ") + CAROM_VERSION + "\n"; }
 
 namespace {
 
@@ -71,6 +78,8 @@ std::optional<CliOptions> parse_cli(int argc, char** argv, std::string& error) {
     };
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--script") {

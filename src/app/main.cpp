@@ -7,6 +7,13 @@
 #include <fstream>
 #include <iostream>
 #include <random>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#endif
 
 #include "app/cli.h"
 #include "app/headless_game.h"
@@ -67,9 +74,30 @@ int run_headless(const CliOptions& cli, const char* argv0) {
   return run_script(game, commands, std::cout, std::cerr, make_shot(asset_dir));
 }
 
+#ifdef _WIN32
+// A windowed program starts without a console: what it prints goes to the
+// console it was started from, when there is one. Output is written as it is
+// on other systems, without a carriage return added to each line.
+void windows_output() {
+  const auto missing = [](DWORD which) {
+    const HANDLE h = GetStdHandle(which);
+    return h == nullptr || h == INVALID_HANDLE_VALUE;
+  };
+  if (missing(STD_OUTPUT_HANDLE) && missing(STD_ERROR_HANDLE) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+    std::freopen("CONOUT$", "w", stdout);
+    std::freopen("CONOUT$", "w", stderr);
+  }
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  windows_output();
+#endif
   std::string error;
   auto cli = parse_cli(argc, argv, error);
   if (!cli) {
@@ -78,6 +106,10 @@ int main(int argc, char** argv) {
   }
   if (cli->help) {
     std::cout << cli_usage();
+    return 0;
+  }
+  if (cli->version) {
+    std::cout << version_line();
     return 0;
   }
   if (cli->headless) return run_headless(*cli, argv[0]);

@@ -50,7 +50,6 @@ std::optional<std::vector<Command>> parse_script(std::istream& in, const std::ve
   std::vector<Command> out;
   std::string raw;
   int line_no = 0;
-  Flags probe;
   for (;;) {
     const LineRead got = read_line(in, raw);
     if (got == LineRead::end) break;
@@ -86,6 +85,9 @@ std::optional<std::vector<Command>> parse_script(std::istream& in, const std::ve
     } else if (op == "back") {
       if (!want_args(1) || (w[1] != "press" && w[1] != "release")) return fail("back takes press or release");
       c.op = w[1] == "press" ? Command::Op::back_press : Command::Op::back_release;
+    } else if (op == "focus") {
+      if (!want_args(1) || (w[1] != "lost" && w[1] != "gained")) return fail("focus takes lost or gained");
+      c.op = w[1] == "lost" ? Command::Op::focus_lost : Command::Op::focus_gained;
     } else if (op == "goto") {
       if (!want_args(1)) return fail("goto takes a scene name");
       if (std::find(scenes.begin(), scenes.end(), w[1]) == scenes.end()) return fail("no scene named " + w[1]);
@@ -94,8 +96,10 @@ std::optional<std::vector<Command>> parse_script(std::istream& in, const std::ve
     } else if (op == "set") {
       long v = 0;
       if (!want_args(2)) return fail("set takes a flag name and a value");
-      if (!probe.by_name(w[1])) return fail("no flag named " + w[1]);
+      const NamedFlag* flag = named_flag(w[1]);
+      if (!flag && !parse_collectible_name(w[1])) return fail("no flag named " + w[1]);
       if (!parse_whole(w[2], v) || v < -1000000 || v > 1000000) return fail("set takes a whole number as its value");
+      if (flag && !flag->takes(static_cast<int>(v))) return fail(w[1] + " takes 0 or 1");
       c.op = Command::Op::set;
       c.name = w[1];
       c.value = static_cast<int>(v);
@@ -117,11 +121,16 @@ std::optional<std::vector<Command>> parse_script(std::istream& in, const std::ve
 int run_script(HeadlessGame& game, const std::vector<Command>& commands, std::ostream& out, std::ostream& err,
                const ShotFn& shot) {
   World& w = game.world();
+  // While the game's window is away (unfocused, hidden), no frame runs.
+  bool away = false;
+  auto frame = [&] {
+    if (!away && !w.ended()) w.step();
+  };
   for (const Command& c : commands) {
     const bool ended = w.ended();
     switch (c.op) {
       case Command::Op::wait:
-        for (long i = 0; i < c.count && !w.ended(); ++i) w.step();
+        for (long i = 0; i < c.count && !w.ended() && !away; ++i) w.step();
         break;
       case Command::Op::move:
         if (!ended) w.push_pointer(PointerAction::move, c.x, c.y);
@@ -135,10 +144,20 @@ int run_script(HeadlessGame& game, const std::vector<Command>& commands, std::os
       case Command::Op::tap:
         if (ended) break;
         w.push_pointer(PointerAction::press, c.x, c.y);
-        w.step();
+        frame();
         if (w.ended()) break;
         w.push_pointer(PointerAction::release, c.x, c.y);
+        frame();
+        break;
+      case Command::Op::focus_lost:
+        // The game hears of it in one more frame, as in the window, and then stops.
+        if (ended || away) break;
+        w.push_focus_lost();
         w.step();
+        away = true;
+        break;
+      case Command::Op::focus_gained:
+        away = false;
         break;
       case Command::Op::back_press:
         if (!ended) w.push_key(true, kBackKey);
@@ -150,7 +169,11 @@ int run_script(HeadlessGame& game, const std::vector<Command>& commands, std::os
         if (!ended) w.go_to(c.name);
         break;
       case Command::Op::set:
-        *w.flags.by_name(c.name) = c.value;
+        if (const NamedFlag* flag = named_flag(c.name)) {
+          flag->set(w.flags, c.value);
+        } else if (auto lc = parse_collectible_name(c.name)) {
+          w.flags.collectible(lc->first, lc->second) = c.value;
+        }
         break;
       case Command::Op::dump:
         out << dump_state(game).dump() << "\n";

@@ -13,7 +13,7 @@
 namespace carom {
 
 struct Command {
-  enum class Op { wait, move, press, release, tap, back_press, back_release, go_to, set, dump, shot };
+  enum class Op { wait, move, press, release, tap, back_press, back_release, go_to, set, dump, shot, focus_lost, focus_gained };
   Op op;
   int line = 0;
   double x = 0, y = 0;

@@ -1,5 +1,10 @@
 #include "level/completion.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "common/kinds.h"
+#include "level/kinds.h"
 #include "progress/progress.h"
 
 namespace carom {
@@ -14,49 +19,81 @@ constexpr Vec2 kLeftStar{382, 310};
 constexpr Vec2 kRightStar{568, 310};
 constexpr Vec2 kTitle{478, 142};
 
-void create_at(World& w, const char* kind, Vec2 at) { w.create(kind, at.x, at.y); }
+void create_at(World& w, KindId kind, Vec2 at) { w.create(kind, at.x, at.y); }
+
+// The board's stars pop in one after another, in frames after they are made.
+constexpr long kFirstPop = 10, kBetweenPops = 12, kPopFrames = 14;
+
+// The pop's size: from nothing, a little past full size, then settling.
+double pop_scale(double t) {
+  constexpr double kOvershoot = 2.2;
+  const double u = t - 1;
+  return 1 + (kOvershoot + 1) * u * u * u + kOvershoot * u * u;
+}
 
 }  // namespace
 
 void complete_level(World& w) {
-  progress::temp(w);
-  if (w.flags.templevel == w.flags.gamelevel) {
-    ++w.flags.gamelevel;
-    progress::savelevel(w);
+  progress::note_completed_level(w);
+  if (w.flags.completed_level == w.flags.unlocked_level) {
+    ++w.flags.unlocked_level;
+    progress::save_unlocked_level(w);
   }
-  w.destroy_all("exitbar");  // so this runs once a visit
-  w.flags.pause2 = 1;
-  if (w.flags.sound == 1) w.audio().play("snd_levelComplete", kEffectPriority, false);
-  w.create("blackscreen", 0, 0);
-  w.create("LevelCompleteMenu", w.scene_width() / 2.0, w.scene_height() / 2.0);
-  create_at(w, "ButtonLevels", kLevelsButton);
-  create_at(w, "restart", kRestartButton);
-  create_at(w, "ButtonNextLevel", kNextButton);
-  create_at(w, "BoardStarBig", kBigStar);
+  w.destroy_all(kinds::exitbar);  // so this runs once a visit
+  w.flags.level_frozen = true;
+  if (w.flags.sound_on) w.audio().play("snd_levelComplete", kEffectPriority, false);
+  w.create(kinds::blackscreen, 0, 0);
+  w.create(kinds::LevelCompleteMenu, w.scene_width() / 2.0, w.scene_height() / 2.0);
+  create_at(w, kinds::ButtonLevels, kLevelsButton);
+  create_at(w, kinds::restart, kRestartButton);
+  create_at(w, kinds::ButtonNextLevel, kNextButton);
+  create_at(w, kinds::BoardStarBig, kBigStar);
   // Collectibles taken in this visit count too.
-  progress::loadcollections(w);
-  levelpass(w);
+  progress::load_collectibles(w);
+  show_small_stars(w);
 }
 
-void levelpass(World& w) {
+void show_small_stars(World& w) {
   const auto level = progress::level_number(w.scene_name());
   if (!level) return;
   const int c1 = w.flags.collectible(*level, 1), c2 = w.flags.collectible(*level, 2);
   if ((c1 == 1 && c2 == 0) || (c1 == 0 && c2 == 1)) {
-    create_at(w, "BoardStarSmall", kLeftStar);
+    create_at(w, kinds::BoardStarSmall, kLeftStar);
   } else if (c1 == 1 && c2 == 1) {
-    create_at(w, "BoardStarSmall", kLeftStar);
-    create_at(w, "BoardStarSmall", kRightStar);
+    create_at(w, kinds::BoardStarSmall, kLeftStar);
+    create_at(w, kinds::BoardStarSmall, kRightStar);
   }
+}
+
+void BoardStar::on_create(World& w) {
+  born_ = w.frame();
+  place_ = w.count(kinds::BoardStarBig) + w.count(kinds::BoardStarSmall) - 1;
+}
+
+void BoardStar::on_update(World& w) {
+  // Tells the renderer where the star lands, at the height of its pop.
+  if (w.frame() - born_ == kFirstPop + place_ * kBetweenPops + kPopFrames / 2) w.publish(EventKind::board_star, {x, y});
+}
+
+void BoardStar::on_draw(World& w) {
+  const long age = w.frame() - born_ - kFirstPop - place_ * kBetweenPops;
+  if (age < 0) return;
+  if (age >= kPopFrames) {
+    w.draw_self(*this);
+    return;
+  }
+  const double t = static_cast<double>(age + 1) / kPopFrames;
+  const double s = pop_scale(t);
+  if (sprite()) w.draw_sprite(*sprite(), sprite_frame(), {x, y}, xscale * s, yscale * s, angle, std::min(1.0, 3 * t));
 }
 
 void ButtonLevels::on_draw(World& w) {
   w.draw_self(*this);
-  if (w.exists("LevelCompleteMenu")) w.draw_text("fnt_levelpass", "Level Complete", kTitle.x, kTitle.y, colours::red, Align::center);
+  if (w.exists(kinds::LevelCompleteMenu)) w.draw_text("fnt_levelpass", "Level Complete", kTitle.x, kTitle.y, colours::red, Align::center);
 }
 
 void RestartLevelButton::act(World& w) {
-  w.flags.pause2 = 0;
+  w.flags.level_frozen = false;
   w.restart();
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "ads/placement.h"
+#include "common/kinds.h"
+#include "level/kinds.h"
 
 namespace carom {
 
@@ -10,19 +12,25 @@ namespace {
 
 // The pause menu, in the order it is made.
 struct MenuPart {
-  const char* kind;
+  KindId kind;
   double x, y;
   bool at_centre;  // the scene centre, not (x, y)
 };
 constexpr MenuPart kPauseMenu[] = {
-    {"blackscreen", 0, 0, false},   {"pausemenu", 0, 0, true},       {"resumebutton", 480, 236, false},
-    {"restartbutton", 480, 320, false}, {"homebutton", 421, 412, false}, {"ButtonLevels", 530, 412, false},
+    {kinds::blackscreen, 0, 0, false},    {kinds::pausemenu, 0, 0, true},
+    {kinds::resumebutton, 480, 236, false}, {kinds::restartbutton, 480, 320, false},
+    {kinds::homebutton, 421, 412, false},   {kinds::ButtonLevels, 530, 412, false},
 };
 
-// What the resume button takes away 3 frames after its release.
-constexpr const char* kMenuRest[] = {"pausemenu", "restartbutton", "homebutton", "ButtonLevels"};
-
 constexpr double kTitleX = 478, kTitleShadowY = 160, kTitleY = 157;
+
+// Takes the menu down but for the dimmer, which goes its own way, and the
+// button that closes it, which goes after.
+void close_menu(World& w, KindId closing_button) {
+  for (const MenuPart& p : kPauseMenu) {
+    if (p.kind != kinds::blackscreen && p.kind != closing_button) w.destroy_all(p.kind);
+  }
+}
 
 }  // namespace
 
@@ -31,15 +39,26 @@ void PauseButton::on_create(World&) {
 }
 
 void PauseButton::on_release(World& w) {
-  if (w.flags.pause2 != 0) return;
+  if (w.flags.level_frozen) return;
   // No scaling back: it stays at its pressed size until the pointer leaves.
   act(w);
 }
 
 void PauseButton::act(World& w) {
-  w.flags.pause2 = 1;
-  image_index = 1;
   click(w);
+  pause(w);
+}
+
+void PauseButton::on_focus_lost(World& w) {
+  if (w.flags.level_frozen) return;
+  // A menu or board still on the screen (resuming, or about to leave) is left as it is.
+  if (w.exists(kinds::pausemenu) || w.exists(kinds::LevelCompleteMenu)) return;
+  if (w.exists(kinds::ball) || w.exists(kinds::arrow_ball)) pause(w);
+}
+
+void PauseButton::pause(World& w) {
+  w.flags.level_frozen = true;
+  image_index = 1;
   for (const MenuPart& p : kPauseMenu) {
     if (p.at_centre) {
       w.create(p.kind, w.scene_width() / 2.0, w.scene_height() / 2.0);
@@ -50,7 +69,7 @@ void PauseButton::act(World& w) {
 }
 
 void PauseButton::on_update(World& w) {
-  if (w.flags.pause2 == 1 || w.flags.pause == 1) {
+  if (w.flags.level_frozen || w.flags.overlay_open) {
     ads::banner_bottom_centre(w);
   } else {
     ads::banner_off_screen(w);
@@ -58,19 +77,22 @@ void PauseButton::on_update(World& w) {
 }
 
 void ResumeButton::act(World& w) {
-  w.flags.pause2 = 0;
+  w.flags.level_frozen = false;
   // The clean-up takes the menu that is up now, and nothing made after it: a
   // menu opened again or a level-complete board in the next frames stays.
   closing_.clear();
-  for (const char* kind : kMenuRest) w.each(kind, [&](Instance& in) { closing_.push_back(in.id()); });
+  for (const MenuPart& p : kPauseMenu) {
+    if (p.kind == kinds::blackscreen || p.kind == kinds::resumebutton) continue;
+    w.each(p.kind, [&](Instance& in) { closing_.push_back(in.id()); });
+  }
   set_timer(0, 3);
-  w.destroy_all("blackscreen");
+  w.destroy_all(kinds::blackscreen);
   set_timer(1, 2);
 }
 
 void ResumeButton::on_timer(World& w, int timer) {
   if (timer == 1) {
-    w.create("touch", x, y);
+    w.create(kinds::touch, x, y);
   } else if (timer == 0) {
     for (const auto& in : w.instances()) {
       if (std::find(closing_.begin(), closing_.end(), in->id()) != closing_.end()) w.destroy(*in);
@@ -87,8 +109,8 @@ void ResumeButton::on_draw(World& w) {
 }
 
 void RestartButton::act(World& w) {
-  w.flags.pause2 = 0;
-  for (const char* kind : {"pausemenu", "resumebutton", "homebutton", "ButtonLevels"}) w.destroy_all(kind);
+  w.flags.level_frozen = false;
+  close_menu(w, kinds::restartbutton);
   w.restart();  // the dimmer and this button end with the scene
 }
 

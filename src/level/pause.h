@@ -1,7 +1,7 @@
 // The in-level pause: the pause button, which freezes the level and opens the
 // pause menu, and the menu's resume and restart buttons. The dimmer, the
-// board and the home button stand in pause_parts.h; the levels button is the
-// level-complete board's ButtonLevels.
+// board and the home button stand in common/overlay.h; the levels button is
+// the level-complete board's ButtonLevels.
 #pragma once
 
 #include <vector>
@@ -20,9 +20,16 @@ class PauseButton final : public PushButton {
   void on_create(World& w) override;
   void on_release(World& w) override;
   void on_update(World& w) override;
+  // The window lost the focus: a level in play, with the ball in flight or
+  // waiting on the arrow, pauses as a release here pauses it (without the
+  // click), so the player comes back to the pause menu.
+  void on_focus_lost(World& w) override;
 
  protected:
   void act(World& w) override;
+
+ private:
+  void pause(World& w);
 };
 
 // Runs the level again: the dimmer goes at once, a new launch control comes

@@ -1,6 +1,7 @@
 #include "menu/menu_screen.h"
 
 #include "ads/placement.h"
+#include "menu/kinds.h"
 #include "menu/settings_overlay.h"
 #include "progress/progress.h"
 
@@ -19,14 +20,14 @@ constexpr double kBallSquash = 0.6;
 bool menu_leaving(World& w) {
   if (w.change_pending()) return true;
   bool counting = false;
-  w.each("playButton", [&](Instance& in) { counting = counting || static_cast<PlayButton&>(in).counting_down(); });
+  w.each(kinds::playButton, [&](Instance& in) { counting = counting || static_cast<PlayButton&>(in).counting_down(); });
   return counting;
 }
 
 // --- menuTitle ----------------------------------------------------------------
 
 void MenuTitle::on_update(World& w) {
-  if (w.flags.sound == 1 && !w.audio().playing("snd_bgmusic")) w.audio().play("snd_bgmusic", kMusicPriority, true);
+  if (w.flags.sound_on && !w.audio().playing("snd_bgmusic")) w.audio().play("snd_bgmusic", kMusicPriority, true);
 }
 
 void MenuTitle::on_scene_start(World& w) { ads::menu_entered(w); }
@@ -38,8 +39,8 @@ void MenuTitle::on_scene_end(World& w) { ads::menu_left(w); }
 void PlayButton::before_wait(World& w) {
   w.set_draw_alpha(1);
   // After a reset in the settings the level map shows an empty save file.
-  progress::loadlevels(w);
-  progress::loadcollections(w);
+  progress::load_unlocked_level(w);
+  progress::load_collectibles(w);
 }
 
 void PlayButton::fire(World& w) { w.go_to("rm_LevelSelection"); }
@@ -57,19 +58,19 @@ void SettingsButton::act(World& w) { open_settings(w); }
 void MenuBall::on_create(World& w) {
   // Every ball that exists so far, this one included, goes up once more: the
   // earliest-created balls start highest, and the six bounce out of step.
-  w.each("menuball", [&](Instance& ball) { ball.y -= w.random_range(kBallRaiseMin, kBallRaiseMax); });
+  w.each(kinds::menuball, [&](Instance& ball) { ball.y -= w.random_range(kBallRaiseMin, kBallRaiseMax); });
   w.randomize();
   set_vspeed(kBallStartSpeed);
   gravity = kBallGravity;
 }
 
 void MenuBall::on_update(World& w) {
-  if (w.flags.pause != 0) {
+  if (w.flags.overlay_open) {
     set_vspeed(0);
     gravity = 0;
     return;
   }
-  if (w.overlaps_kind(*this, "platform")) {
+  if (w.overlaps_kind(*this, kinds::platform)) {
     gravity = 0;
     set_vspeed(-w.random_range(kBallThrowMin, kBallThrowMax));
     w.randomize();

@@ -2,7 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cmath>
@@ -163,10 +168,43 @@ std::string format_number(double v) {
   return buf;
 }
 
+// The system's own file calls, and the few places where Windows differs.
+#ifdef _WIN32
+namespace {
+constexpr int kCloseOnExec = 0;
+int close_file(int fd) { return ::_close(fd); }
+void unlink_file(const std::string& path) { ::_wunlink(fs::path(path).c_str()); }
+bool writable(const std::string& path) { return ::_waccess(fs::path(path).c_str(), 2) == 0; }
+void set_mode(int, unsigned) {}
+}  // namespace
+int SaveCalls::open(const char* path, int flags, unsigned) {
+  return ::_wopen(fs::path(path).c_str(), flags | _O_BINARY, _S_IREAD | _S_IWRITE);
+}
+long SaveCalls::write(int fd, const void* data, unsigned long size) {
+  return ::_write(fd, data, static_cast<unsigned>(size));
+}
+int SaveCalls::fsync(int fd) { return ::_commit(fd); }
+// Windows' rename refuses an existing target; this replaces it.
+int SaveCalls::rename(const char* from, const char* to) {
+  if (MoveFileExW(fs::path(from).c_str(), fs::path(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return 0;
+  }
+  errno = EACCES;
+  return -1;
+}
+#else
+namespace {
+constexpr int kCloseOnExec = O_CLOEXEC;
+int close_file(int fd) { return ::close(fd); }
+void unlink_file(const std::string& path) { ::unlink(path.c_str()); }
+bool writable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+void set_mode(int fd, unsigned mode) { ::fchmod(fd, mode); }
+}  // namespace
 int SaveCalls::open(const char* path, int flags, unsigned mode) { return ::open(path, flags, mode); }
 long SaveCalls::write(int fd, const void* data, unsigned long size) { return ::write(fd, data, size); }
 int SaveCalls::fsync(int fd) { return ::fsync(fd); }
 int SaveCalls::rename(const char* from, const char* to) { return std::rename(from, to); }
+#endif
 
 IniStore::IniStore(std::string dir, std::ostream* log)
     : dir_(std::move(dir)), log_(log), calls_(std::make_shared<SaveCalls>()) {}
@@ -287,19 +325,19 @@ bool IniStore::save(const std::string& path, const std::string& text) {
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
     // A file the player made read-only is not to be replaced behind their back.
-    if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) return fail("the file is read-only", EACCES);
+    if ((st.st_mode & 0222) == 0 || !writable(target)) return fail("the file is read-only", EACCES);
     mode = st.st_mode & 07777;
   }
 
   const std::string tmp = target + ".tmp";
-  const int fd = calls_->open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  const int fd = calls_->open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | kCloseOnExec, mode);
   if (fd < 0) return fail("creating " + tmp, errno);
   auto abandon = [&](const std::string& step, int err) {
-    if (fd >= 0) ::close(fd);
-    ::unlink(tmp.c_str());
+    if (fd >= 0) close_file(fd);
+    unlink_file(tmp);
     return fail(step, err);
   };
-  ::fchmod(fd, mode);
+  set_mode(fd, mode);
   size_t done = 0;
   while (done < text.size()) {
     const long n = calls_->write(fd, text.data() + done, text.size() - done);
@@ -311,26 +349,28 @@ bool IniStore::save(const std::string& path, const std::string& text) {
     done += static_cast<size_t>(n);
   }
   if (calls_->fsync(fd) != 0) return abandon("flushing " + tmp, errno);
-  if (::close(fd) != 0) {
+  if (close_file(fd) != 0) {
     const int e = errno;
-    ::unlink(tmp.c_str());
+    unlink_file(tmp);
     return fail("closing " + tmp, e);
   }
   if (calls_->rename(tmp.c_str(), target.c_str()) != 0) {
     const int e = errno;
-    ::unlink(tmp.c_str());
+    unlink_file(tmp);
     return fail("renaming " + tmp, e);
   }
+#ifndef _WIN32
   // The rename is only lasting once the folder itself reaches the disk.
   const std::string dir = folder.empty() ? "." : folder.string();
   const int dfd = calls_->open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (dfd < 0) return fail("opening the folder " + dir, errno);
   if (calls_->fsync(dfd) != 0) {
     const int e = errno;
-    ::close(dfd);
+    close_file(dfd);
     return fail("flushing the folder " + dir, e);
   }
-  ::close(dfd);
+  close_file(dfd);
+#endif
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/geometry.h"
+#include "runtime/kind_id.h"
 
 namespace carom {
 
@@ -30,6 +31,8 @@ class Instance {
   virtual void on_release(World&) {}
   virtual void on_key_press(World&, int /*key*/) {}
   virtual void on_key_release(World&, int /*key*/) {}
+  // The game's window lost the focus; the game stops stepping after this frame.
+  virtual void on_focus_lost(World&) {}
   // Called for every overlapping instance of a kind that this kind's
   // registration lists among its contacts.
   virtual void on_contact(World&, Instance& /*other*/) {}
@@ -44,6 +47,7 @@ class Instance {
   const std::string& kind() const;
   const KindInfo& kind_info() const { return *kind_; }
   bool is(const KindInfo& k) const { return kind_ == &k; }
+  bool is(KindId k) const;
   const std::string& role() const { return role_; }
   bool active() const { return active_; }
   bool destroyed() const { return destroyed_; }

@@ -28,6 +28,7 @@ void World::start(int position) {
 
 void World::step() {
   if (ended_) return;
+  events_.clear();
   platform_.audio->tick(frame_);
   run_timers();     // 1. frame timers count down and fire
   run_input();      // 2. pointer and key events
@@ -38,6 +39,7 @@ void World::step() {
   run_drawing();    // 7. drawing, greater depth first
   remove_destroyed();
   apply_scene_change();
+  if (platform_.events) platform_.events->add(events_, frame_);
   ++frame_;
 }
 
@@ -86,6 +88,14 @@ void World::run_input() {
   std::vector<InputEvent> events;
   events.swap(queued_);
   for (const InputEvent& e : events) {
+    if (e.focus_lost) {
+      const size_t n = instances_.size();
+      for (size_t i = 0; i < n; ++i) {
+        Instance& in = *instances_[i];
+        if (live(in)) in.on_focus_lost(*this);
+      }
+      continue;
+    }
     if (!e.pointer) {
       const size_t n = instances_.size();
       for (size_t i = 0; i < n; ++i) {
@@ -252,9 +262,11 @@ void World::apply_scene_change() {
 }
 
 void World::change_to(int position) {
+  const bool again = position == scene_;
   leave_scene();
   pending_ = Pending::none;  // a request made while leaving has no scene to act on
   enter_scene(position);
+  events_.push_back({EventKind::scene_changed, {}, frame_, again});
 }
 
 void World::leave_scene() {
@@ -314,7 +326,7 @@ Instance* World::create_with(const KindInfo& kind, double x, double y, const Pla
 
 void World::destroy(Instance& inst) { inst.destroyed_ = true; }
 
-void World::destroy_all(const std::string& kind) {
+void World::destroy_all(KindId kind) {
   each(kind, [&](Instance& in) { destroy(in); });
 }
 
@@ -326,39 +338,35 @@ void World::activate_all() {
   for (auto& p : instances_) p->active_ = true;
 }
 
-bool World::exists(const std::string& kind) const { return count(kind) > 0; }
+bool World::exists(KindId kind) const { return count(kind) > 0; }
 
-int World::count(const std::string& kind) const {
-  const KindInfo& k = kinds_.get(kind);
+int World::count(KindId kind) const {
   int c = 0;
   for (const auto& p : instances_) {
-    if (p->is(k) && live(*p)) ++c;
+    if (p->kind_->tag == kind.tag() && live(*p)) ++c;
   }
   return c;
 }
 
-Instance* World::first(const std::string& kind) {
-  const KindInfo& k = kinds_.get(kind);
+Instance* World::first(KindId kind) {
   for (auto& p : instances_) {
-    if (p->is(k) && live(*p)) return p.get();
+    if (p->kind_->tag == kind.tag() && live(*p)) return p.get();
   }
   return nullptr;
 }
 
-Instance* World::with_role(const std::string& kind, const std::string& role) {
-  const KindInfo& k = kinds_.get(kind);
+Instance* World::with_role(KindId kind, const std::string& role) {
   for (auto& p : instances_) {
-    if (p->is(k) && live(*p) && p->role_ == role) return p.get();
+    if (p->kind_->tag == kind.tag() && live(*p) && p->role_ == role) return p.get();
   }
   return nullptr;
 }
 
-bool World::overlaps_kind(const Instance& inst, const std::string& kind) const {
+bool World::overlaps_kind(const Instance& inst, KindId kind) const {
   if (!inst.sprite_) return false;
-  const KindInfo& k = kinds_.get(kind);
   const Shape& s = inst.shape();
   for (const auto& p : instances_) {
-    if (p.get() == &inst || !p->is(k) || !live(*p) || !p->sprite_) continue;
+    if (p.get() == &inst || p->kind_->tag != kind.tag() || !live(*p) || !p->sprite_) continue;
     if (overlaps(s, p->shape())) return true;
   }
   return false;
@@ -391,10 +399,12 @@ void World::bounce(Instance& mover, const Instance& solid) {
 // Input
 
 void World::push_pointer(PointerAction action, double x, double y) {
-  queued_.push_back({true, action, x, y, false, 0});
+  queued_.push_back({true, false, action, x, y, false, 0});
 }
 
-void World::push_key(bool down, int key) { queued_.push_back({false, PointerAction::move, 0, 0, down, key}); }
+void World::push_key(bool down, int key) { queued_.push_back({false, false, PointerAction::move, 0, 0, down, key}); }
+
+void World::push_focus_lost() { queued_.push_back({false, true, PointerAction::move, 0, 0, false, 0}); }
 
 // ---------------------------------------------------------------------------
 // Drawing
@@ -403,6 +413,11 @@ void World::draw_self(const Instance& inst) {
   if (!platform_.canvas || !inst.sprite_) return;
   platform_.canvas->sprite(*inst.sprite_, inst.sprite_frame(), inst.x, inst.y, inst.xscale, inst.yscale, inst.angle,
                            alpha_, colours::white);
+}
+
+void World::draw_sprite(const Sprite& s, int frame, Vec2 at, double xscale, double yscale, double angle,
+                        double alpha) {
+  if (platform_.canvas) platform_.canvas->sprite(s, frame, at.x, at.y, xscale, yscale, angle, alpha_ * alpha, colours::white);
 }
 
 void World::draw_text(const std::string& font, const std::string& text, double x, double y, Colour colour,

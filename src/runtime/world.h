@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/assets.h"
+#include "runtime/events.h"
 #include "runtime/flags.h"
 #include "runtime/ini.h"
 #include "runtime/instance.h"
@@ -29,6 +30,7 @@ struct Platform {
   System* system = nullptr;
   AdService* ads = nullptr;
   IniStore* ini = nullptr;
+  EventLog* events = nullptr;  // nullptr: nobody shows the game's events
 };
 
 enum class PointerAction { move, press, release };
@@ -80,34 +82,33 @@ class World {
   // --- Instances ---------------------------------------------------------------
   // Creates an instance and runs its creation handler at once.
   Instance* create(const KindInfo& kind, double x, double y);
-  Instance* create(const std::string& kind, double x, double y) { return create(kinds_.get(kind), x, y); }
+  Instance* create(KindId kind, double x, double y) { return create(kinds_.get(kind), x, y); }
   template <typename T>
-  T* create(const std::string& kind, double x, double y) {
+  T* create(KindId kind, double x, double y) {
     return static_cast<T*>(create(kind, x, y));
   }
   // Marks an instance destroyed; it is removed at a safe point of the frame.
   void destroy(Instance& inst);
-  void destroy_all(const std::string& kind);
+  void destroy_all(KindId kind);
   void deactivate_all();
   void activate_all();
 
   // Calls f for every active instance of a kind, in creation order.
   template <typename F>
-  void each(const std::string& kind, F&& f) {
-    const KindInfo& k = kinds_.get(kind);
+  void each(KindId kind, F&& f) {
     const size_t n = instances_.size();
     for (size_t i = 0; i < n; ++i) {
       Instance& in = *instances_[i];
-      if (in.is(k) && in.active_ && !in.destroyed_) f(in);
+      if (in.kind_->tag == kind.tag() && in.active_ && !in.destroyed_) f(in);
     }
   }
-  bool exists(const std::string& kind) const;
-  int count(const std::string& kind) const;
-  Instance* first(const std::string& kind);
+  bool exists(KindId kind) const;
+  int count(KindId kind) const;
+  Instance* first(KindId kind);
   // The active instance of a kind with a role ("brick 2"), if any.
-  Instance* with_role(const std::string& kind, const std::string& role);
+  Instance* with_role(KindId kind, const std::string& role);
   // Does the instance's shape, at its position, overlap an active instance of the kind?
-  bool overlaps_kind(const Instance& inst, const std::string& kind) const;
+  bool overlaps_kind(const Instance& inst, KindId kind) const;
   const std::vector<std::unique_ptr<Instance>>& instances() const { return instances_; }
   const Registry& kinds() const { return kinds_; }
   const Assets& assets() const { return assets_; }
@@ -121,6 +122,9 @@ class World {
   // Queues input for the next frame, in order.
   void push_pointer(PointerAction action, double x, double y);
   void push_key(bool down, int key);
+  // The game's window lost the focus (or was hidden): the next frame's input
+  // step tells every instance, before the front end stops stepping.
+  void push_focus_lost();
   Vec2 pointer() const { return pointer_; }
   bool pointer_released() const { return released_; }
   bool pointer_pressed() const { return pressed_; }
@@ -132,9 +136,18 @@ class World {
   void set_draw_colour(Colour c) { colour_ = c; }
   double frame_alpha() const { return frame_alpha_; }  // in force when the last frame's drawing began
   void draw_self(const Instance& inst);
+  // Draws a sprite at the drawing opacity times `alpha`.
+  void draw_sprite(const Sprite& s, int frame, Vec2 at, double xscale, double yscale, double angle, double alpha);
   void draw_text(const std::string& font, const std::string& text, double x, double y, Colour colour,
                  Align align);
   void draw_rect(double x1, double y1, double x2, double y2);
+
+  // --- Events --------------------------------------------------------------------
+  // Publishes what happened, for the renderer's effects; nothing in the game
+  // reads it back. Handed to the platform's event log at the end of the step.
+  void publish(EventKind kind, Vec2 at) { events_.push_back({kind, at, frame_, false}); }
+  // The events of the step running, or of the last one.
+  const std::vector<GameEvent>& events() const { return events_; }
 
   // --- Platform ------------------------------------------------------------------
   Audio& audio() { return *platform_.audio; }
@@ -188,7 +201,8 @@ class World {
   int pending_scene_ = 0;
 
   struct InputEvent {
-    bool pointer;
+    bool pointer;  // false: a key, or the focus lost
+    bool focus_lost;
     PointerAction action;
     double x, y;
     bool down;
@@ -201,6 +215,8 @@ class World {
   double alpha_ = 1, frame_alpha_ = 1;
   Colour colour_ = colours::white;
   std::vector<Instance*> draw_order_;
+
+  std::vector<GameEvent> events_;
 
   std::mt19937_64 rng_;
   std::mt19937_64 reseeder_;

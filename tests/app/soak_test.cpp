@@ -18,6 +18,9 @@
 #include "app/dump.h"
 #include "app/headless_game.h"
 #include "app/runner.h"
+#include "common/kinds.h"
+#include "level/kinds.h"
+#include "menu/kinds.h"
 #include "shell/scenes.h"
 
 namespace carom {
@@ -112,37 +115,37 @@ class Soak {
     check_finite(dump_state(*game_), "dump");
   }
 
-  // Nothing open or frozen. (A level resets pause2 as it starts, so pause2
-  // left at 1 by a pause opened on the way out of a level is no matter elsewhere.)
+  // Nothing open or frozen. (A level unfreezes as it starts, so a freeze left
+  // by a pause opened on the way out of a level is no matter elsewhere.)
   bool calm() {
     const bool in_level = w().scene_name().rfind("rm_level", 0) == 0;
-    return w().flags.pause == 0 && (!in_level || w().flags.pause2 == 0) && !w().change_pending();
+    return !w().flags.overlay_open && (!in_level || !w().flags.level_frozen) && !w().change_pending();
   }
 
   // Whatever is open closes through its own buttons, and the game is calm again.
   void settle() {
     bool waited = false;  // out the deferred buttons' 5 or 6 frames
     for (int tries = 0; tries < 12 && !ended(); ++tries) {
-      if (calm() && !w().exists("closeButton") && !w().exists("pausemenu")) {
+      if (calm() && !w().exists(kinds::closeButton) && !w().exists(kinds::pausemenu)) {
         if (waited) return;
         run("wait 8\n");
         waited = true;
         continue;
       }
       waited = false;
-      if (Instance* c = w().first("closeButton")) {
+      if (Instance* c = w().first(kinds::closeButton)) {
         run(tap(c->x, c->y) + "wait 2\n");
-      } else if (Instance* r = w().first("resumebutton"); r && w().flags.pause2 == 1) {
+      } else if (Instance* r = w().first(kinds::resumebutton); r && w().flags.level_frozen) {
         run(tap(r->x, r->y) + "wait 4\n");
-      } else if (Instance* b = w().first("ButtonLevels"); b && w().flags.pause2 == 1) {
+      } else if (Instance* b = w().first(kinds::ButtonLevels); b && w().flags.level_frozen) {
         run(tap(b->x, b->y) + "wait 8\n");
       } else {
         run("wait 10\n");
       }
     }
     if (ended()) return;
-    ASSERT_TRUE(calm() && !w().exists("closeButton") && !w().exists("pausemenu")) << where_ << ": stuck in " << w().scene_name() << " with pause " << w().flags.pause
-                        << ", pause2 " << w().flags.pause2;
+    ASSERT_TRUE(calm() && !w().exists(kinds::closeButton) && !w().exists(kinds::pausemenu)) << where_ << ": stuck in " << w().scene_name() << " with the overlay " << w().flags.overlay_open
+                        << ", frozen " << w().flags.level_frozen;
   }
 
   // Enters a scene afresh as the runner's goto does. A change the scene asks for in
@@ -156,7 +159,7 @@ class Soak {
   // From the menu to the level map and back with the back key.
   void menu_map_and_back() {
     go("rm_menu");
-    Instance* play = w().first("playButton");
+    Instance* play = w().first(kinds::playButton);
     ASSERT_NE(play, nullptr) << where_ << ": no play button";
     run(tap(play->x, play->y) + "wait 8\n");
     ASSERT_EQ(w().scene_name(), "rm_LevelSelection") << where_ << ": the play button leads nowhere";
@@ -167,27 +170,27 @@ class Soak {
   // A level launches its ball, pauses and resumes.
   void launch_and_pause(int level) {
     go(level_scene(level));
-    ASSERT_EQ(w().flags.pause2, 0) << where_ << ": " << level_scene(level) << " starts frozen";
-    Instance* arrow = w().first("arrow_ball");
+    ASSERT_FALSE(w().flags.level_frozen) << where_ << ": " << level_scene(level) << " starts frozen";
+    Instance* arrow = w().first(kinds::arrow_ball);
     ASSERT_NE(arrow, nullptr) << where_ << ": no arrow in " << level_scene(level);
     const int arrow_id = arrow->id();
     run("move " + num(arrow->x + 150) + " " + num(arrow->y) + "\nwait 1\nrelease " + num(arrow->x + 150) + " " +
         num(arrow->y) + "\nwait 1\n");
     // Launched: the ball flies, or it has already met a hazard and the level
     // has begun again with a new arrow.
-    const Instance* now = w().first("arrow_ball");
-    ASSERT_TRUE(w().count("ball") >= 1 || (now && now->id() != arrow_id))
+    const Instance* now = w().first(kinds::arrow_ball);
+    ASSERT_TRUE(w().count(kinds::ball) >= 1 || (now && now->id() != arrow_id))
         << where_ << ": " << level_scene(level) << " launches no ball";
     run("wait 1\n");
-    Instance* pause = w().first("pausebutton");
+    Instance* pause = w().first(kinds::pausebutton);
     ASSERT_NE(pause, nullptr);
     run(tap(pause->x, pause->y));
-    ASSERT_EQ(w().flags.pause2, 1) << where_ << ": " << level_scene(level) << " does not pause";
-    Instance* resume = w().first("resumebutton");
+    ASSERT_TRUE(w().flags.level_frozen) << where_ << ": " << level_scene(level) << " does not pause";
+    Instance* resume = w().first(kinds::resumebutton);
     ASSERT_NE(resume, nullptr);
     run(tap(resume->x, resume->y) + "wait 4\n");
-    ASSERT_EQ(w().flags.pause2, 0);
-    ASSERT_FALSE(w().exists("pausemenu")) << where_ << ": the pause menu stays after resume";
+    ASSERT_FALSE(w().flags.level_frozen);
+    ASSERT_FALSE(w().exists(kinds::pausemenu)) << where_ << ": the pause menu stays after resume";
   }
 
   int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }

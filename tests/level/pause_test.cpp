@@ -1,6 +1,8 @@
 // The in-level pause: the pause button, the resume timing that launches no
 // stray ball, the restart, home and levels buttons, and the banner.
 #include "level/level_game.h"
+#include "common/kinds.h"
+#include "level/kinds.h"
 
 namespace carom::testing {
 namespace {
@@ -21,7 +23,7 @@ TEST(Pause, PauseButtonFreezesAndOpensTheMenuInOrder) {
   g.forget_sounds();
   const size_t before = g.w().instances().size();
   pause(g);
-  EXPECT_EQ(g.w().flags.pause2, 1);
+  EXPECT_EQ(g.w().flags.level_frozen, 1);
   Instance& button = g.the("pausebutton");
   EXPECT_EQ(button.sprite_frame(), 1);
   EXPECT_DOUBLE_EQ(button.xscale, 1.2) << "a release does not scale it back";
@@ -50,18 +52,18 @@ TEST(Pause, PauseButtonFreezesAndOpensTheMenuInOrder) {
   // Released again while paused: nothing.
   g.forget_sounds();
   pause(g);
-  EXPECT_EQ(g.count("pausemenu"), 1);
+  EXPECT_EQ(g.count(kinds::pausemenu), 1);
   EXPECT_EQ(g.started("snd_buttonclick"), 0);
 }
 
 TEST(Pause, PauseButtonIgnoresReleasesOnTheCompletedLevel) {
   LevelGame g;
   g.enter("rm_level1");
-  g.w().create("ball", 800, 320);
+  g.w().create(kinds::ball, 800, 320);
   g.step();
-  ASSERT_EQ(g.count("LevelCompleteMenu"), 1);
+  ASSERT_EQ(g.count(kinds::LevelCompleteMenu), 1);
   pause(g);
-  EXPECT_EQ(g.count("pausemenu"), 0);
+  EXPECT_EQ(g.count(kinds::pausemenu), 0);
 }
 
 // The resuming release, and the one in the next frame, launch nothing; one 2
@@ -78,22 +80,22 @@ TEST(Pause, ResumeGivesBackTheLaunchTwoFramesLaterAndClosesTheMenuInThree) {
     EXPECT_DOUBLE_EQ(g.the("resumebutton").xscale, 1.2);
     g.release(480, 236);
     g.step();  // frame R
-    EXPECT_EQ(g.w().flags.pause2, 0);
-    EXPECT_EQ(g.count("blackscreen"), 0) << "the dimmer goes at once";
-    EXPECT_EQ(g.count("ball"), 0);
-    EXPECT_EQ(g.count("touch"), 0);
+    EXPECT_EQ(g.w().flags.level_frozen, 0);
+    EXPECT_EQ(g.count(kinds::blackscreen), 0) << "the dimmer goes at once";
+    EXPECT_EQ(g.count(kinds::ball), 0);
+    EXPECT_EQ(g.count(kinds::touch), 0);
     for (const char* kind : {"pausemenu", "resumebutton", "restartbutton", "homebutton", "ButtonLevels"}) {
       EXPECT_EQ(g.count(kind), 1) << kind;
     }
     if (launch_after == 1) g.release(600, 320);
     g.step();  // R + 1
-    EXPECT_EQ(g.count("touch"), 0);
-    EXPECT_EQ(g.count("ball"), 0);
+    EXPECT_EQ(g.count(kinds::touch), 0);
+    EXPECT_EQ(g.count(kinds::ball), 0);
     if (launch_after == 2) g.release(600, 320);
     g.step();  // R + 2: the new launch control comes first
-    EXPECT_EQ(g.count("ball"), launch_after == 2 ? 1 : 0);
-    EXPECT_EQ(g.count("touch"), 1);
-    EXPECT_EQ(g.count("pausemenu"), 1);
+    EXPECT_EQ(g.count(kinds::ball), launch_after == 2 ? 1 : 0);
+    EXPECT_EQ(g.count(kinds::touch), 1);
+    EXPECT_EQ(g.count(kinds::pausemenu), 1);
     g.step();  // R + 3
     for (const char* kind : {"pausemenu", "resumebutton", "restartbutton", "homebutton", "ButtonLevels"}) {
       EXPECT_EQ(g.count(kind), 0) << kind;
@@ -112,7 +114,7 @@ TEST(Pause, ResumeClosesOnlyTheMenuThatWasUpWhenItWasReleased) {
     pause(g);
     g.tap(480, 236);  // resume: released in frame R
     if (won) {
-      g.w().create("ball", 800, 320);
+      g.w().create(kinds::ball, 800, 320);
       g.step(3);  // R + 3
       EXPECT_EQ(g.count("LevelCompleteMenu"), 1);
       EXPECT_EQ(g.count("ButtonLevels"), 1) << "the board keeps its levels button";
@@ -131,7 +133,7 @@ TEST(Pause, ResumeClosesOnlyTheMenuThatWasUpWhenItWasReleased) {
       g.step(3);
       EXPECT_EQ(g.count("pausemenu"), 0);
       EXPECT_EQ(g.count("resumebutton"), 0);
-      EXPECT_EQ(g.w().flags.pause2, 0);
+      EXPECT_EQ(g.w().flags.level_frozen, 0);
     }
   }
 }
@@ -191,7 +193,7 @@ TEST(Pause, PausedBallIgnoresAHazardThatSweepsIntoIt) {
   g.step(4);
   pause(g);
   Instance& ball = g.the("ball");
-  g.w().create("kill_brick", ball.x, ball.y);
+  g.w().create(kinds::kill_brick, ball.x, ball.y);
   g.forget_sounds();
   g.step(3);
   EXPECT_EQ(g.started("snd_ballkill"), 0);
@@ -205,14 +207,14 @@ TEST(Pause, RestartButtonBringsTheLevelBackUnfrozen) {
   g.step(5);
   pause(g);
   g.tap(480, 320);
-  EXPECT_EQ(g.w().flags.pause2, 0);
-  EXPECT_EQ(g.count("ball"), 0);
-  EXPECT_EQ(g.count("arrow_ball"), 1);
-  EXPECT_EQ(g.count("pausemenu"), 0);
-  EXPECT_EQ(g.count("blackscreen"), 0);
+  EXPECT_EQ(g.w().flags.level_frozen, 0);
+  EXPECT_EQ(g.count(kinds::ball), 0);
+  EXPECT_EQ(g.count(kinds::arrow_ball), 1);
+  EXPECT_EQ(g.count(kinds::pausemenu), 0);
+  EXPECT_EQ(g.count(kinds::blackscreen), 0);
   g.release(600, 320);
   g.step();
-  EXPECT_EQ(g.count("ball"), 1) << "it can be launched again";
+  EXPECT_EQ(g.count(kinds::ball), 1) << "it can be launched again";
 }
 
 // The home and levels buttons unfreeze the level at once and change the
@@ -235,12 +237,12 @@ TEST(Pause, HomeAndLevelsButtonsLeaveSixFramesLater) {
     g.step();
     g.release(c.x, c.y);
     g.step();
-    EXPECT_EQ(g.w().flags.pause2, 0);
+    EXPECT_EQ(g.w().flags.level_frozen, 0);
     const double x = ball.x;
     g.release(600, 320);
     g.step(4);
     EXPECT_DOUBLE_EQ(ball.x, x + 28);
-    EXPECT_EQ(g.count("ball"), 1);
+    EXPECT_EQ(g.count(kinds::ball), 1);
     g.step();
     EXPECT_EQ(g.w().scene_name(), "rm_level1");
     g.step();
@@ -262,12 +264,12 @@ TEST(Pause, HomeButtonOnTheLevelMap) {
   g.move(300, 300);
   g.step();
   EXPECT_DOUBLE_EQ(home.xscale, 0.8);
-  g.w().flags.pause2 = 1;
+  g.w().flags.level_frozen = 1;
   g.forget_sounds();
   g.release(100, 560);
   g.step();
   EXPECT_DOUBLE_EQ(home.xscale, 0.8);
-  EXPECT_EQ(g.w().flags.pause2, 0);
+  EXPECT_EQ(g.w().flags.level_frozen, 0);
   EXPECT_EQ(g.started("snd_buttonclick"), 1);
   g.step(5);
   EXPECT_EQ(g.w().scene_name(), "rm_LevelSelection");
@@ -309,7 +311,7 @@ TEST(Pause, BannerFollowsTheFrozenFlagOnPhones) {
   EXPECT_DOUBLE_EQ(ads->banner_y(), 720 - 50);
   g.tap(480, 236);
   EXPECT_DOUBLE_EQ(ads->banner_x(), 960 + 1000);
-  g.w().flags.pause = 1;
+  g.w().flags.overlay_open = 1;
   g.step();
   EXPECT_DOUBLE_EQ(ads->banner_y(), 720 - 50);
 }
