@@ -83,7 +83,9 @@ void World::pointer_leave_check() {
 
 void World::run_input() {
   released_ = pressed_ = false;
-  std::vector<InputEvent> events;
+  // Handlers may queue input for the next frame; both lists keep their room.
+  std::vector<InputEvent>& events = handling_;
+  events.clear();
   events.swap(queued_);
   for (const InputEvent& e : events) {
     if (!e.pointer) {
@@ -177,8 +179,15 @@ void World::run_drawing() {
   for (auto& p : instances_) {
     if (live(*p) && p->visible) draw_order_.push_back(p.get());
   }
-  std::stable_sort(draw_order_.begin(), draw_order_.end(),
-                   [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
+  // Greater depth first, creation order among equals. Sorted in place (a
+  // stable sort would borrow memory every frame); depths seldom change, so
+  // the order is nearly right already.
+  for (size_t i = 1; i < draw_order_.size(); ++i) {
+    Instance* in = draw_order_[i];
+    size_t j = i;
+    for (; j > 0 && draw_order_[j - 1]->depth < in->depth; --j) draw_order_[j] = draw_order_[j - 1];
+    draw_order_[j] = in;
+  }
   for (Instance* in : draw_order_) {
     if (live(*in)) in->on_draw(*this);
   }

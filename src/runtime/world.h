@@ -195,6 +195,7 @@ class World {
     int key;
   };
   std::vector<InputEvent> queued_;
+  std::vector<InputEvent> handling_;  // the input of the running frame
   Vec2 pointer_{};
   bool released_ = false, pressed_ = false;
 
