@@ -28,10 +28,12 @@ Sprite box(const char* name, int w, int h) {
   return s;
 }
 
+constexpr KindTag wall{"wall"}, bouncer{"bouncer"};
+
 struct Busy {
   Busy() : audio(assets), system(OsFamily::Linux, 720, 480), ini("/nonexistent", nullptr) {
-    kinds.add<Wall>("wall", {.sprite = "spr_wall"});
-    kinds.add<Bouncer>("bouncer", {.sprite = "spr_bouncer", .contacts = {"wall", "bouncer"}});
+    kinds.add<Wall>(wall, {.sprite = "spr_wall"});
+    kinds.add<Bouncer>(bouncer, {.sprite = "spr_bouncer", .contacts = {wall, bouncer}});
     kinds.resolve();
     assets.sprites["spr_wall"] = box("spr_wall", 960, 20);
     assets.sprites["spr_side"] = box("spr_side", 20, 640);
@@ -65,7 +67,7 @@ struct Busy {
     world->start();
     int k = 0;
     for (const auto& in : world->instances()) {
-      if (in->kind() == "bouncer") in->set_motion(17.0 * k++, 4);
+      if (in->is(bouncer)) in->set_motion(17.0 * k++, 4);
     }
   }
   Registry kinds;

@@ -7,6 +7,7 @@
 
 #include "app/headless_game.h"
 #include "progress/progress.h"
+#include "level/kinds.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ std::string busiest_level(const GameData& d) {
 void start_attempt(HeadlessGame& g, const std::string& scene) {
   g.world().go_to(scene);
   g.step();
-  if (const Instance* arrow = g.world().first("arrow_ball")) {
+  if (const Instance* arrow = g.world().first(kinds::arrow_ball)) {
     g.world().push_pointer(PointerAction::release, arrow->x + 100, arrow->y);
   }
   g.step();

@@ -1,5 +1,6 @@
 #include "ads/ads_kind.h"
 
+#include "ads/kinds.h"
 #include "ads/placement.h"
 
 namespace carom::ads {
@@ -13,7 +14,7 @@ void AdsInstance::on_timer(World& w, int) { w.destroy(*this); }
 
 void menu_entered(World& w) {
   if (!has_adverts(w)) return;
-  w.create("ads", w.scene_width() / 2.0, w.scene_height() / 2.0);
+  w.create(kinds::ads, w.scene_width() / 2.0, w.scene_height() / 2.0);
   banner_bottom_centre(w);
 }
 

@@ -1,8 +1,9 @@
+#include "ads/kinds.h"
+
 #include "ads/ads_kind.h"
-#include "app/kinds.h"
 
 namespace carom {
 
-void register_ads_kinds(Registry& r) { r.add<ads::AdsInstance>("ads"); }
+void register_ads_kinds(Registry& r) { r.add<ads::AdsInstance>(kinds::ads); }
 
 }  // namespace carom

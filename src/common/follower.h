@@ -1,7 +1,9 @@
-// A follower of the level map's page scroller: it keeps its place on the
-// screen while the mover slides the view, by standing at a fixed offset from
-// the mover's x.
+// A follower keeps its place on the screen while another instance, its
+// leader, slides the view: it stands at a fixed offset from the leader's x.
+// The level map's arrows and home button follow the page scroller's mover.
 #pragma once
+
+#include <optional>
 
 #include "runtime/world.h"
 
@@ -10,16 +12,20 @@ namespace carom {
 class Follower {
  public:
   // At creation: the offset is the instance's x less the view's left edge.
-  void take(const World& w, const Instance& self) { offset_ = self.x - w.view().left; }
-  // Every frame update: x = offset + the mover's x (while a mover exists).
+  void take(const World& w, const Instance& self, KindId leader) {
+    offset_ = self.x - w.view().left;
+    leader_ = leader;
+  }
+  // Every frame update: x = offset + the leader's x (while a leader exists).
   void follow(World& w, Instance& self) const {
-    if (!w.kinds().find("move")) return;
-    if (const Instance* mover = w.first("move")) self.x = offset_ + mover->x;
+    if (!leader_) return;
+    if (const Instance* leader = w.first(*leader_)) self.x = offset_ + leader->x;
   }
   double offset() const { return offset_; }
 
  private:
   double offset_ = 0;
+  std::optional<KindId> leader_;
 };
 
 }  // namespace carom

@@ -1,10 +1,12 @@
 #include "level/aiming.h"
 
+#include "level/kinds.h"
+
 namespace carom {
 
 void ArrowBall::on_create(World& w) {
   set_timer(0, 3);
-  w.create("touch", x, y);
+  w.create(kinds::touch, x, y);
 }
 
 void ArrowBall::on_update(World& w) {
@@ -23,8 +25,8 @@ void Touch::on_update(World& w) {
   }
   if (!w.pointer_released()) return;
   // The ball reads the arrow's angle as it is created, so the arrow goes after.
-  if (const Instance* arrow = w.first("arrow_ball")) w.create("ball", arrow->x + 12, arrow->y);
-  w.destroy_all("arrow_ball");
+  if (const Instance* arrow = w.first(kinds::arrow_ball)) w.create(kinds::ball, arrow->x + 12, arrow->y);
+  w.destroy_all(kinds::arrow_ball);
 }
 
 }  // namespace carom

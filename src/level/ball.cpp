@@ -1,8 +1,8 @@
 #include "level/ball.h"
 
-
 #include "common/sound.h"
 #include "level/completion.h"
+#include "level/kinds.h"
 
 namespace carom {
 
@@ -12,21 +12,21 @@ using Effect = BallReaction::Effect;
 using Sound = BallReaction::Sound;
 
 constexpr BallReaction kReactions[] = {
-    {"whitebar", Effect::bounce, Sound::when_silent, "snd_ballbounce", false},
-    {"whitebar2", Effect::bounce, Sound::when_silent, "snd_ballbounce", false},
-    {"bounce_brick", Effect::bounce, Sound::when_silent, "snd_ballbounce", false},
-    {"blackbar", Effect::bounce, Sound::none, "", false},
-    {"exitbar", Effect::complete, Sound::none, "", false},  // the completion plays its own sound
-    {"kill_brick", Effect::kill, Sound::when_silent, "snd_ballkill", true},
-    {"heli", Effect::kill, Sound::always, "snd_ballkill", true},
-    {"circle", Effect::kill, Sound::always, "snd_ballkill", true},
-    {"skull_jaw", Effect::kill, Sound::always, "snd_ballkill", true},
-    {"static_hazard", Effect::kill, Sound::always, "snd_ballkill", true},
+    {kinds::whitebar, Effect::bounce, Sound::when_silent, "snd_ballbounce", false},
+    {kinds::whitebar2, Effect::bounce, Sound::when_silent, "snd_ballbounce", false},
+    {kinds::bounce_brick, Effect::bounce, Sound::when_silent, "snd_ballbounce", false},
+    {kinds::blackbar, Effect::bounce, Sound::none, "", false},
+    {kinds::exitbar, Effect::complete, Sound::none, "", false},  // the completion plays its own sound
+    {kinds::kill_brick, Effect::kill, Sound::when_silent, "snd_ballkill", true},
+    {kinds::heli, Effect::kill, Sound::always, "snd_ballkill", true},
+    {kinds::circle, Effect::kill, Sound::always, "snd_ballkill", true},
+    {kinds::skull_jaw, Effect::kill, Sound::always, "snd_ballkill", true},
+    {kinds::static_hazard, Effect::kill, Sound::always, "snd_ballkill", true},
 };
 
-const BallReaction* reaction_to(const std::string& kind) {
+const BallReaction* reaction_to(const Instance& other) {
   for (const BallReaction& r : kReactions) {
-    if (kind == r.kind) return &r;
+    if (other.is(r.kind)) return &r;
   }
   return nullptr;
 }
@@ -35,14 +35,14 @@ const BallReaction* reaction_to(const std::string& kind) {
 
 std::span<const BallReaction> ball_reactions() { return kReactions; }
 
-std::vector<std::string> ball_contacts() {
-  std::vector<std::string> out;
-  for (const BallReaction& r : kReactions) out.emplace_back(r.kind);
+std::vector<KindId> ball_contacts() {
+  std::vector<KindId> out;
+  for (const BallReaction& r : kReactions) out.push_back(r.kind);
   return out;
 }
 
 void Ball::on_create(World& w) {
-  const Instance* arrow = w.first("arrow_ball");
+  const Instance* arrow = w.first(kinds::arrow_ball);
   set_motion(arrow ? arrow->angle : 0, kBallSpeed);
   image_speed = 0;
 }
@@ -53,7 +53,7 @@ void Ball::on_update(World& w) {
 }
 
 void Ball::on_contact(World& w, Instance& other) {
-  const BallReaction* r = reaction_to(other.kind());
+  const BallReaction* r = reaction_to(other);
   if (!r) return;
   if (r->only_while_running && w.flags.pause2 != 0) return;
   switch (r->sound) {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <span>
-#include <string>
 #include <vector>
 
 #include "runtime/world.h"
@@ -18,7 +17,7 @@ struct BallReaction {
   // When the sound plays: never, only when it is not already playing, or at
   // every contact.
   enum class Sound { none, when_silent, always };
-  const char* kind;
+  KindId kind;
   Effect effect;
   Sound sound;
   const char* sound_name;
@@ -27,7 +26,7 @@ struct BallReaction {
 
 std::span<const BallReaction> ball_reactions();
 // The kinds the ball has contact handlers for.
-std::vector<std::string> ball_contacts();
+std::vector<KindId> ball_contacts();
 
 class Ball final : public Instance {
  public:

@@ -1,5 +1,7 @@
 #include "level/completion.h"
 
+#include "common/kinds.h"
+#include "level/kinds.h"
 #include "progress/progress.h"
 
 namespace carom {
@@ -14,7 +16,7 @@ constexpr Vec2 kLeftStar{382, 310};
 constexpr Vec2 kRightStar{568, 310};
 constexpr Vec2 kTitle{478, 142};
 
-void create_at(World& w, const char* kind, Vec2 at) { w.create(kind, at.x, at.y); }
+void create_at(World& w, KindId kind, Vec2 at) { w.create(kind, at.x, at.y); }
 
 }  // namespace
 
@@ -24,15 +26,15 @@ void complete_level(World& w) {
     ++w.flags.gamelevel;
     progress::savelevel(w);
   }
-  w.destroy_all("exitbar");  // so this runs once a visit
+  w.destroy_all(kinds::exitbar);  // so this runs once a visit
   w.flags.pause2 = 1;
   if (w.flags.sound == 1) w.audio().play("snd_levelComplete", kEffectPriority, false);
-  w.create("blackscreen", 0, 0);
-  w.create("LevelCompleteMenu", w.scene_width() / 2.0, w.scene_height() / 2.0);
-  create_at(w, "ButtonLevels", kLevelsButton);
-  create_at(w, "restart", kRestartButton);
-  create_at(w, "ButtonNextLevel", kNextButton);
-  create_at(w, "BoardStarBig", kBigStar);
+  w.create(kinds::blackscreen, 0, 0);
+  w.create(kinds::LevelCompleteMenu, w.scene_width() / 2.0, w.scene_height() / 2.0);
+  create_at(w, kinds::ButtonLevels, kLevelsButton);
+  create_at(w, kinds::restart, kRestartButton);
+  create_at(w, kinds::ButtonNextLevel, kNextButton);
+  create_at(w, kinds::BoardStarBig, kBigStar);
   // Collectibles taken in this visit count too.
   progress::loadcollections(w);
   levelpass(w);
@@ -43,16 +45,16 @@ void levelpass(World& w) {
   if (!level) return;
   const int c1 = w.flags.collectible(*level, 1), c2 = w.flags.collectible(*level, 2);
   if ((c1 == 1 && c2 == 0) || (c1 == 0 && c2 == 1)) {
-    create_at(w, "BoardStarSmall", kLeftStar);
+    create_at(w, kinds::BoardStarSmall, kLeftStar);
   } else if (c1 == 1 && c2 == 1) {
-    create_at(w, "BoardStarSmall", kLeftStar);
-    create_at(w, "BoardStarSmall", kRightStar);
+    create_at(w, kinds::BoardStarSmall, kLeftStar);
+    create_at(w, kinds::BoardStarSmall, kRightStar);
   }
 }
 
 void ButtonLevels::on_draw(World& w) {
   w.draw_self(*this);
-  if (w.exists("LevelCompleteMenu")) w.draw_text("fnt_levelpass", "Level Complete", kTitle.x, kTitle.y, colours::red, Align::center);
+  if (w.exists(kinds::LevelCompleteMenu)) w.draw_text("fnt_levelpass", "Level Complete", kTitle.x, kTitle.y, colours::red, Align::center);
 }
 
 void RestartLevelButton::act(World& w) {

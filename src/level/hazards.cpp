@@ -3,6 +3,7 @@
 #include <string>
 
 #include "level/hazard_rules.h"
+#include "level/kinds.h"
 #include "progress/progress.h"
 
 namespace carom {
@@ -22,7 +23,7 @@ int brick_number(const std::string& role) {
   }
 }
 
-Instance* designated(World& w, int brick) { return w.with_role("kill_brick", "brick " + std::to_string(brick)); }
+Instance* designated(World& w, int brick) { return w.with_role(kinds::kill_brick, "brick " + std::to_string(brick)); }
 
 void swing(World& w, Instance& brick, const SwingRule& r) {
   const double pos = r.axis == Axis::vertical ? brick.y : brick.x;

@@ -1,4 +1,6 @@
-#include "app/kinds.h"
+#include "level/kinds.h"
+
+#include "common/kinds.h"
 #include "level/aiming.h"
 #include "level/ball.h"
 #include "level/collectibles.h"
@@ -6,7 +8,6 @@
 #include "level/hazards.h"
 #include "level/level_frame.h"
 #include "level/pause.h"
-#include "level/pause_parts.h"
 #include "progress/progress.h"
 
 namespace carom {
@@ -14,13 +15,10 @@ namespace carom {
 namespace {
 
 // Drawing depths: the level, then the pause button over it, then the dimmer,
-// the boards and, on top, their buttons and stars.
+// the boards and, on top, their buttons and stars (common/kinds.h).
 constexpr int kLevelDepth = 0;
 constexpr int kBallDepth = -1;
 constexpr int kPauseButtonDepth = -10;
-constexpr int kDimmerDepth = -100;
-constexpr int kBoardDepth = -110;
-constexpr int kBoardPartDepth = -120;
 
 // A level never starts frozen, however it was left or restarted: a lethal
 // contact in the frame the exit is reached, or a pause in the frames before a
@@ -34,44 +32,41 @@ void unfreeze_level_on_entry(World& w) {
 
 void register_level_kinds(Registry& r) {
   // Aiming and the ball.
-  r.add<ArrowBall>("arrow_ball", {.sprite = "spr_arrow_ball", .depth = kBallDepth});
-  r.add<Touch>("touch");
-  r.add<Ball>("ball", {.sprite = "spr_ball", .depth = kBallDepth, .contacts = ball_contacts()});
+  r.add<ArrowBall>(kinds::arrow_ball, {.sprite = "spr_arrow_ball", .depth = kBallDepth});
+  r.add<Touch>(kinds::touch);
+  r.add<Ball>(kinds::ball, {.sprite = "spr_ball", .depth = kBallDepth, .contacts = ball_contacts()});
 
   // The frame of a level.
-  r.add<WhiteBar>("whitebar", {.sprite = "spr_whitebar", .depth = kLevelDepth});
-  r.add<WhiteBar2>("whitebar2", {.sprite = "spr_whitebar2", .depth = kLevelDepth});
-  r.add<ExitBar>("exitbar", {.sprite = "spr_exitbar", .depth = kLevelDepth});
-  r.add<BlackBar>("blackbar", {.sprite = "spr_blackbar", .depth = kLevelDepth});
-  r.add<BounceBrick>("bounce_brick", {.sprite = "spr_bounce_brick", .depth = kLevelDepth});
+  r.add<WhiteBar>(kinds::whitebar, {.sprite = "spr_whitebar", .depth = kLevelDepth});
+  r.add<WhiteBar2>(kinds::whitebar2, {.sprite = "spr_whitebar2", .depth = kLevelDepth});
+  r.add<ExitBar>(kinds::exitbar, {.sprite = "spr_exitbar", .depth = kLevelDepth});
+  r.add<BlackBar>(kinds::blackbar, {.sprite = "spr_blackbar", .depth = kLevelDepth});
+  r.add<BounceBrick>(kinds::bounce_brick, {.sprite = "spr_bounce_brick", .depth = kLevelDepth});
 
   // Hazards.
-  r.add<KillBrick>("kill_brick", {.sprite = "spr_kill_brick", .depth = kLevelDepth, .role = "brick"});
-  r.add<Heli>("heli", {.sprite = "spr_heli", .depth = kLevelDepth});
-  r.add<Circle>("circle", {.sprite = "spr_circle", .depth = kLevelDepth});
-  r.add<SkullJaw>("skull_jaw", {.sprite = "spr_skull_jaw", .depth = kLevelDepth});
-  r.add<StaticHazard>("static_hazard", {.sprite = "spr_static_hazard", .depth = kLevelDepth});
-  r.add<Magic>("magic", {.sprite = "spr_magic", .depth = kLevelDepth});
+  r.add<KillBrick>(kinds::kill_brick, {.sprite = "spr_kill_brick", .depth = kLevelDepth, .role = "brick"});
+  r.add<Heli>(kinds::heli, {.sprite = "spr_heli", .depth = kLevelDepth});
+  r.add<Circle>(kinds::circle, {.sprite = "spr_circle", .depth = kLevelDepth});
+  r.add<SkullJaw>(kinds::skull_jaw, {.sprite = "spr_skull_jaw", .depth = kLevelDepth});
+  r.add<StaticHazard>(kinds::static_hazard, {.sprite = "spr_static_hazard", .depth = kLevelDepth});
+  r.add<Magic>(kinds::magic, {.sprite = "spr_magic", .depth = kLevelDepth});
 
   // Collectibles.
-  r.add<Collection1>("collection1", {.sprite = "spr_collection1", .depth = kLevelDepth, .contacts = {"ball"}});
-  r.add<Collection2>("collection2", {.sprite = "spr_collection2", .depth = kLevelDepth, .contacts = {"ball"}});
+  r.add<Collection1>(kinds::collection1, {.sprite = "spr_collection1", .depth = kLevelDepth, .contacts = {kinds::ball}});
+  r.add<Collection2>(kinds::collection2, {.sprite = "spr_collection2", .depth = kLevelDepth, .contacts = {kinds::ball}});
 
   // The level-complete board.
-  r.add<LevelCompleteMenu>("LevelCompleteMenu", {.sprite = "spr_LevelCompleteMenu", .depth = kBoardDepth});
-  r.add<BoardStarBig>("BoardStarBig", {.sprite = "spr_BoardStarBig", .depth = kBoardPartDepth});
-  r.add<BoardStarSmall>("BoardStarSmall", {.sprite = "spr_BoardStarSmall", .depth = kBoardPartDepth});
-  r.add<ButtonLevels>("ButtonLevels", {.sprite = "spr_ButtonLevels", .depth = kBoardPartDepth});
-  r.add<RestartLevelButton>("restart", {.sprite = "spr_restart", .depth = kBoardPartDepth});
-  r.add<ButtonNextLevel>("ButtonNextLevel", {.sprite = "spr_ButtonNextLevel", .depth = kBoardPartDepth});
+  r.add<LevelCompleteMenu>(kinds::LevelCompleteMenu, {.sprite = "spr_LevelCompleteMenu", .depth = kBoardDepth});
+  r.add<BoardStarBig>(kinds::BoardStarBig, {.sprite = "spr_BoardStarBig", .depth = kBoardPartDepth});
+  r.add<BoardStarSmall>(kinds::BoardStarSmall, {.sprite = "spr_BoardStarSmall", .depth = kBoardPartDepth});
+  r.add<ButtonLevels>(kinds::ButtonLevels, {.sprite = "spr_ButtonLevels", .depth = kBoardPartDepth});
+  r.add<RestartLevelButton>(kinds::restart, {.sprite = "spr_restart", .depth = kBoardPartDepth});
+  r.add<ButtonNextLevel>(kinds::ButtonNextLevel, {.sprite = "spr_ButtonNextLevel", .depth = kBoardPartDepth});
 
   // The pause menu.
-  r.add<PauseButton>("pausebutton", {.sprite = "spr_pausebutton", .depth = kPauseButtonDepth});
-  r.add<BlackScreen>("blackscreen", {.depth = kDimmerDepth});
-  r.add<PauseMenu>("pausemenu", {.sprite = "spr_pausemenu", .depth = kBoardDepth});
-  r.add<ResumeButton>("resumebutton", {.sprite = "spr_resumebutton", .depth = kBoardPartDepth});
-  r.add<RestartButton>("restartbutton", {.sprite = "spr_restartbutton", .depth = kBoardPartDepth});
-  r.add<HomeButton>("homebutton", {.sprite = "spr_homebutton", .depth = kBoardPartDepth});
+  r.add<PauseButton>(kinds::pausebutton, {.sprite = "spr_pausebutton", .depth = kPauseButtonDepth});
+  r.add<ResumeButton>(kinds::resumebutton, {.sprite = "spr_resumebutton", .depth = kBoardPartDepth});
+  r.add<RestartButton>(kinds::restartbutton, {.sprite = "spr_restartbutton", .depth = kBoardPartDepth});
 
   r.add_entry_hook(unfreeze_level_on_entry);
 }

@@ -1,6 +1,8 @@
 #include "level/pause.h"
 
 #include "ads/placement.h"
+#include "common/kinds.h"
+#include "level/kinds.h"
 
 namespace carom {
 
@@ -8,16 +10,25 @@ namespace {
 
 // The pause menu, in the order it is made.
 struct MenuPart {
-  const char* kind;
+  KindId kind;
   double x, y;
   bool at_centre;  // the scene centre, not (x, y)
 };
 constexpr MenuPart kPauseMenu[] = {
-    {"blackscreen", 0, 0, false},   {"pausemenu", 0, 0, true},       {"resumebutton", 480, 236, false},
-    {"restartbutton", 480, 320, false}, {"homebutton", 421, 412, false}, {"ButtonLevels", 530, 412, false},
+    {kinds::blackscreen, 0, 0, false},    {kinds::pausemenu, 0, 0, true},
+    {kinds::resumebutton, 480, 236, false}, {kinds::restartbutton, 480, 320, false},
+    {kinds::homebutton, 421, 412, false},   {kinds::ButtonLevels, 530, 412, false},
 };
 
 constexpr double kTitleX = 478, kTitleShadowY = 160, kTitleY = 157;
+
+// Takes the menu down but for the dimmer, which goes its own way, and the
+// button that closes it, which goes after.
+void close_menu(World& w, KindId closing_button) {
+  for (const MenuPart& p : kPauseMenu) {
+    if (p.kind != kinds::blackscreen && p.kind != closing_button) w.destroy_all(p.kind);
+  }
+}
 
 }  // namespace
 
@@ -55,15 +66,15 @@ void PauseButton::on_update(World& w) {
 void ResumeButton::act(World& w) {
   w.flags.pause2 = 0;
   set_timer(0, 3);
-  w.destroy_all("blackscreen");
+  w.destroy_all(kinds::blackscreen);
   set_timer(1, 2);
 }
 
 void ResumeButton::on_timer(World& w, int timer) {
   if (timer == 1) {
-    w.create("touch", x, y);
+    w.create(kinds::touch, x, y);
   } else if (timer == 0) {
-    for (const char* kind : {"pausemenu", "restartbutton", "homebutton", "ButtonLevels"}) w.destroy_all(kind);
+    close_menu(w, kinds::resumebutton);
     w.destroy(*this);
   }
 }
@@ -76,7 +87,7 @@ void ResumeButton::on_draw(World& w) {
 
 void RestartButton::act(World& w) {
   w.flags.pause2 = 0;
-  for (const char* kind : {"pausemenu", "resumebutton", "homebutton", "ButtonLevels"}) w.destroy_all(kind);
+  close_menu(w, kinds::restartbutton);
   w.restart();  // the dimmer and this button end with the scene
 }
 

@@ -1,7 +1,7 @@
 // The in-level pause: the pause button, which freezes the level and opens the
 // pause menu, and the menu's resume and restart buttons. The dimmer, the
-// board and the home button stand in pause_parts.h; the levels button is the
-// level-complete board's ButtonLevels.
+// board and the home button stand in common/overlay.h; the levels button is
+// the level-complete board's ButtonLevels.
 #pragma once
 
 #include "common/button.h"

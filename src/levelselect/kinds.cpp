@@ -1,4 +1,5 @@
-#include "app/kinds.h"
+#include "levelselect/kinds.h"
+
 #include "levelselect/level_map.h"
 #include "levelselect/scroller.h"
 
@@ -7,13 +8,13 @@ namespace carom {
 void register_levelselect_kinds(Registry& r) {
   using namespace levelselect;
   // Drawn from the back: the buttons, their numbers, the locks over them, the arrows.
-  r.add<LevelButton>("levelgotoButton", {.sprite = "spr_levelgotoButton", .depth = 0, .role = "level"});
-  r.add<LevelNumbers>("levelNumbers", {.depth = -1});
-  r.add<LevelLock>("levelLock", {.sprite = "spr_levelLock", .depth = -2, .role = "level"});
-  r.add<Tracker>("pointer", {.sprite = "spr_pointer", .depth = -5});
-  r.add<Mover>("move");
-  r.add<ArrowRight>("arrowright", {.sprite = "spr_arrowright", .depth = -10});
-  r.add<ArrowLeft>("arrowleft", {.sprite = "spr_arrowleft", .depth = -10});
+  r.add<LevelButton>(kinds::levelgotoButton, {.sprite = "spr_levelgotoButton", .depth = 0, .role = "level"});
+  r.add<LevelNumbers>(kinds::levelNumbers, {.depth = -1});
+  r.add<LevelLock>(kinds::levelLock, {.sprite = "spr_levelLock", .depth = -2, .role = "level"});
+  r.add<Tracker>(kinds::pointer, {.sprite = "spr_pointer", .depth = -5});
+  r.add<Mover>(kinds::move);
+  r.add<ArrowRight>(kinds::arrowright, {.sprite = "spr_arrowright", .depth = -10});
+  r.add<ArrowLeft>(kinds::arrowleft, {.sprite = "spr_arrowleft", .depth = -10});
   r.add_ready_hook(set_up_map);
 }
 

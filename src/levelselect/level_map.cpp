@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "common/kinds.h"
+#include "common/overlay.h"
 #include "common/sound.h"
+#include "levelselect/kinds.h"
 #include "progress/progress.h"
 #include "shell/scenes.h"
 
@@ -10,9 +13,9 @@ namespace carom::levelselect {
 
 namespace {
 
-constexpr const char* kButton = "levelgotoButton";
-constexpr const char* kLock = "levelLock";
-constexpr const char* kTracker = "pointer";
+constexpr KindId kButton = kinds::levelgotoButton;
+constexpr KindId kLock = kinds::levelLock;
+constexpr KindId kTracker = kinds::pointer;
 constexpr double kLockScale = 1.04;
 
 // Where a button's level number is written, relative to the button.
@@ -119,6 +122,7 @@ void set_up_map(World& w) {
   w.create(kTracker, w.pointer().x, w.pointer().y);
   levelselectionstars(w);
   levellock(w);
+  w.each(kinds::homebutton, [&](Instance& home) { static_cast<HomeButton&>(home).stand_on_map(w, kinds::move); });
 }
 
 }  // namespace carom::levelselect

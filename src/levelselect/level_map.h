@@ -59,7 +59,8 @@ void levellock(World& w);
 void gotolevel(World& w);
 
 // The map's own set-up once its placed instances exist: the tracker, then the
-// star marks and the locks from the flags in memory.
+// star marks and the locks from the flags in memory; the home button then
+// travels with the page scroller.
 void set_up_map(World& w);
 
 }  // namespace carom::levelselect

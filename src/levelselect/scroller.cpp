@@ -1,6 +1,7 @@
 #include "levelselect/scroller.h"
 
 #include "ads/placement.h"
+#include "levelselect/kinds.h"
 
 namespace carom::levelselect {
 
@@ -38,14 +39,14 @@ void Mover::on_update(World& w) {
 }
 
 void ArrowRight::on_create(World& w) {
-  follower_.take(w, *this);
+  follower_.take(w, *this, kinds::move);
   if (ads::has_adverts(w)) ads::banner_bottom_centre(w);
 }
 
 // A press arms every stop ahead except the one where the view stands, disarms
 // the stops of the other way, and always arms the far end.
 void ArrowRight::on_release(World& w) {
-  Instance* mover = w.first("move");
+  Instance* mover = w.first(kinds::move);
   if (!mover) return;
   const Pages p(w);
   const double left = w.view().left;
@@ -58,8 +59,10 @@ void ArrowRight::on_release(World& w) {
   if (f.third == 1) f.third = 0;
 }
 
+void ArrowLeft::on_create(World& w) { follower_.take(w, *this, kinds::move); }
+
 void ArrowLeft::on_release(World& w) {
-  Instance* mover = w.first("move");
+  Instance* mover = w.first(kinds::move);
   if (!mover) return;
   const Pages p(w);
   const double left = w.view().left;

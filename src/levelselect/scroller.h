@@ -42,7 +42,7 @@ class ArrowRight final : public Instance {
 
 class ArrowLeft final : public Instance {
  public:
-  void on_create(World& w) override { follower_.take(w, *this); }
+  void on_create(World& w) override;
   void on_update(World& w) override { follower_.follow(w, *this); }
   void on_release(World& w) override;
 

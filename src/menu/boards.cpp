@@ -1,5 +1,7 @@
 #include "menu/boards.h"
 
+#include "menu/kinds.h"
+
 namespace carom {
 
 namespace {
@@ -27,7 +29,7 @@ constexpr BoardText kInstructionTexts[] = {
 const Board kCredits{{760, 122}, kCreditTexts};
 const Board kInstructions{{757, 125}, kInstructionTexts};
 
-bool menu_live(World& w) { return w.exists("menuTitle"); }
+bool menu_live(World& w) { return w.exists(kinds::menuTitle); }
 
 }  // namespace
 
@@ -51,16 +53,16 @@ void BoardButton::on_timer(World& w, int timer) {
 void BoardButton::open_board(World& w) {
   const double cx = w.scene_width() / 2.0, cy = w.scene_height() / 2.0;
   w.deactivate_all();
-  w.create("hoverBoard", cx, cy)->depth = kBoardDepth;
-  w.create("closeButton", board_.close.x, board_.close.y)->depth = kCloseDepth;
-  auto* title = static_cast<BoardButton*>(w.create(kind(), cx, kTitleY));
+  w.create(kinds::hoverBoard, cx, cy)->depth = kBoardDepth;
+  w.create(kinds::closeButton, board_.close.x, board_.close.y)->depth = kCloseDepth;
+  auto* title = static_cast<BoardButton*>(w.create(kind_info(), cx, kTitleY));
   title->set_scale(kTitleScale);
   title->title_ = true;
 }
 
 void BoardButton::on_draw(World& w) {
   w.draw_self(*this);
-  if (!w.exists("hoverBoard")) return;
+  if (!w.exists(kinds::hoverBoard)) return;
   const double cx = w.scene_width() / 2.0, cy = w.scene_height() / 2.0;
   for (const BoardText& t : board_.texts) w.draw_text(t.font, t.text, cx + t.dx, cy + t.dy, t.colour, t.align);
 }

@@ -1,6 +1,7 @@
 #include "menu/menu_screen.h"
 
 #include "ads/placement.h"
+#include "menu/kinds.h"
 #include "menu/settings_overlay.h"
 #include "progress/progress.h"
 
@@ -19,7 +20,7 @@ constexpr double kBallSquash = 0.6;
 bool menu_leaving(World& w) {
   if (w.change_pending()) return true;
   bool counting = false;
-  w.each("playButton", [&](Instance& in) { counting = counting || static_cast<PlayButton&>(in).counting_down(); });
+  w.each(kinds::playButton, [&](Instance& in) { counting = counting || static_cast<PlayButton&>(in).counting_down(); });
   return counting;
 }
 
@@ -57,7 +58,7 @@ void SettingsButton::act(World& w) { open_settings(w); }
 void MenuBall::on_create(World& w) {
   // Every ball that exists so far, this one included, goes up once more: the
   // earliest-created balls start highest, and the six bounce out of step.
-  w.each("menuball", [&](Instance& ball) { ball.y -= w.random_range(kBallRaiseMin, kBallRaiseMax); });
+  w.each(kinds::menuball, [&](Instance& ball) { ball.y -= w.random_range(kBallRaiseMin, kBallRaiseMax); });
   w.randomize();
   set_vspeed(kBallStartSpeed);
   gravity = kBallGravity;
@@ -69,7 +70,7 @@ void MenuBall::on_update(World& w) {
     gravity = 0;
     return;
   }
-  if (w.overlaps_kind(*this, "platform")) {
+  if (w.overlaps_kind(*this, kinds::platform)) {
     gravity = 0;
     set_vspeed(-w.random_range(kBallThrowMin, kBallThrowMax));
     w.randomize();

@@ -1,5 +1,7 @@
 #include "menu/settings_overlay.h"
 
+#include "common/kinds.h"
+#include "menu/kinds.h"
 #include "progress/progress.h"
 
 namespace carom {
@@ -16,20 +18,21 @@ Centre centre(const World& w) { return {w.scene_width() / 2.0, w.scene_height() 
 
 // The overlay's pieces, placed about the scene centre, in creation order.
 struct Piece {
-  const char* kind;
+  KindId kind;
   double dx, dy;
   bool at_origin;  // the dimmer covers the scene from its corner
 };
 constexpr Piece kOverlay[] = {
-    {"blackscreen", 0, 0, true},   {"pausemenu", 0, 0, false},     {"checkboxso", 30, -60, false},
-    {"checkboxsa", 60, 20, false}, {"closeButton", 132, -176, false},
+    {kinds::blackscreen, 0, 0, true},   {kinds::pausemenu, 0, 0, false},
+    {kinds::checkboxso, 30, -60, false}, {kinds::checkboxsa, 60, 20, false},
+    {kinds::closeButton, 132, -176, false},
 };
 
 // What the close button removes when it closes the settings overlay.
-constexpr const char* kOverlayKinds[] = {"pausemenu", "blackscreen", "checkboxso", "checkboxsa"};
+constexpr KindId kOverlayKinds[] = {kinds::pausemenu, kinds::blackscreen, kinds::checkboxso, kinds::checkboxsa};
 // ... and when it closes a board: the board and its title (the menu's own
 // buttons of these kinds are deactivated and stay).
-constexpr const char* kBoardKinds[] = {"hoverBoard", "instructButton", "creditButton"};
+constexpr KindId kBoardKinds[] = {kinds::hoverBoard, kinds::instructButton, kinds::creditButton};
 
 struct Label {
   const char* text;
@@ -84,7 +87,7 @@ void ResetCheckbox::on_release(World&) {
 
 void ResetCheckbox::on_timer(World& w, int) {
   const Centre c = centre(w);
-  w.create("reset", c.x, c.y);
+  w.create(kinds::reset, c.x, c.y);
   image_index = 0;
   // Only the file goes: the flags in memory keep their values until the play
   // button reloads them.
@@ -105,10 +108,10 @@ void ResetNotice::on_timer(World& w, int) { w.destroy(*this); }
 
 void CloseButton::act(World& w) {
   w.flags.pause = 0;
-  if (w.exists("hoverBoard")) {
-    for (const char* k : kBoardKinds) w.destroy_all(k);
+  if (w.exists(kinds::hoverBoard)) {
+    for (KindId k : kBoardKinds) w.destroy_all(k);
   } else {
-    for (const char* k : kOverlayKinds) w.destroy_all(k);
+    for (KindId k : kOverlayKinds) w.destroy_all(k);
   }
   w.activate_all();
   w.destroy(*this);
@@ -116,7 +119,7 @@ void CloseButton::act(World& w) {
 
 void CloseButton::on_draw(World& w) {
   w.draw_self(*this);
-  if (!w.exists("pausemenu")) return;
+  if (!w.exists(kinds::pausemenu)) return;
   const Centre c = centre(w);
   for (const Label& l : kLabels) w.draw_text("fnt_small", l.text, c.x + l.dx, c.y + l.dy, colours::red, Align::center);
 }

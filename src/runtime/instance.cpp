@@ -10,6 +10,8 @@ namespace carom {
 
 const std::string& Instance::kind() const { return kind_->name; }
 
+bool Instance::is(KindId k) const { return kind_->tag == k.tag(); }
+
 void Instance::on_draw(World& w) { w.draw_self(*this); }
 
 void Instance::update_components() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/geometry.h"
+#include "runtime/kind_id.h"
 
 namespace carom {
 
@@ -44,6 +45,7 @@ class Instance {
   const std::string& kind() const;
   const KindInfo& kind_info() const { return *kind_; }
   bool is(const KindInfo& k) const { return kind_ == &k; }
+  bool is(KindId k) const;
   const std::string& role() const { return role_; }
   bool active() const { return active_; }
   bool destroyed() const { return destroyed_; }

@@ -5,10 +5,12 @@
 
 namespace carom {
 
-void Registry::add_kind(const std::string& name, KindDef def, std::function<std::unique_ptr<Instance>()> make) {
-  assert(!by_name_.count(name) && "kind registered twice");
+KindId Registry::add_kind(const KindTag& tag, KindDef def, std::function<std::unique_ptr<Instance>()> make) {
+  const std::string name = tag.name;
+  assert(!by_name_.count(name) && !by_tag_.count(&tag) && "kind registered twice");
   auto k = std::make_unique<KindInfo>();
   k->index = static_cast<int>(kinds_.size());
+  k->tag = &tag;
   k->name = name;
   k->sprite = std::move(def.sprite);
   k->depth = def.depth;
@@ -16,7 +18,9 @@ void Registry::add_kind(const std::string& name, KindDef def, std::function<std:
   k->role = std::move(def.role);
   k->make = std::move(make);
   by_name_[name] = k.get();
+  by_tag_[&tag] = k.get();
   kinds_.push_back(std::move(k));
+  return tag;
 }
 
 const KindInfo* Registry::find(const std::string& name) const {
@@ -28,6 +32,12 @@ const KindInfo& Registry::get(const std::string& name) const {
   const KindInfo* k = find(name);
   if (!k) throw std::logic_error("unknown kind: " + name);
   return *k;
+}
+
+const KindInfo& Registry::get(KindId id) const {
+  auto it = by_tag_.find(id.tag());
+  if (it == by_tag_.end()) throw std::logic_error(std::string("kind not registered: ") + id.name());
+  return *it->second;
 }
 
 std::vector<const KindInfo*> Registry::all() const {

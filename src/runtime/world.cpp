@@ -310,7 +310,7 @@ Instance* World::create_with(const KindInfo& kind, double x, double y, const Pla
 
 void World::destroy(Instance& inst) { inst.destroyed_ = true; }
 
-void World::destroy_all(const std::string& kind) {
+void World::destroy_all(KindId kind) {
   each(kind, [&](Instance& in) { destroy(in); });
 }
 
@@ -322,39 +322,35 @@ void World::activate_all() {
   for (auto& p : instances_) p->active_ = true;
 }
 
-bool World::exists(const std::string& kind) const { return count(kind) > 0; }
+bool World::exists(KindId kind) const { return count(kind) > 0; }
 
-int World::count(const std::string& kind) const {
-  const KindInfo& k = kinds_.get(kind);
+int World::count(KindId kind) const {
   int c = 0;
   for (const auto& p : instances_) {
-    if (p->is(k) && live(*p)) ++c;
+    if (p->kind_->tag == kind.tag() && live(*p)) ++c;
   }
   return c;
 }
 
-Instance* World::first(const std::string& kind) {
-  const KindInfo& k = kinds_.get(kind);
+Instance* World::first(KindId kind) {
   for (auto& p : instances_) {
-    if (p->is(k) && live(*p)) return p.get();
+    if (p->kind_->tag == kind.tag() && live(*p)) return p.get();
   }
   return nullptr;
 }
 
-Instance* World::with_role(const std::string& kind, const std::string& role) {
-  const KindInfo& k = kinds_.get(kind);
+Instance* World::with_role(KindId kind, const std::string& role) {
   for (auto& p : instances_) {
-    if (p->is(k) && live(*p) && p->role_ == role) return p.get();
+    if (p->kind_->tag == kind.tag() && live(*p) && p->role_ == role) return p.get();
   }
   return nullptr;
 }
 
-bool World::overlaps_kind(const Instance& inst, const std::string& kind) const {
+bool World::overlaps_kind(const Instance& inst, KindId kind) const {
   if (!inst.sprite_) return false;
-  const KindInfo& k = kinds_.get(kind);
   const Shape& s = inst.shape();
   for (const auto& p : instances_) {
-    if (p.get() == &inst || !p->is(k) || !live(*p) || !p->sprite_) continue;
+    if (p.get() == &inst || p->kind_->tag != kind.tag() || !live(*p) || !p->sprite_) continue;
     if (overlaps(s, p->shape())) return true;
   }
   return false;

@@ -80,34 +80,33 @@ class World {
   // --- Instances ---------------------------------------------------------------
   // Creates an instance and runs its creation handler at once.
   Instance* create(const KindInfo& kind, double x, double y);
-  Instance* create(const std::string& kind, double x, double y) { return create(kinds_.get(kind), x, y); }
+  Instance* create(KindId kind, double x, double y) { return create(kinds_.get(kind), x, y); }
   template <typename T>
-  T* create(const std::string& kind, double x, double y) {
+  T* create(KindId kind, double x, double y) {
     return static_cast<T*>(create(kind, x, y));
   }
   // Marks an instance destroyed; it is removed at a safe point of the frame.
   void destroy(Instance& inst);
-  void destroy_all(const std::string& kind);
+  void destroy_all(KindId kind);
   void deactivate_all();
   void activate_all();
 
   // Calls f for every active instance of a kind, in creation order.
   template <typename F>
-  void each(const std::string& kind, F&& f) {
-    const KindInfo& k = kinds_.get(kind);
+  void each(KindId kind, F&& f) {
     const size_t n = instances_.size();
     for (size_t i = 0; i < n; ++i) {
       Instance& in = *instances_[i];
-      if (in.is(k) && in.active_ && !in.destroyed_) f(in);
+      if (in.kind_->tag == kind.tag() && in.active_ && !in.destroyed_) f(in);
     }
   }
-  bool exists(const std::string& kind) const;
-  int count(const std::string& kind) const;
-  Instance* first(const std::string& kind);
+  bool exists(KindId kind) const;
+  int count(KindId kind) const;
+  Instance* first(KindId kind);
   // The active instance of a kind with a role ("brick 2"), if any.
-  Instance* with_role(const std::string& kind, const std::string& role);
+  Instance* with_role(KindId kind, const std::string& role);
   // Does the instance's shape, at its position, overlap an active instance of the kind?
-  bool overlaps_kind(const Instance& inst, const std::string& kind) const;
+  bool overlaps_kind(const Instance& inst, KindId kind) const;
   const std::vector<std::unique_ptr<Instance>>& instances() const { return instances_; }
   const Registry& kinds() const { return kinds_; }
   const Assets& assets() const { return assets_; }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "runtime/world.h"
+
 namespace carom {
 
 View fit_view(int display_width, int display_height) {
@@ -21,6 +23,11 @@ View fit_view(int display_width, int display_height) {
   v.top = kReferenceHeight / 2.0 - vh / 2.0;
   v.port = {0, 0, display_width, display_height};
   return v;
+}
+
+void fit_every_scene(World& w, int display_width, int display_height) {
+  const View v = fit_view(display_width, display_height);
+  for (int pos = 1; pos < w.scene_count(); ++pos) w.set_scene_view(pos, v);
 }
 
 }  // namespace carom

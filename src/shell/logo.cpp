@@ -1,6 +1,7 @@
 #include "shell/logo.h"
 
 #include "common/sound.h"
+#include "shell/kinds.h"
 
 namespace carom {
 
@@ -32,7 +33,7 @@ void LogoControl::on_update(World& w) {
 
 void LogoControl::on_timer(World& w, int timer) {
   if (timer == kShowFlashes) {
-    w.each("logoflash", [](Instance& flash) { flash.visible = true; });
+    w.each(kinds::logoflash, [](Instance& flash) { flash.visible = true; });
   } else if (timer == kToMenu) {
     w.go_to("rm_menu");
   }

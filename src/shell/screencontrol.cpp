@@ -26,8 +26,7 @@ void ScreenControl::on_timer(World& w, int) {
   const bool desktop = is_desktop(w.system().os());
   const int dw = desktop ? kDesktopWidth : w.system().display_width();
   const int dh = desktop ? kDesktopHeight : w.system().display_height();
-  const View v = fit_view(dw, dh);
-  for (int pos = 1; pos < w.scene_count(); ++pos) w.set_scene_view(pos, v);
+  fit_every_scene(w, dw, dh);
   w.go_to("rm_logo");
 }
 

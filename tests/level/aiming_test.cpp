@@ -1,6 +1,7 @@
 // Aiming and launch: the arrow follows the pointer, a release shoots the ball
 // once from 12 pixels right of the arrow, and a frozen level launches nothing.
 #include "level/level_game.h"
+#include "level/kinds.h"
 
 namespace carom::testing {
 namespace {
@@ -14,19 +15,19 @@ TEST(Aiming, ArrowFollowsThePointerAndAReleaseShootsOnce) {
 
   g.release(100, 320);  // straight to the left
   g.step();
-  ASSERT_EQ(g.count("ball"), 1);
-  EXPECT_EQ(g.count("arrow_ball"), 0);
+  ASSERT_EQ(g.count(kinds::ball), 1);
+  EXPECT_EQ(g.count(kinds::arrow_ball), 0);
   Instance& ball = g.the("ball");
   // Created at (212, 320) whatever the aim, then moved once by 7 to the left.
   EXPECT_DOUBLE_EQ(ball.x, 212 - 7);
   EXPECT_DOUBLE_EQ(ball.y, 320);
   EXPECT_DOUBLE_EQ(ball.speed(), 7);
   EXPECT_DOUBLE_EQ(ball.direction(), 180);
-  EXPECT_EQ(g.count("touch"), 1);  // it stays, with nothing left to launch
+  EXPECT_EQ(g.count(kinds::touch), 1);  // it stays, with nothing left to launch
 
   g.release(500, 320);
   g.step();
-  EXPECT_EQ(g.count("ball"), 1);
+  EXPECT_EQ(g.count(kinds::ball), 1);
 }
 
 TEST(Aiming, ReleaseWithoutAnArrowMakesNoBall) {
@@ -36,8 +37,8 @@ TEST(Aiming, ReleaseWithoutAnArrowMakesNoBall) {
   g.enter("rm_level3");
   g.release(400, 300);
   g.step();
-  EXPECT_EQ(g.count("ball"), 0);
-  EXPECT_EQ(g.count("kill_brick"), 1);
+  EXPECT_EQ(g.count(kinds::ball), 0);
+  EXPECT_EQ(g.count(kinds::kill_brick), 1);
 }
 
 TEST(Aiming, ReleaseOverThePauseButtonPausesAndLaunchesNothing) {
@@ -46,9 +47,9 @@ TEST(Aiming, ReleaseOverThePauseButtonPausesAndLaunchesNothing) {
   g.step(5);
   g.tap(180, 140);  // the pause button
   EXPECT_EQ(g.w().flags.pause2, 1);
-  EXPECT_EQ(g.count("ball"), 0);
-  EXPECT_EQ(g.count("touch"), 0);
-  EXPECT_EQ(g.count("arrow_ball"), 1);
+  EXPECT_EQ(g.count(kinds::ball), 0);
+  EXPECT_EQ(g.count(kinds::touch), 0);
+  EXPECT_EQ(g.count(kinds::arrow_ball), 1);
 }
 
 // Three frames after its creation the arrow is set to point right; a running

@@ -1,6 +1,7 @@
 // The ball and the level frame: flight, bounces and their sound, death on the
 // lethal kinds, the bars at the edges of the fitted view, and the music.
 #include "level/level_game.h"
+#include "level/kinds.h"
 
 namespace carom::testing {
 namespace {
@@ -22,11 +23,11 @@ TEST_P(LethalPair, KillSoundsAndRestart) {
   f.write("rm_level3", scene);
   LevelGame g({.scene_dir = f.dir()});
   g.enter("rm_level3");
-  g.w().create("ball", 500, 320);
+  g.w().create(kinds::ball, 500, 320);
   g.forget_sounds();
   g.step();
   EXPECT_EQ(g.started("snd_ballkill"), c.kill_sounds);
-  EXPECT_EQ(g.count("ball"), 0) << "the level restarts";
+  EXPECT_EQ(g.count(kinds::ball), 0) << "the level restarts";
   EXPECT_EQ(g.count(c.kinds[0]), static_cast<int>(std::count(c.kinds.begin(), c.kinds.end(), c.kinds[0])));
 }
 
@@ -48,7 +49,7 @@ TEST(Ball, LethalContactWhileFrozenDoesNothing) {
   LevelGame g({.scene_dir = f.dir()});
   g.enter("rm_level3");
   g.w().flags.pause2 = 1;
-  Instance* ball = g.w().create("ball", 500, 320);
+  Instance* ball = g.w().create(kinds::ball, 500, 320);
   g.forget_sounds();
   g.step(3);
   EXPECT_EQ(g.started("snd_ballkill"), 0);
@@ -79,7 +80,7 @@ TEST(Ball, BouncesOffTheBarsAtSevenAndTheLeftBarSilently) {
   // Off the left bar: no sound.
   g.w().destroy(ball);
   g.step();
-  Instance* left = g.w().create("ball", 160, 300);
+  Instance* left = g.w().create(kinds::ball, 160, 300);
   left->set_motion(180, 7);
   g.forget_sounds();
   g.step(3);
@@ -93,7 +94,7 @@ TEST(Ball, BounceDuringTheBounceSoundIsSilent) {
   f.write("rm_level3", {{"bounce_brick", 400, 276, "", 10, 1}, {"bounce_brick", 400, 364, "", 10, 1}});
   LevelGame g({.scene_dir = f.dir()});
   g.enter("rm_level3");
-  Instance* ball = g.w().create("ball", 400, 320);
+  Instance* ball = g.w().create(kinds::ball, 400, 320);
   ball->set_motion(80, 7);
   g.game().audio().take_played();
   std::vector<long> bounces, sounds;

@@ -1,6 +1,7 @@
 // The collectible stars: taken by the ball and saved at once, the flags in
 // memory waiting for the next reload, and the moving stars of levels 40 and 49.
 #include "level/level_game.h"
+#include "level/kinds.h"
 
 namespace carom::testing {
 namespace {
@@ -26,8 +27,8 @@ TEST(Collectibles, TakenStarsAreSavedAtOnceWithOneSound) {
     g.release(500, 320);
     g.forget_sounds();
     g.step(30);  // both taken, 4 frames apart
-    EXPECT_EQ(g.count("collection1"), 0);
-    EXPECT_EQ(g.count("collection2"), 0);
+    EXPECT_EQ(g.count(kinds::collection1), 0);
+    EXPECT_EQ(g.count(kinds::collection2), 0);
     EXPECT_EQ(g.started("snd_collect"), sound);
     EXPECT_EQ(g.saved("Level31"), 1);
     EXPECT_EQ(g.saved("Level32"), 1);
@@ -47,13 +48,13 @@ TEST(Collectibles, RestartShowsTakenStarsUntilTheFlagsAreReloaded) {
     g.enter("rm_level3");
     g.release(500, 320);
     g.step();
-    ASSERT_EQ(g.count("ball"), 1);
+    ASSERT_EQ(g.count(kinds::ball), 1);
     int frames = 0;
-    while (g.count("ball") == 1 && frames++ < 100) g.step();  // the ball dies on the kill brick
-    ASSERT_EQ(g.count("arrow_ball"), 1) << "restarted";
+    while (g.count(kinds::ball) == 1 && frames++ < 100) g.step();  // the ball dies on the kill brick
+    ASSERT_EQ(g.count(kinds::arrow_ball), 1) << "restarted";
     g.step();
-    EXPECT_EQ(g.count("collection1"), brick ? 0 : 1);
-    EXPECT_EQ(g.count("collection2"), brick ? 0 : 1);
+    EXPECT_EQ(g.count(kinds::collection1), brick ? 0 : 1);
+    EXPECT_EQ(g.count(kinds::collection2), brick ? 0 : 1);
     EXPECT_EQ(g.w().flags.collectible(3, 1), brick ? 1 : 0);
   }
 }
@@ -66,13 +67,13 @@ TEST(Collectibles, TakenInEarlierVisitsTheyAreGoneBeforeTheFirstDraw) {
   g.w().flags.collectible(7, 2) = 1;
   g.enter("rm_level7");
   g.step();  // the first frame: updates come before drawing
-  EXPECT_EQ(g.count("collection1"), 0);
-  EXPECT_EQ(g.count("collection2"), 0);
+  EXPECT_EQ(g.count(kinds::collection1), 0);
+  EXPECT_EQ(g.count(kinds::collection2), 0);
   // The flags of another level remove nothing here.
   g.enter("rm_level8");
   g.step();
-  EXPECT_EQ(g.count("collection1"), 1);
-  EXPECT_EQ(g.count("collection2"), 1);
+  EXPECT_EQ(g.count(kinds::collection1), 1);
+  EXPECT_EQ(g.count(kinds::collection2), 1);
 }
 
 TEST(Collectibles, TurnAtEightTenthsTheirSize) {

@@ -2,12 +2,14 @@
 // the next level and the three buttons of the level-complete board.
 #include "level/completion.h"
 #include "level/level_game.h"
+#include "common/kinds.h"
+#include "level/kinds.h"
 
 namespace carom::testing {
 namespace {
 
 // A ball that touches the exit bar (816 … 840 at a 3:2 display) in the next frame.
-Instance* ball_at_the_exit(LevelGame& g, double y = 320) { return g.w().create("ball", 800, y); }
+Instance* ball_at_the_exit(LevelGame& g, double y = 320) { return g.w().create(kinds::ball, 800, y); }
 
 struct Pos {
   double x, y;
@@ -29,8 +31,8 @@ TEST(Completion, ReachingTheExitFreezesTheLevelAndShowsTheBoard) {
   while (g.w().flags.pause2 == 0 && frames++ < 200) g.step();
   ASSERT_EQ(g.w().flags.pause2, 1);
   EXPECT_EQ(g.started("snd_levelComplete"), 1);
-  EXPECT_EQ(g.count("exitbar"), 0);
-  EXPECT_EQ(g.count("blackscreen"), 1);
+  EXPECT_EQ(g.count(kinds::exitbar), 0);
+  EXPECT_EQ(g.count(kinds::blackscreen), 1);
   const std::pair<const char*, Pos> board[] = {
       {"LevelCompleteMenu", {480, 320}}, {"ButtonLevels", {478, 425}}, {"restart", {381, 425}},
       {"ButtonNextLevel", {575, 425}},   {"BoardStarBig", {474, 279}},
@@ -41,7 +43,7 @@ TEST(Completion, ReachingTheExitFreezesTheLevelAndShowsTheBoard) {
     EXPECT_DOUBLE_EQ(g.the(kind).y, at.y) << kind;
   }
   // The star on the line was taken on the way: it counts on this board.
-  EXPECT_EQ(g.count("BoardStarSmall"), 1);
+  EXPECT_EQ(g.count(kinds::BoardStarSmall), 1);
 
   const auto& texts = g.game().canvas().texts();
   ASSERT_EQ(texts.size(), 1u);
@@ -100,7 +102,7 @@ TEST(Completion, LevelpassOutsideTheLevelsCreatesNothing) {
   g.enter("rm_menu");
   g.w().flags.collectible(1, 1) = 1;
   levelpass(g.w());
-  EXPECT_EQ(g.count("BoardStarSmall"), 0);
+  EXPECT_EQ(g.count(kinds::BoardStarSmall), 0);
 }
 
 struct UnlockCase {
@@ -120,7 +122,7 @@ TEST(Completion, OnlyTheHighestLevelUnlocksTheNext) {
     EXPECT_EQ(g.w().flags.templevel, c.level);
     EXPECT_EQ(g.w().flags.gamelevel, c.after);
     EXPECT_EQ(g.saved("Level"), c.saved);
-    EXPECT_EQ(g.count("LevelCompleteMenu"), 1) << "the board looks the same";
+    EXPECT_EQ(g.count(kinds::LevelCompleteMenu), 1) << "the board looks the same";
   }
 }
 
@@ -135,15 +137,15 @@ TEST(Completion, StarTakenBeforeADeathCountsOnceTheExitReloadsTheFlags) {
   g.enter("rm_level3");
   g.release(500, 320);
   g.step(60);  // taken, then dead on the brick
-  ASSERT_EQ(g.count("arrow_ball"), 1);
+  ASSERT_EQ(g.count(kinds::arrow_ball), 1);
   g.step();
-  ASSERT_EQ(g.count("collection1"), 1) << "shows again: no reload yet";
+  ASSERT_EQ(g.count(kinds::collection1), 1) << "shows again: no reload yet";
   ball_at_the_exit(g, 480);
   g.step();
-  EXPECT_EQ(g.count("BoardStarSmall"), 1);
-  EXPECT_EQ(g.count("collection1"), 1);
+  EXPECT_EQ(g.count(kinds::BoardStarSmall), 1);
+  EXPECT_EQ(g.count(kinds::collection1), 1);
   g.step();
-  EXPECT_EQ(g.count("collection1"), 0) << "removed at the next frame update";
+  EXPECT_EQ(g.count(kinds::collection1), 0) << "removed at the next frame update";
 }
 
 TEST(Completion, StarTakenAfterTheBoardIsSavedButNotCounted) {
@@ -160,9 +162,9 @@ TEST(Completion, StarTakenAfterTheBoardIsSavedButNotCounted) {
   // The resting ball is reached by the star: drag the star onto it.
   g.the("collection2").y = 320;
   g.step();
-  EXPECT_EQ(g.count("collection2"), 0);
+  EXPECT_EQ(g.count(kinds::collection2), 0);
   EXPECT_EQ(g.saved("Level32"), 1);
-  EXPECT_EQ(g.count("BoardStarSmall"), 0);
+  EXPECT_EQ(g.count(kinds::BoardStarSmall), 0);
 }
 
 TEST(Completion, NextLevelButtonGoesOnSixFramesAfterItsRelease) {
@@ -215,10 +217,10 @@ TEST(Completion, RestartButtonPlaysTheLevelAgainAtTheEndOfTheFrame) {
   g.release(381, 425);
   g.step();
   EXPECT_EQ(g.w().flags.pause2, 0);
-  EXPECT_EQ(g.count("LevelCompleteMenu"), 0);
-  EXPECT_EQ(g.count("exitbar"), 1);
-  EXPECT_EQ(g.count("ball"), 0);
-  EXPECT_EQ(g.count("arrow_ball"), 1);
+  EXPECT_EQ(g.count(kinds::LevelCompleteMenu), 0);
+  EXPECT_EQ(g.count(kinds::exitbar), 1);
+  EXPECT_EQ(g.count(kinds::ball), 0);
+  EXPECT_EQ(g.count(kinds::arrow_ball), 1);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/headless_game.h"
+#include "level/kinds.h"
 
 namespace carom::testing {
 
@@ -131,20 +132,26 @@ class LevelGame {
     step();
   }
 
-  Instance* one(const std::string& kind) { return w().first(kind); }
-  Instance& the(const std::string& kind) {
+  // Kinds by handle, or by the name the scene files and the dump use.
+  KindId kind_named(const std::string& name) { return w().kinds().get(name).id(); }
+  Instance* one(KindId kind) { return w().first(kind); }
+  Instance* one(const std::string& kind) { return one(kind_named(kind)); }
+  Instance& the(KindId kind) {
     Instance* in = w().first(kind);
-    EXPECT_NE(in, nullptr) << "no " << kind;
-    if (!in) throw std::runtime_error("no " + kind);
+    EXPECT_NE(in, nullptr) << "no " << kind.name();
+    if (!in) throw std::runtime_error(std::string("no ") + kind.name());
     return *in;
   }
-  int count(const std::string& kind) { return w().count(kind); }
-  Instance* brick(int n) { return w().with_role("kill_brick", "brick " + std::to_string(n)); }
-  std::vector<Instance*> all(const std::string& kind) {
+  Instance& the(const std::string& kind) { return the(kind_named(kind)); }
+  int count(KindId kind) { return w().count(kind); }
+  int count(const std::string& kind) { return count(kind_named(kind)); }
+  Instance* brick(int n) { return w().with_role(kinds::kill_brick, "brick " + std::to_string(n)); }
+  std::vector<Instance*> all(KindId kind) {
     std::vector<Instance*> out;
     w().each(kind, [&](Instance& in) { out.push_back(&in); });
     return out;
   }
+  std::vector<Instance*> all(const std::string& kind) { return all(kind_named(kind)); }
 
   // How often a sound was started since the last call.
   int started(const std::string& sound) {

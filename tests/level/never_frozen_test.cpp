@@ -1,6 +1,8 @@
 // A level never starts frozen: however a level scene is entered or restarted,
 // the player can launch and pause in it.
 #include "level/level_game.h"
+#include "common/kinds.h"
+#include "level/kinds.h"
 
 namespace carom::testing {
 namespace {
@@ -9,14 +11,14 @@ namespace {
 // restart a release launches the ball.
 void expect_playable(LevelGame& g) {
   EXPECT_EQ(g.w().flags.pause2, 0);
-  EXPECT_EQ(g.count("arrow_ball"), 1);
+  EXPECT_EQ(g.count(kinds::arrow_ball), 1);
   g.release(600, 320);
   g.step();
-  EXPECT_EQ(g.count("ball"), 1) << "launched";
+  EXPECT_EQ(g.count(kinds::ball), 1) << "launched";
   g.release(180, 140);
   g.step();
   EXPECT_EQ(g.w().flags.pause2, 1) << "paused";
-  EXPECT_EQ(g.count("pausemenu"), 1);
+  EXPECT_EQ(g.count(kinds::pausemenu), 1);
 }
 
 TEST(NeverFrozen, DeathAndExitInOneFrame) {
@@ -32,12 +34,12 @@ TEST(NeverFrozen, DeathAndExitInOneFrame) {
                         {"arrow_ball", 200, 320}});
   LevelGame g({.scene_dir = f.dir()});
   g.enter("rm_level3");
-  g.w().create("ball", 800, 320);
+  g.w().create(kinds::ball, 800, 320);
   g.forget_sounds();
   g.step();
   EXPECT_EQ(g.started("snd_ballkill"), 1);
   EXPECT_EQ(g.started("snd_levelComplete"), 1);
-  EXPECT_EQ(g.count("LevelCompleteMenu"), 0) << "restarted";
+  EXPECT_EQ(g.count(kinds::LevelCompleteMenu), 0) << "restarted";
   expect_playable(g);
 }
 
@@ -46,14 +48,14 @@ TEST(NeverFrozen, DeathAndExitInOneFrame) {
 TEST(NeverFrozen, PausedDuringTheWaitOfTheNextLevelButton) {
   LevelGame g;
   g.enter("rm_level1");
-  g.w().create("ball", 800, 320);
+  g.w().create(kinds::ball, 800, 320);
   g.step();
   g.release(575, 425);  // next level
   g.step(2);
   g.release(180, 140);  // pause
   g.step();
   ASSERT_EQ(g.w().flags.pause2, 1);
-  ASSERT_EQ(g.count("pausemenu"), 1);
+  ASSERT_EQ(g.count(kinds::pausemenu), 1);
   g.step(4);
   ASSERT_EQ(g.w().scene_name(), "rm_level2");
   expect_playable(g);

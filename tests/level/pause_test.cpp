@@ -1,6 +1,8 @@
 // The in-level pause: the pause button, the resume timing that launches no
 // stray ball, the restart, home and levels buttons, and the banner.
 #include "level/level_game.h"
+#include "common/kinds.h"
+#include "level/kinds.h"
 
 namespace carom::testing {
 namespace {
@@ -50,18 +52,18 @@ TEST(Pause, PauseButtonFreezesAndOpensTheMenuInOrder) {
   // Released again while paused: nothing.
   g.forget_sounds();
   pause(g);
-  EXPECT_EQ(g.count("pausemenu"), 1);
+  EXPECT_EQ(g.count(kinds::pausemenu), 1);
   EXPECT_EQ(g.started("snd_buttonclick"), 0);
 }
 
 TEST(Pause, PauseButtonIgnoresReleasesOnTheCompletedLevel) {
   LevelGame g;
   g.enter("rm_level1");
-  g.w().create("ball", 800, 320);
+  g.w().create(kinds::ball, 800, 320);
   g.step();
-  ASSERT_EQ(g.count("LevelCompleteMenu"), 1);
+  ASSERT_EQ(g.count(kinds::LevelCompleteMenu), 1);
   pause(g);
-  EXPECT_EQ(g.count("pausemenu"), 0);
+  EXPECT_EQ(g.count(kinds::pausemenu), 0);
 }
 
 // The resuming release, and the one in the next frame, launch nothing; one 2
@@ -79,21 +81,21 @@ TEST(Pause, ResumeGivesBackTheLaunchTwoFramesLaterAndClosesTheMenuInThree) {
     g.release(480, 236);
     g.step();  // frame R
     EXPECT_EQ(g.w().flags.pause2, 0);
-    EXPECT_EQ(g.count("blackscreen"), 0) << "the dimmer goes at once";
-    EXPECT_EQ(g.count("ball"), 0);
-    EXPECT_EQ(g.count("touch"), 0);
+    EXPECT_EQ(g.count(kinds::blackscreen), 0) << "the dimmer goes at once";
+    EXPECT_EQ(g.count(kinds::ball), 0);
+    EXPECT_EQ(g.count(kinds::touch), 0);
     for (const char* kind : {"pausemenu", "resumebutton", "restartbutton", "homebutton", "ButtonLevels"}) {
       EXPECT_EQ(g.count(kind), 1) << kind;
     }
     if (launch_after == 1) g.release(600, 320);
     g.step();  // R + 1
-    EXPECT_EQ(g.count("touch"), 0);
-    EXPECT_EQ(g.count("ball"), 0);
+    EXPECT_EQ(g.count(kinds::touch), 0);
+    EXPECT_EQ(g.count(kinds::ball), 0);
     if (launch_after == 2) g.release(600, 320);
     g.step();  // R + 2: the new launch control comes first
-    EXPECT_EQ(g.count("ball"), launch_after == 2 ? 1 : 0);
-    EXPECT_EQ(g.count("touch"), 1);
-    EXPECT_EQ(g.count("pausemenu"), 1);
+    EXPECT_EQ(g.count(kinds::ball), launch_after == 2 ? 1 : 0);
+    EXPECT_EQ(g.count(kinds::touch), 1);
+    EXPECT_EQ(g.count(kinds::pausemenu), 1);
     g.step();  // R + 3
     for (const char* kind : {"pausemenu", "resumebutton", "restartbutton", "homebutton", "ButtonLevels"}) {
       EXPECT_EQ(g.count(kind), 0) << kind;
@@ -128,7 +130,7 @@ TEST(Pause, PausedBallIgnoresAHazardThatSweepsIntoIt) {
   g.step(4);
   pause(g);
   Instance& ball = g.the("ball");
-  g.w().create("kill_brick", ball.x, ball.y);
+  g.w().create(kinds::kill_brick, ball.x, ball.y);
   g.forget_sounds();
   g.step(3);
   EXPECT_EQ(g.started("snd_ballkill"), 0);
@@ -143,13 +145,13 @@ TEST(Pause, RestartButtonBringsTheLevelBackUnfrozen) {
   pause(g);
   g.tap(480, 320);
   EXPECT_EQ(g.w().flags.pause2, 0);
-  EXPECT_EQ(g.count("ball"), 0);
-  EXPECT_EQ(g.count("arrow_ball"), 1);
-  EXPECT_EQ(g.count("pausemenu"), 0);
-  EXPECT_EQ(g.count("blackscreen"), 0);
+  EXPECT_EQ(g.count(kinds::ball), 0);
+  EXPECT_EQ(g.count(kinds::arrow_ball), 1);
+  EXPECT_EQ(g.count(kinds::pausemenu), 0);
+  EXPECT_EQ(g.count(kinds::blackscreen), 0);
   g.release(600, 320);
   g.step();
-  EXPECT_EQ(g.count("ball"), 1) << "it can be launched again";
+  EXPECT_EQ(g.count(kinds::ball), 1) << "it can be launched again";
 }
 
 // The home and levels buttons unfreeze the level at once and change the
@@ -177,7 +179,7 @@ TEST(Pause, HomeAndLevelsButtonsLeaveSixFramesLater) {
     g.release(600, 320);
     g.step(4);
     EXPECT_DOUBLE_EQ(ball.x, x + 28);
-    EXPECT_EQ(g.count("ball"), 1);
+    EXPECT_EQ(g.count(kinds::ball), 1);
     g.step();
     EXPECT_EQ(g.w().scene_name(), "rm_level1");
     g.step();

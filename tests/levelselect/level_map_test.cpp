@@ -6,6 +6,7 @@
 #include "levelselect/level_map.h"
 #include "map_game.h"
 #include "shell/fitting.h"
+#include "levelselect/kinds.h"
 
 namespace carom::map_test {
 namespace {
@@ -45,7 +46,7 @@ TEST(LevelMap, StarMarksAndLocksFollowTheFlagsInMemoryAtEntry) {
       EXPECT_EQ(b->sprite_frame(), gamelevel > n ? completed_mark(n) : 0) << "button " << n;
       EXPECT_EQ(g.lock(n) != nullptr, n > gamelevel && n >= 2) << "lock " << n;
     }
-    EXPECT_EQ(g.w().count("levelLock"), std::max(0, 60 - std::max(gamelevel, 1)));
+    EXPECT_EQ(g.w().count(kinds::levelLock), std::max(0, 60 - std::max(gamelevel, 1)));
     // levelNumbers reloaded the level from the file, for the next visit.
     EXPECT_EQ(g.w().flags.gamelevel, 3);
   }
@@ -173,10 +174,10 @@ TEST(LevelMap, SceneHoldsFourPagesOfButtonsWithTheirLocks) {
   World& w = g.w();
   ASSERT_EQ(w.scene_width(), 3840);
   for (const char* kind : {"pointer", "levelNumbers", "move", "arrowleft", "arrowright", "homebutton"}) {
-    EXPECT_EQ(w.count(kind), 1) << kind;
+    EXPECT_EQ(w.count(w.kinds().get(kind).id()), 1) << kind;
   }
-  EXPECT_EQ(w.count("levelgotoButton"), 60);
-  EXPECT_EQ(w.count("levelLock"), 59);
+  EXPECT_EQ(w.count(kinds::levelgotoButton), 60);
+  EXPECT_EQ(w.count(kinds::levelLock), 59);
   const View fitted = fit_view(720, 480);
   for (int n = 1; n <= kLevels; ++n) {
     SCOPED_TRACE(::testing::Message() << "level " << n);
@@ -196,7 +197,7 @@ TEST(LevelMap, SceneHoldsFourPagesOfButtonsWithTheirLocks) {
       EXPECT_EQ(lock.yscale, 1.04);
     }
     // No lock but its own reaches the button: an unlocked button always clicks.
-    w.each("levelLock", [&](Instance& lock) {
+    w.each(kinds::levelLock, [&](Instance& lock) {
       if (lock.role() != b.role()) {
         EXPECT_FALSE(overlaps(lock.shape(), b.shape())) << lock.role();
       }

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "app/headless_game.h"
+#include "levelselect/kinds.h"
 
 namespace carom::map_test {
 
@@ -72,13 +73,14 @@ class MapGame {
   HeadlessGame& game() { return *game_; }
   void step(int n = 1) { game_->step(n); }
 
-  Instance& only(const std::string& kind) {
+  Instance& only(KindId kind) {
     Instance* in = w().first(kind);
-    EXPECT_NE(in, nullptr) << "no " << kind;
+    EXPECT_NE(in, nullptr) << "no " << kind.name();
     return *in;
   }
-  Instance* button(int level) { return w().with_role("levelgotoButton", "level " + std::to_string(level)); }
-  Instance* lock(int level) { return w().with_role("levelLock", "level " + std::to_string(level)); }
+  Instance& only(const std::string& kind) { return only(w().kinds().get(kind).id()); }
+  Instance* button(int level) { return w().with_role(kinds::levelgotoButton, "level " + std::to_string(level)); }
+  Instance* lock(int level) { return w().with_role(kinds::levelLock, "level " + std::to_string(level)); }
 
   // A release of the pointer at a place, seen by the next frame.
   void release_at(double x, double y) { w().push_pointer(PointerAction::release, x, y); }

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "menu/menu_game.h"
+#include "menu/kinds.h"
 
 namespace carom::menu_test {
 namespace {
@@ -90,7 +91,7 @@ TEST(MenuBalls, BounceOffThePlatformSquashedAndHangWhilePaused) {
         EXPECT_GE(-b->vspeed(), 6);
         EXPECT_LE(-b->vspeed(), 7);
         EXPECT_EQ(b->gravity, 0);
-        EXPECT_TRUE(g.world().overlaps_kind(*b, "platform") || b->y < b->yprevious);
+        EXPECT_TRUE(g.world().overlaps_kind(*b, kinds::platform) || b->y < b->yprevious);
       } else {
         EXPECT_EQ(b->yscale, 1);
         EXPECT_EQ(b->gravity, 0.1);

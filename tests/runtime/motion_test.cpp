@@ -12,11 +12,13 @@ using test::TestWorld;
 
 class Plain : public Instance {};
 
+constexpr KindTag block{"block"}, mover{"mover"}, bar_kind{"bar"};
+
 struct Motion : ::testing::Test {
   Motion() {
-    kinds.add<Plain>("block", {.sprite = "spr_block"});
-    kinds.add<Plain>("mover", {.sprite = "spr_mover"});
-    kinds.add<Plain>("bar", {.sprite = "spr_bar"});
+    kinds.add<Plain>(block, {.sprite = "spr_block"});
+    kinds.add<Plain>(mover, {.sprite = "spr_mover"});
+    kinds.add<Plain>(bar_kind, {.sprite = "spr_bar"});
     kinds.resolve();
     assets.sprites["spr_block"] = test::square_sprite("spr_block", 40);
     assets.sprites["spr_mover"] = test::square_sprite("spr_mover", 10);
@@ -56,7 +58,7 @@ TEST_F(Motion, BounceReversesTheComponentOfTheSideItCameFrom) {
   for (const Case& c : cases) {
     TestWorld t(kinds, assets, {scene("a", 400, 400, {place(kinds, "block", 100, 100)})});
     t.world->start();
-    Instance* m = t.world->create("mover", c.from.x, c.from.y);
+    Instance* m = t.world->create(mover, c.from.x, c.from.y);
     m->set_hspeed(c.h);
     m->set_vspeed(c.v);
     const double speed = m->speed();
@@ -64,28 +66,28 @@ TEST_F(Motion, BounceReversesTheComponentOfTheSideItCameFrom) {
     m->yprevious = c.from.y;
     m->x = c.to.x;
     m->y = c.to.y;
-    t.world->bounce(*m, *t.world->first("block"));
+    t.world->bounce(*m, *t.world->first(block));
     EXPECT_NEAR(m->hspeed(), c.want_h, 1e-9) << c.name;
     EXPECT_NEAR(m->vspeed(), c.want_v, 1e-9) << c.name;
     EXPECT_NEAR(m->speed(), speed, 1e-9) << c.name;
-    EXPECT_FALSE(t.world->overlaps_kind(*m, "block")) << c.name << ": left inside the solid";
+    EXPECT_FALSE(t.world->overlaps_kind(*m, block)) << c.name << ": left inside the solid";
   }
 }
 
 TEST_F(Motion, BouncePushesOutAMoverTheSolidMovedInto) {
   TestWorld t(kinds, assets, {scene("a", 400, 400, {place(kinds, "block", 100, 100)})});
   t.world->start();
-  Instance* m = t.world->create("mover", 84, 100);  // already inside, at rest
+  Instance* m = t.world->create(mover, 84, 100);  // already inside, at rest
   m->set_hspeed(1);
-  t.world->bounce(*m, *t.world->first("block"));
-  EXPECT_FALSE(t.world->overlaps_kind(*m, "block"));
+  t.world->bounce(*m, *t.world->first(block));
+  EXPECT_FALSE(t.world->overlaps_kind(*m, block));
   EXPECT_LT(m->x, 80);
 }
 
 TEST_F(Motion, RotatedAndScaledShapesOverlapWhereTheyAreDrawn) {
   TestWorld t(kinds, assets, {scene("a", 400, 400, {place(kinds, "bar", 200, 200)})});
   t.world->start();
-  Instance* bar = t.world->first("bar");
+  Instance* bar = t.world->first(bar_kind);
   bar->angle = 45;  // counterclockwise: the right end rises
   EXPECT_TRUE(bar->shape().contains({230, 170}));
   EXPECT_FALSE(bar->shape().contains({230, 230}));
@@ -93,12 +95,12 @@ TEST_F(Motion, RotatedAndScaledShapesOverlapWhereTheyAreDrawn) {
   bar->xscale = 2;  // twice as long along its turned axis
   EXPECT_TRUE(bar->shape().contains({270, 130}));
 
-  Instance* m = t.world->create("mover", 230, 230);
-  EXPECT_FALSE(t.world->overlaps_kind(*m, "bar"));
+  Instance* m = t.world->create(mover, 230, 230);
+  EXPECT_FALSE(t.world->overlaps_kind(*m, bar_kind));
   m->y = 170;
-  EXPECT_TRUE(t.world->overlaps_kind(*m, "bar"));
+  EXPECT_TRUE(t.world->overlaps_kind(*m, bar_kind));
   bar->angle = 90;  // upright now: (230, 170) is 30 to the side of it
-  EXPECT_FALSE(t.world->overlaps_kind(*m, "bar"));
+  EXPECT_FALSE(t.world->overlaps_kind(*m, bar_kind));
 }
 
 TEST_F(Motion, PathsReverseOrContinueAtTheirEnds) {
@@ -125,7 +127,7 @@ TEST_F(Motion, PathsReverseOrContinueAtTheirEnds) {
   for (const Case& c : cases) {
     TestWorld t(kinds, assets, {scene("a", 400, 400, {place(kinds, "mover", 50, 50)})});
     t.world->start();
-    Instance* m = t.world->first("mover");
+    Instance* m = t.world->first(mover);
     m->start_path(*t.assets.path("line"), 10, c.end, c.relative, c.orientation);
     t.steps(c.frames);
     EXPECT_NEAR(m->x, c.want.x, 1e-9) << c.name;
@@ -141,7 +143,7 @@ TEST_F(Motion, AClosedPathLoopsInPlace) {
   assets.paths["square"] = square;
   TestWorld t(kinds, assets, {scene("a", 400, 400, {place(kinds, "mover", 50, 50)})});
   t.world->start();
-  Instance* m = t.world->first("mover");
+  Instance* m = t.world->first(mover);
   m->start_path(*t.assets.path("square"), 10, PathEnd::continue_on, false);
   t.steps(45);  // once round (40) and half a side more
   EXPECT_NEAR(m->x, 50, 1e-9);

@@ -17,6 +17,9 @@ void note(const Instance& in, const std::string& what) {
   if (g_log) g_log->push_back(in.role() + ":" + what);
 }
 
+constexpr KindTag probe{"probe"};
+constexpr KindTag spawner{"spawner"};
+
 class Probe : public Instance {
  public:
   void on_create(World&) override { note(*this, "create"); }
@@ -37,15 +40,15 @@ class Spawner : public Instance {
  public:
   void on_create(World& w) override {
     note(*this, "create-begin");
-    w.create("probe", x, y);
+    w.create(probe, x, y);
     note(*this, "create-end");
   }
 };
 
 struct Fixture : ::testing::Test {
   Fixture() {
-    kinds.add<Probe>("probe", {.sprite = "spr_sq", .contacts = {"probe"}, .role = "p"});
-    kinds.add<Spawner>("spawner", {.role = "p"});
+    kinds.add<Probe>(probe, {.sprite = "spr_sq", .contacts = {probe}, .role = "p"});
+    kinds.add<Spawner>(spawner, {.role = "p"});
     kinds.resolve();
     assets.sprites["spr_sq"] = test::square_sprite("spr_sq", 20);
     g_log = &log;
@@ -61,7 +64,7 @@ TEST_F(Fixture, FrameRunsTheSevenStepsInOrder) {
               {scene("a", 200, 200, {place(kinds, "probe", 50, 50, "p 1"), place(kinds, "probe", 55, 50, "p 2")})});
   t.world->start();
   EXPECT_EQ(log, (std::vector<std::string>{"p 1:create", "p 2:create", "p 1:start", "p 2:start"}));
-  Instance* a = t.world->first("probe");
+  Instance* a = t.world->first(probe);
   a->set_timer(0, 1);
   a->set_hspeed(300);  // leaves the scene in the motion step
   t.world->instances()[1]->depth = 5;  // greater depth is drawn first
@@ -85,7 +88,7 @@ TEST_F(Fixture, ContactsRunForEveryOverlappingPairBothWays) {
 TEST_F(Fixture, TimerSetToNFiresInTheNthFrameAfter) {
   TestWorld t(kinds, assets, {scene("a", 200, 200, {place(kinds, "probe", 50, 50, "p 1")})});
   t.world->start();
-  Instance* a = t.world->first("probe");
+  Instance* a = t.world->first(probe);
   a->set_timer(2, 3);
   for (int frame = 1; frame <= 4; ++frame) {
     log.clear();
@@ -105,7 +108,7 @@ TEST_F(Fixture, CreationRunsItsHandlerAtOnce) {
 TEST_F(Fixture, DeactivatedInstancesAreFrozenAndUncounted) {
   TestWorld t(kinds, assets, {scene("a", 200, 200, {place(kinds, "probe", 50, 50, "p 1")})});
   t.world->start();
-  Instance* a = t.world->first("probe");
+  Instance* a = t.world->first(probe);
   a->set_timer(0, 2);
   a->set_hspeed(3);
   t.world->deactivate_all();
@@ -115,8 +118,8 @@ TEST_F(Fixture, DeactivatedInstancesAreFrozenAndUncounted) {
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(a->x, 50);
   EXPECT_EQ(a->timer(0), 2);
-  EXPECT_FALSE(t.world->exists("probe"));
-  EXPECT_EQ(t.world->count("probe"), 0);
+  EXPECT_FALSE(t.world->exists(probe));
+  EXPECT_EQ(t.world->count(probe), 0);
 
   t.world->activate_all();
   t.steps(2);
@@ -140,12 +143,12 @@ TEST_F(Fixture, SceneChangesTakeEffectAtTheEndOfTheFrameAndTheLastRequestWins) {
   EXPECT_EQ(log, (std::vector<std::string>{"p a:update", "p a:draw", "p a:end", "p b:create", "p b:start"}));
 
   // Restart re-creates the placed instances in their stored state.
-  Instance* b = t.world->first("probe");
+  Instance* b = t.world->first(probe);
   b->x = 5;
   t.world->restart();
   t.world->step();
-  EXPECT_EQ(t.world->first("probe")->x, 60);
-  EXPECT_NE(t.world->first("probe"), nullptr);
+  EXPECT_EQ(t.world->first(probe)->x, 60);
+  EXPECT_NE(t.world->first(probe), nullptr);
 
   // Going next from the last scene stays; ending runs scene end and ends.
   t.world->go_next();
@@ -195,7 +198,7 @@ TEST_F(Fixture, PointerEventsFollowTheShapeUnderThePointer) {
 TEST_F(Fixture, SpeedZeroKeepsTheDirection) {
   TestWorld t(kinds, assets, {scene("a", 200, 200, {place(kinds, "probe", 50, 50, "p 1")})});
   t.world->start();
-  Instance* a = t.world->first("probe");
+  Instance* a = t.world->first(probe);
   a->set_motion(135, 7);
   a->set_speed(0);
   EXPECT_EQ(a->hspeed(), 0);

@@ -3,21 +3,25 @@
 // and presses keys, ImageMagick's `import` takes screenshots, and SDL plays
 // to its dummy audio driver. Skipped where those tools are missing.
 //
+// The test drives the window itself, step by step, and never sleeps to let
+// the game catch up: a shot takes screenshots until its expectations hold,
+// with a deadline, so a busy machine only makes the flow slower.
+//
 // A flow (tests/sdl/window/*_flow.txt) is one command a line; coordinates are
 // scene coordinates of the desktop's view (left 120, top 80, 720 × 480), which
 // the window shows scaled to its size, keeping its shape, with bars:
 //   scenes DIR | -                  scene files replacing the game's (DIR under tests/), or none
 //   needs SCENE KIND [ROLE]         skip the flow while the scene holds no such instance
-//   sleep SECONDS
 //   move|press|release|click X Y    the mouse (button 1)
 //   click_kind SCENE KIND [ROLE]    click where the scene file places that instance
 //   key NAME                        a key, by its X name (Escape, BackSpace)
 //   resize W H                      the window's new size in pixels
-//   shot NAME                       a screenshot of the window
+//   shot NAME [steady]              screenshots of the window until every expectation of
+//                                   NAME holds (steady: in two screenshots in a row)
 //   expect NAME X Y backdrop SCENE  the pixel shows the scene's backdrop
 //   expect NAME X Y dimmed SCENE    … under the dimmer
 //   expect NAME X Y colour R G B TOLERANCE
-//   expect_ball NAME SCENE KIND DISTANCE   the ball is that far from where the scene places KIND
+//   expect_ball NAME SCENE KIND DISTANCE   the ball is at least that far from where the scene places KIND
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -25,7 +29,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <map>
+#include <thread>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -60,6 +66,31 @@ std::string join(const std::vector<std::string>& w, size_t from) {
   return out;
 }
 
+// Runs a shell command and gives what it printed.
+std::string output_of(const std::string& cmd) {
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[256];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+// Waits until `ready` holds, checking every 50 ms, for at most `seconds`.
+template <class Ready>
+bool wait_for(Ready ready, double seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+// How long a step may take to show on a busy machine before the flow fails.
+constexpr double kDeadline = 60;
+
 class Flow {
  public:
   explicit Flow(const std::string& file) {
@@ -89,9 +120,8 @@ class Flow {
     return std::nullopt;
   }
 
-  // The shell script that plays the flow; empty with `skip` set when a need is not met.
-  std::string script(const fs::path& out, std::string& skip) {
-    std::ostringstream s;
+  // The scene folder the game is started with; empty with `skip` set when a need is not met.
+  std::string scene_dir(std::string& skip) {
     for (const auto& w : lines_) {
       if (w[0] == "scenes") scene_dir_ = w[1] == "-" ? "" : kTests + "/" + w[1];
       if (w[0] == "needs" && !placed(w[1], w[2], join(w, 3))) {
@@ -99,101 +129,183 @@ class Flow {
         return "";
       }
     }
-    s << "set -u\ncd '" << out.string() << "'\n"
-      << "SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software '" << CAROM_BINARY << "' --data-dir '"
-      << (out / "data").string() << "'" << (scene_dir_.empty() ? "" : " --scene-dir '" + scene_dir_ + "'")
-      << " > carom.out 2> carom.err &\n"
-      << "pid=$!\n"
-      << "W=$(timeout 10 xdotool search --sync --name '^carom$' | head -1)\n"
-      << "if [ -z \"$W\" ]; then echo 'no window' > failed; kill $pid; exit 0; fi\n"
-      << "eval $(xdotool getwindowgeometry --shell $W)\n"
-      << "echo \"$WIDTH $HEIGHT\" > geometry\n"
-      << "xdotool windowfocus --sync $W 2>/dev/null\n";
-    size_ = {720, 480};
-    auto at = [&](const std::string& x, const std::string& y) {
-      const Vec2 p = to_window(std::stod(x), std::stod(y));
+    return scene_dir_;
+  }
+
+  // Plays the flow on the window `window`, taking its screenshots into `out`.
+  void play(const std::string& window, const fs::path& out) {
+    art_ = sdl::ArtTables::load(CAROM_SOURCE_ASSETS);
+    auto at = [&](double x, double y) {
+      const Vec2 p = to_window(x, y, size_);
       return std::to_string(std::lround(p.x)) + " " + std::to_string(std::lround(p.y));
     };
+    auto xdo = [&](const std::string& args) { std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()); };
+    const std::string click = " sleep 0.05 mousedown 1 sleep 0.05 mouseup 1";
     for (const auto& w : lines_) {
       const std::string& op = w[0];
       if (op == "resize") {
         size_ = {std::stoi(w[1]), std::stoi(w[2])};
-        s << "xdotool windowsize --sync $W " << w[1] << " " << w[2] << "\nsleep 0.3\n";
-      }
-      if (op == "shot") shot_sizes_[w[1]] = size_;
-      if (op == "sleep") s << "sleep " << w[1] << "\n";
-      if (op == "move") s << "xdotool mousemove --window $W " << at(w[1], w[2]) << "\n";
-      if (op == "press") s << "xdotool mousemove --window $W " << at(w[1], w[2]) << " sleep 0.05 mousedown 1\n";
-      if (op == "release") s << "xdotool mousemove --window $W " << at(w[1], w[2]) << " sleep 0.05 mouseup 1\n";
-      if (op == "click") {
-        s << "xdotool mousemove --window $W " << at(w[1], w[2]) << " sleep 0.05 mousedown 1 sleep 0.05 mouseup 1\n";
-      }
-      if (op == "click_kind") {
+        xdo("windowsize --sync " + window + " " + w[1] + " " + w[2]);
+      } else if (op == "move") {
+        xdo("mousemove --window " + window + " " + at(std::stod(w[1]), std::stod(w[2])));
+      } else if (op == "press" || op == "release") {
+        xdo("mousemove --window " + window + " " + at(std::stod(w[1]), std::stod(w[2])) + " sleep 0.05 mouse" +
+            (op == "press" ? "down" : "up") + " 1");
+      } else if (op == "click") {
+        xdo("mousemove --window " + window + " " + at(std::stod(w[1]), std::stod(w[2])) + click);
+      } else if (op == "click_kind") {
         const auto p = placed(w[1], w[2], join(w, 3));
         if (!p) {
           ADD_FAILURE() << "no " << join(w, 2) << " in " << w[1];
-          continue;
+          return;
         }
-        s << "xdotool mousemove --window $W " << at(std::to_string(p->x), std::to_string(p->y))
-          << " sleep 0.05 mousedown 1 sleep 0.05 mouseup 1\n";
-      }
-      if (op == "key") s << "xdotool key " << w[1] << "\n";
-      if (op == "shot") s << "import -window $W '" << w[1] << ".png'\n";
-    }
-    s << "kill -TERM $pid\nwait $pid\necho $? > status\n";
-    return s.str();
-  }
-
-  // Where a scene point of the desktop's view shows in a window of the size
-  // the flow has given it.
-  Vec2 to_window(double x, double y, std::pair<int, int> size = {0, 0}) const {
-    if (size.first == 0) size = size_;
-    const double k = std::min(size.first / 720.0, size.second / 480.0);
-    return {(size.first - 720 * k) / 2 + (x - kViewLeft) * k, (size.second - 480 * k) / 2 + (y - kViewTop) * k};
-  }
-
-  // Checks the screenshots against the flow's expectations.
-  void check(const fs::path& out) const {
-    const sdl::ArtTables art = sdl::ArtTables::load(CAROM_SOURCE_ASSETS);
-    for (const auto& w : lines_) {
-      if (w[0] != "expect" && w[0] != "expect_ball") continue;
-      sdl::Image shot;
-      std::string error;
-      if (!sdl::read_png((out / (w[1] + ".png")).string(), shot, error)) {
-        ADD_FAILURE() << error;
-        continue;
-      }
-      if (w[0] == "expect_ball") {
-        const auto from = placed(w[2], w[3], "");
-        ASSERT_TRUE(from) << "no " << w[3] << " in " << w[2];
-        const Blob ball = find_ball(shot);
-        EXPECT_GE(ball.pixels, 40) << w[1] << ": no ball to be seen";
-        const Vec2 f = to_window(from->x, from->y, shot_sizes_.at(w[1]));
-        const double k = std::min(shot.width / 720.0, shot.height / 480.0);
-        const double d = std::hypot(ball.x - f.x, ball.y - f.y) / k;
-        EXPECT_GE(d, std::stod(w[4])) << w[1] << ": the ball is still by the " << w[3];
-        continue;
-      }
-      const int x = std::stoi(w[2]), y = std::stoi(w[3]);
-      const Vec2 p = to_window(x, y, shot_sizes_.at(w[1]));
-      const int px = static_cast<int>(std::lround(p.x)), py = static_cast<int>(std::lround(p.y));
-      if (w[4] == "colour") {
-        EXPECT_TRUE(near_colour(shot, px, py, {std::stoi(w[5]), std::stoi(w[6]), std::stoi(w[7])}, std::stoi(w[8])))
-            << w[1];
-      } else {
-        auto want = backdrop_colour(art, w[5], x, y);
-        ASSERT_TRUE(want) << "no backdrop for " << w[5];
-        if (w[4] == "dimmed") *want = {want->r * 2 / 5, want->g * 2 / 5, want->b * 2 / 5};
-        EXPECT_TRUE(near_colour(shot, px, py, *want, 24)) << w[1] << ": not the " << w[4] << " backdrop of " << w[5];
+        xdo("mousemove --window " + window + " " + at(p->x, p->y) + click);
+      } else if (op == "key") {
+        xdo("key --window " + window + " " + w[1]);
+      } else if (op == "shot") {
+        if (!shoot(window, out, w[1], w.size() > 2 && w[2] == "steady")) return;
+      } else if (op != "scenes" && op != "needs" && op != "expect" && op != "expect_ball") {
+        ADD_FAILURE() << "unknown flow command " << op;
+        return;
       }
     }
   }
 
  private:
+  // Takes screenshots until the expectations of `name` hold; false, with the
+  // failures reported, when the deadline passes first.
+  bool shoot(const std::string& window, const fs::path& out, const std::string& name, bool steady) {
+    const std::string file = (out / (name + ".png")).string();
+    std::vector<std::string> failures;
+    int held = 0;
+    const bool ok = wait_for(
+        [&] {
+          std::system(("import -window " + window + " '" + file + "' 2>/dev/null").c_str());
+          sdl::Image shot;
+          std::string error;
+          failures.clear();
+          if (!sdl::read_png(file, shot, error)) {
+            failures.push_back(error);
+          } else {
+            check(name, shot, failures);
+          }
+          held = failures.empty() ? held + 1 : 0;
+          return held >= (steady ? 2 : 1);
+        },
+        kDeadline);
+    if (!ok) {
+      for (const auto& f : failures) ADD_FAILURE() << name << ": " << f;
+    }
+    return ok;
+  }
+
+  // Where a scene point of the desktop's view shows in a window of the given size.
+  static Vec2 to_window(double x, double y, std::pair<int, int> size) {
+    const double k = std::min(size.first / 720.0, size.second / 480.0);
+    return {(size.first - 720 * k) / 2 + (x - kViewLeft) * k, (size.second - 480 * k) / 2 + (y - kViewTop) * k};
+  }
+
+  // The expectations of one shot that the picture does not meet.
+  void check(const std::string& name, const sdl::Image& shot, std::vector<std::string>& failures) const {
+    const std::pair<int, int> size{shot.width, shot.height};
+    for (const auto& w : lines_) {
+      if ((w[0] != "expect" && w[0] != "expect_ball") || w[1] != name) continue;
+      if (w[0] == "expect_ball") {
+        const auto from = placed(w[2], w[3], "");
+        if (!from) {
+          failures.push_back("no " + w[3] + " in " + w[2]);
+          continue;
+        }
+        const Blob ball = find_ball(shot);
+        if (ball.pixels < 40) {
+          failures.push_back("no ball to be seen");
+          continue;
+        }
+        const Vec2 f = to_window(from->x, from->y, size);
+        const double k = std::min(shot.width / 720.0, shot.height / 480.0);
+        const double d = std::hypot(ball.x - f.x, ball.y - f.y) / k;
+        if (d < std::stod(w[4])) failures.push_back("the ball is still by the " + w[3]);
+        continue;
+      }
+      const int x = std::stoi(w[2]), y = std::stoi(w[3]);
+      const Vec2 p = to_window(x, y, size);
+      const int px = static_cast<int>(std::lround(p.x)), py = static_cast<int>(std::lround(p.y));
+      if (px < 0 || py < 0 || px >= shot.width || py >= shot.height) {
+        failures.push_back("(" + w[2] + ", " + w[3] + ") is outside the picture");
+        continue;
+      }
+      Rgb want;
+      int tolerance = 24;
+      if (w[4] == "colour") {
+        want = {std::stoi(w[5]), std::stoi(w[6]), std::stoi(w[7])};
+        tolerance = std::stoi(w[8]);
+      } else {
+        const auto backdrop = backdrop_colour(art_, w[5], x, y);
+        if (!backdrop) {
+          failures.push_back("no backdrop for " + w[5]);
+          continue;
+        }
+        want = *backdrop;
+        if (w[4] == "dimmed") want = {want.r * 2 / 5, want.g * 2 / 5, want.b * 2 / 5};
+      }
+      if (auto r = near_colour(shot, px, py, want, tolerance); !r) failures.push_back(r.message());
+    }
+  }
+
   std::vector<std::vector<std::string>> lines_;
   std::string scene_dir_;
   std::pair<int, int> size_{720, 480};
-  std::map<std::string, std::pair<int, int>> shot_sizes_;
+  sdl::ArtTables art_;
+};
+
+// The virtual display with the game in it. The session script starts the
+// game under xvfb-run, says where the display is, and ends the game when the
+// test leaves a `done` file (or after a long deadline of its own).
+class Session {
+ public:
+  Session(const fs::path& out, const std::string& scene_dir) : out_(out) {
+    std::ofstream(out / "session.sh")
+        << "set -u\ncd '" << out.string() << "'\n"
+        << "SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software '" << CAROM_BINARY << "' --data-dir '"
+        << (out / "data").string() << "'" << (scene_dir.empty() ? "" : " --scene-dir '" + scene_dir + "'")
+        << " > carom.out 2> carom.err &\n"
+        << "pid=$!\n"
+        << "printf '%s\\n%s\\n' \"$DISPLAY\" \"${XAUTHORITY:-}\" > display.part && mv display.part display\n"
+        << "n=0\n"
+        << "while [ ! -e done ] && [ $n -lt 6000 ] && kill -0 $pid 2>/dev/null; do sleep 0.05; n=$((n+1)); done\n"
+        << "kill -TERM $pid 2>/dev/null\nwait $pid\necho $? > status.part && mv status.part status\n";
+    const std::string cmd = "xvfb-run -a -s '-screen 0 1280x800x24' bash '" + (out / "session.sh").string() + "' > '" +
+                            (out / "xvfb.log").string() + "' 2>&1 &";
+    std::system(cmd.c_str());
+  }
+  ~Session() { finish(); }
+
+  // Points this process's X commands at the session's display; false when it never came.
+  bool connect() {
+    if (!wait_for([&] { return fs::exists(out_ / "display"); }, kDeadline)) return false;
+    std::istringstream in(slurp(out_ / "display"));
+    std::string display, xauthority;
+    std::getline(in, display);
+    std::getline(in, xauthority);
+    setenv("DISPLAY", display.c_str(), 1);
+    if (!xauthority.empty()) setenv("XAUTHORITY", xauthority.c_str(), 1);
+    return true;
+  }
+
+  // Ends the game and gives its exit status ("" when it did not end in time).
+  std::string finish() {
+    if (finished_) return status_;
+    finished_ = true;
+    std::ofstream(out_ / "done") << "";
+    wait_for([&] { return fs::exists(out_ / "status"); }, kDeadline);
+    status_ = slurp(out_ / "status");
+    return status_;
+  }
+
+ private:
+  fs::path out_;
+  bool finished_ = false;
+  std::string status_;
 };
 
 void play(const std::string& flow_name) {
@@ -201,20 +313,26 @@ void play(const std::string& flow_name) {
     if (!have_program(tool)) GTEST_SKIP() << tool << " is not installed";
   }
   Flow flow(kTests + "/sdl/window/" + flow_name);
-  const fs::path out = test_output_dir() / ("window-" + fs::path(flow_name).stem().string());
+  std::string skip;
+  const std::string scene_dir = flow.scene_dir(skip);
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  // A folder of this run's own: flows of several test runs may share the machine.
+  const fs::path out =
+      test_output_dir() / ("window-" + fs::path(flow_name).stem().string() + "-" + std::to_string(getpid()));
   fs::remove_all(out);
   fs::create_directories(out);
-  std::string skip;
-  const std::string script = flow.script(out, skip);
-  if (!skip.empty()) GTEST_SKIP() << skip;
-  std::ofstream(out / "flow.sh") << script;
-  const std::string cmd = "xvfb-run -a -s '-screen 0 1280x800x24' bash '" + (out / "flow.sh").string() + "' > '" +
-                          (out / "xvfb.log").string() + "' 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << slurp(out / "xvfb.log");
-  ASSERT_FALSE(fs::exists(out / "failed")) << "the window did not open: " << slurp(out / "carom.err");
-  EXPECT_EQ(slurp(out / "geometry"), "720 480\n");
-  EXPECT_EQ(slurp(out / "status"), "0\n") << slurp(out / "carom.err");
-  flow.check(out);
+  Session session(out, scene_dir);
+  ASSERT_TRUE(session.connect()) << "no virtual display: " << slurp(out / "xvfb.log");
+  const std::string window =
+      output_of("timeout " + std::to_string(int(kDeadline)) + " xdotool search --sync --name '^carom$' | head -1");
+  ASSERT_FALSE(window.empty()) << "the window did not open: " << slurp(out / "carom.err");
+  const std::string id = window.substr(0, window.find('\n'));
+  EXPECT_EQ(output_of("xdotool getwindowgeometry --shell " + id + " | grep -E '^(WIDTH|HEIGHT)='"),
+            "WIDTH=720\nHEIGHT=480\n");
+  std::system(("xdotool windowfocus --sync " + id + " >/dev/null 2>&1").c_str());
+  flow.play(id, out);
+  EXPECT_EQ(session.finish(), "0\n") << slurp(out / "carom.err");
+  if (!::testing::Test::HasFailure()) fs::remove_all(out);
 }
 
 TEST(Window, PlaysTheStandInScenesWithMouseAndKeys) { play("fixture_flow.txt"); }

@@ -21,6 +21,7 @@
 #include "shell/fitting.h"
 #include "support/run_carom.h"
 #include "tools/solve/solver.h"
+#include "level/kinds.h"
 
 namespace carom::testing {
 namespace {
@@ -146,11 +147,11 @@ TEST(Levels, TheArrowStandsClear) {
     LevelGame g;
     g.enter("rm_level" + std::to_string(n));
     const Instance& arrow = g.the("arrow_ball");
-    EXPECT_FALSE(g.w().overlaps_kind(arrow, "pausebutton"));
-    Instance* ball = g.w().create("ball", arrow.x + 12, arrow.y);
+    EXPECT_FALSE(g.w().overlaps_kind(arrow, kinds::pausebutton));
+    Instance* ball = g.w().create(kinds::ball, arrow.x + 12, arrow.y);
     for (const char* kind : {"whitebar", "whitebar2", "blackbar", "exitbar", "bounce_brick", "kill_brick", "heli",
                              "circle", "skull_jaw", "static_hazard"}) {
-      EXPECT_FALSE(g.w().overlaps_kind(*ball, kind)) << kind;
+      EXPECT_FALSE(g.w().overlaps_kind(*ball, g.kind_named(kind))) << kind;
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <numeric>
 #include <thread>
 
+#include "level/kinds.h"
 #include "progress/progress.h"
 #include "shell/fitting.h"
 #include "shell/scenes.h"
@@ -15,16 +16,7 @@ namespace carom::solve {
 
 std::vector<Display> standard_displays() { return {{720, 480}, {1920, 1080}, {1024, 768}, {2000, 1000}}; }
 
-// The kinds a shot watches, looked up once rather than by name every frame.
-struct Solver::Kinds {
-  const KindInfo* ball;
-  const KindInfo* board;
-  const KindInfo* arrow;
-};
-
-Solver::Solver(const GameData& data)
-    : data_(data),
-      kinds_(new Kinds{&data.kinds.get("ball"), &data.kinds.get("LevelCompleteMenu"), &data.kinds.get("arrow_ball")}) {}
+Solver::Solver(const GameData& data) : data_(data) {}
 
 Solver::~Solver() = default;
 
@@ -38,20 +30,12 @@ std::unique_ptr<HeadlessGame> Solver::enter_level(int level, const Display& d) c
   auto game = std::make_unique<HeadlessGame>(data_, o);
   World& w = game->world();
   // What start-up does, without the logo and the menu on the way.
-  const View v = fit_view(d.width, d.height);
-  for (int pos = 1; pos < w.scene_count(); ++pos) w.set_scene_view(pos, v);
+  fit_every_scene(w, d.width, d.height);
   w.start(w.scene_position(level_scene(level)));
   return game;
 }
 
 namespace {
-
-const Instance* find_kind(const World& w, const KindInfo* k) {
-  for (const auto& p : w.instances()) {
-    if (p->is(*k) && p->active() && !p->destroyed()) return p.get();
-  }
-  return nullptr;
-}
 
 // Was collectible m of the level saved during the shot?
 bool saved(HeadlessGame& game, int level, int m) {
@@ -70,7 +54,7 @@ ShotResult Solver::fly(int level, const Display& d, const Shot& shot, int max_fl
   ShotResult r;
   game->step(shot.frame);
   r.simulated = shot.frame;
-  const Instance* arrow = find_kind(w, kinds_->arrow);
+  const Instance* arrow = w.first(kinds::arrow_ball);
   if (!arrow) {
     r.outcome = Outcome::no_arrow;
     return r;
@@ -82,13 +66,13 @@ ShotResult Solver::fly(int level, const Display& d, const Shot& shot, int max_fl
     w.step();
     r.frames = f;
     if (path) {
-      if (const Instance* ball = find_kind(w, kinds_->ball)) path->push_back({ball->x, ball->y});
+      if (const Instance* ball = w.first(kinds::ball)) path->push_back({ball->x, ball->y});
     }
-    if (find_kind(w, kinds_->board)) {
+    if (w.first(kinds::LevelCompleteMenu)) {
       r.outcome = Outcome::win;
       break;
     }
-    if (!find_kind(w, kinds_->ball)) {  // the level restarted: the ball died
+    if (!w.first(kinds::ball)) {  // the level restarted: the ball died
       r.outcome = Outcome::death;
       break;
     }
@@ -112,8 +96,8 @@ bool Solver::level_moves(int level, const Display& d) const {
   auto snapshot = [&] {
     std::vector<double> v;
     for (const auto& in : w.instances()) {
-      if (in->kind() == "arrow_ball" || in->kind() == "touch") continue;
-      const bool star = in->kind() == "collection1" || in->kind() == "collection2";
+      if (in->is(kinds::arrow_ball) || in->is(kinds::touch)) continue;
+      const bool star = in->is(kinds::collection1) || in->is(kinds::collection2);
       v.insert(v.end(), {in->x, in->y, star ? 0 : in->angle});
     }
     return v;

@@ -113,11 +113,9 @@ class Solver {
   std::vector<ShotResult> sweep(int level, const Display& display, int frame, const Options& options) const;
 
  private:
-  struct Kinds;
   std::unique_ptr<HeadlessGame> enter_level(int level, const Display& display) const;
   ShotResult fly(int level, const Display& display, const Shot& shot, int max_flight, std::vector<Vec2>* path) const;
   const GameData& data_;
-  std::unique_ptr<Kinds> kinds_;
 };
 
 // Spearman's rank correlation of two equally long series (ties share ranks).

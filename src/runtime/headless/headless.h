@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/frame_audio.h"
 #include "runtime/platform.h"
 
 namespace carom::headless {
@@ -119,43 +120,10 @@ class RecordingCanvas final : public Canvas {
   bool drawn_ = false;
 };
 
-struct PlayedSound {
-  long frame;
-  std::string sound;
-  int priority;
-  bool loop;
-};
-
-// Each sound plays for its length in frames (from the sound table); a looping
-// one until stopped. Pausing holds the remaining frames.
-class FrameAudio final : public Audio {
- public:
-  explicit FrameAudio(const Assets& assets) : assets_(assets) {}
-  void tick(long frame) override;
-  void play(const std::string& sound, int priority, bool loop) override;
-  void stop(const std::string& sound) override;
-  bool playing(const std::string& sound) const override;
-  void pause_all() override;
-  void resume_all() override;
-
-  std::vector<std::string> playing_names() const;
-  std::vector<std::string> paused_names() const;
-  // Every start since the last call.
-  std::vector<PlayedSound> take_played();
-
- private:
-  struct Voice {
-    std::string sound;
-    long end;        // first frame in which it no longer plays (loop: never)
-    long remaining;  // frames left while paused
-    bool loop, paused;
-  };
-  void expire();
-  const Assets& assets_;
-  long frame_ = 0;
-  std::vector<Voice> voices_;
-  std::vector<PlayedSound> played_;
-};
+// The frame clock of sounds stands in runtime/frame_audio.h: the window's
+// mixer keeps time by it too.
+using carom::FrameAudio;
+using carom::PlayedSound;
 
 class FixedSystem final : public System {
  public:

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/headless/headless.h"
+#include "runtime/frame_audio.h"
 #include "runtime/platform.h"
 
 namespace carom::sdl {
@@ -62,7 +62,7 @@ class MixerAudio final : public Audio {
   int pick_channel(int priority) const;
   bool busy(int channel) const;
 
-  headless::FrameAudio clock_;
+  FrameAudio clock_;
   std::ostream* log_;
   bool audio_started_ = false;  // the SDL audio subsystem
   bool open_ = false;           // the device

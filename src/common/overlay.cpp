@@ -1,4 +1,4 @@
-#include "level/pause_parts.h"
+#include "common/overlay.h"
 
 namespace carom {
 
@@ -9,12 +9,10 @@ void BlackScreen::on_draw(World& w) {
   w.set_draw_alpha(1);
 }
 
-void HomeButton::on_create(World& w) {
-  on_map_ = w.scene_name() == "rm_LevelSelection";
-  if (on_map_) {
-    set_scale(0.8);
-    follower_.take(w, *this);
-  }
+void HomeButton::stand_on_map(World& w, KindId leader) {
+  on_map_ = true;
+  set_scale(rest_scale());
+  follower_.take(w, *this, leader);
 }
 
 void HomeButton::on_update(World& w) {

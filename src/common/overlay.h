@@ -1,5 +1,6 @@
-// Pieces of the pause menu that other screens use too: the dimmer, the
-// board, and the home button (in the pause menu and on the level map).
+// Pieces that stand over a scene on several screens: the dimmer, the board
+// (the pause menu's and the settings overlay's), and the home button (in the
+// pause menu and on the level map).
 #pragma once
 
 #include "common/button.h"
@@ -14,7 +15,7 @@ class BlackScreen final : public Instance {
   void on_draw(World& w) override;
 };
 
-// The pause board: shows its sprite; no behaviour of its own.
+// The board: shows its sprite; no behaviour of its own.
 class PauseMenu final : public Instance {};
 
 // Back to the menu, 6 frames after a release. On the level map it rests at
@@ -22,8 +23,10 @@ class PauseMenu final : public Instance {};
 class HomeButton final : public DeferredButton {
  public:
   HomeButton() : DeferredButton(6) {}
-  void on_create(World& w) override;
   void on_update(World& w) override;
+  // Called by the level map's set-up: from now on it rests at 0.8 and keeps
+  // its place on the screen while `leader` slides the view.
+  void stand_on_map(World& w, KindId leader);
 
  protected:
   double rest_scale() const override { return on_map_ ? 0.8 : 1.0; }

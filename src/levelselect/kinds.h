@@ -1,0 +1,20 @@
+// The level map's object kinds: their handles, and their registration.
+#pragma once
+
+#include "runtime/registry.h"
+
+namespace carom {
+
+namespace kinds {
+inline constexpr KindTag levelgotoButton{"levelgotoButton"};
+inline constexpr KindTag levelNumbers{"levelNumbers"};
+inline constexpr KindTag levelLock{"levelLock"};
+inline constexpr KindTag pointer{"pointer"};  // the tracker
+inline constexpr KindTag move{"move"};        // the page scroller's mover
+inline constexpr KindTag arrowright{"arrowright"};
+inline constexpr KindTag arrowleft{"arrowleft"};
+}  // namespace kinds
+
+void register_levelselect_kinds(Registry& r);
+
+}  // namespace carom
