@@ -176,3 +176,26 @@ TEST(MixerAudio, WithoutAnAudioDeviceTheGameRunsSilentAndSaysSoOnce) {
 
 }  // namespace
 }  // namespace carom::sdl
+
+namespace carom::sdl {
+namespace {
+
+TEST(MixerAudio, StartedLaterItIsSilentUntilThenAndThenPlaysWhatComesNext) {
+  AudioDriver driver("dummy");
+  MixerAudio mixer(assets(), CAROM_SOURCE_ASSETS, nullptr, MixerAudio::Start::later);
+  EXPECT_FALSE(mixer.has_device());
+  mixer.tick(0);
+  mixer.play("snd_logo", 1, false);
+  EXPECT_TRUE(mixer.playing("snd_logo"));  // for the game it plays all the same
+  EXPECT_TRUE(mixer.audible().empty());
+  mixer.start();
+  ASSERT_TRUE(mixer.has_device());
+  mixer.tick(1);
+  mixer.play("snd_buttonclick", 1, false);
+  EXPECT_TRUE(has(mixer.audible(), "snd_buttonclick"));
+  mixer.start();  // once only
+  EXPECT_TRUE(has(mixer.audible(), "snd_buttonclick"));
+}
+
+}  // namespace
+}  // namespace carom::sdl

@@ -40,8 +40,14 @@ class QuietStderr {
 
 }  // namespace
 
-MixerAudio::MixerAudio(const Assets& assets, const std::string& asset_dir, std::ostream* log)
-    : clock_(assets), log_(log), channels_(kChannels) {
+MixerAudio::MixerAudio(const Assets& assets, const std::string& asset_dir, std::ostream* log, Start when)
+    : clock_(assets), assets_(assets), asset_dir_(asset_dir), log_(log), channels_(kChannels) {
+  if (when == Start::now) start();
+}
+
+void MixerAudio::start() {
+  if (tried_) return;
+  tried_ = true;
   {
     QuietStderr quiet;
     audio_started_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
@@ -52,10 +58,10 @@ MixerAudio::MixerAudio(const Assets& assets, const std::string& asset_dir, std::
     return;
   }
   Mix_AllocateChannels(kChannels);
-  for (const auto& [name, frames] : assets.sound_frames) {
+  for (const auto& [name, frames] : assets_.sound_frames) {
     Mix_Chunk* chunk = nullptr;
     for (const char* ext : {".ogg", ".wav"}) {
-      const fs::path file = fs::path(asset_dir) / "sounds" / (name + ext);
+      const fs::path file = fs::path(asset_dir_) / "sounds" / (name + ext);
       if (fs::is_regular_file(file)) {
         chunk = Mix_LoadWAV(file.string().c_str());
         if (!chunk && log_) *log_ << "carom: cannot read " << file.string() << ": " << Mix_GetError() << "\n";

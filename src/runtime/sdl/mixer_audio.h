@@ -25,10 +25,14 @@ namespace carom::sdl {
 
 class MixerAudio final : public Audio {
  public:
+  enum class Start { now, later };
   // Opens the audio device and loads every sound of the table from
-  // `asset_dir`/sounds/<name>.ogg (or .wav). `log` gets the one message
-  // about a missing device or an unreadable sound.
-  MixerAudio(const Assets& assets, const std::string& asset_dir, std::ostream* log);
+  // `asset_dir`/sounds/<name>.ogg (or .wav), now or at `start()` (the window
+  // starts its sound once the first frame is shown). Until then sounds are
+  // silent, though they play for the game. `log` gets the one message about
+  // a missing device or an unreadable sound.
+  MixerAudio(const Assets& assets, const std::string& asset_dir, std::ostream* log, Start when = Start::now);
+  void start();
   ~MixerAudio() override;
   MixerAudio(const MixerAudio&) = delete;
   MixerAudio& operator=(const MixerAudio&) = delete;
@@ -63,7 +67,10 @@ class MixerAudio final : public Audio {
   bool busy(int channel) const;
 
   FrameAudio clock_;
+  const Assets& assets_;
+  std::string asset_dir_;
   std::ostream* log_;
+  bool tried_ = false;          // start() has run
   bool audio_started_ = false;  // the SDL audio subsystem
   bool open_ = false;           // the device
   bool suspended_ = false;
