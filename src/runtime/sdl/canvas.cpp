@@ -29,6 +29,33 @@ bool copies_on_processor(SDL_Renderer* renderer) {
          SDL_RenderTargetSupported(renderer);
 }
 
+// A texture of a decoded picture, for renderers whose textures live in
+// memory: its pixels are converted straight into the texture, without the
+// converted copy SDL would make on the way (a backdrop's would be as large
+// as the texture itself).
+SDL_Texture* texture_in_place(SDL_Renderer* renderer, SDL_Surface* decoded) {
+  // Pictures with a palette are small; SDL converts those itself.
+  if (SDL_ISPIXELFORMAT_INDEXED(decoded->format->format)) return SDL_CreateTextureFromSurface(renderer, decoded);
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, decoded->w, decoded->h);
+  if (!t) return nullptr;
+  void* pixels = nullptr;
+  int pitch = 0;
+  bool ok = SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0;
+  if (ok) {
+    if (SDL_MUSTLOCK(decoded)) SDL_LockSurface(decoded);
+    ok = SDL_ConvertPixels(decoded->w, decoded->h, decoded->format->format, decoded->pixels, decoded->pitch,
+                           SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+    if (SDL_MUSTLOCK(decoded)) SDL_UnlockSurface(decoded);
+    SDL_UnlockTexture(t);
+  }
+  if (!ok) {
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  return t;
+}
+
 }  // namespace
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const ArtTables& art, std::ostream* log, size_t copy_budget)
@@ -89,7 +116,11 @@ SdlCanvas::Picture* SdlCanvas::picture(const std::string& file) {
 bool SdlCanvas::decode(Picture& p) {
   if (p.texture) return true;
   if (p.missing) return false;
-  p.texture = IMG_LoadTexture(renderer_, p.file.c_str());
+  SDL_Surface* decoded = IMG_Load(p.file.c_str());
+  if (decoded) {
+    p.texture = copies_ ? texture_in_place(renderer_, decoded) : SDL_CreateTextureFromSurface(renderer_, decoded);
+    SDL_FreeSurface(decoded);
+  }
   if (!p.texture) {
     p.missing = true;
     return false;
@@ -138,7 +169,18 @@ void SdlCanvas::scene(const std::string& name) {
   if (name == scene_) return;
   scene_ = name;
   scene_entered_ = frame_;
+  const Backdrop* was = backdrop_;
   backdrop_ = art_.backdrop_for(scene_);
+  // The old scene's backdrop goes before the new one is decoded: two of
+  // them are the largest pictures there are.
+  if (was && !was->picture.empty() && (!backdrop_ || backdrop_->picture != was->picture) && !recording_) {
+    Picture* old = picture(was->picture);
+    if (old->texture) {
+      if (copies_) copies_->forget(old->texture);
+      SDL_DestroyTexture(old->texture);
+      old->texture = nullptr;
+    }
+  }
 }
 
 void SdlCanvas::begin_frame(const View& view, int scene_width, int) {
