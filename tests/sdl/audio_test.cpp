@@ -82,7 +82,8 @@ TEST(MixerAudio, AnEffectNeverSilencesTheMusic) {
   for (int i = 0; i < 3 * MixerAudio::kChannels; ++i) mixer.play("snd_levelComplete", 1, false);
   const auto audible = mixer.audible();
   EXPECT_TRUE(has(audible, "snd_bgmusic"));
-  EXPECT_EQ(audible.size(), static_cast<size_t>(MixerAudio::kChannels));
+  // Every channel holds an effect, and the music streams beside them.
+  EXPECT_EQ(audible.size(), static_cast<size_t>(MixerAudio::kChannels) + 1);
 }
 
 TEST(MixerAudio, LosingTheFocusHoldsEverySoundAndLeavesTheGamesPauseAlone) {
@@ -154,6 +155,9 @@ TEST(MixerAudio, ASoundReallyReachesTheMix) {
   EXPECT_GT(mix_to_disk("snd_levelComplete", false), 3000);
   EXPECT_EQ(mix_to_disk("snd_levelComplete", true), 0);
   EXPECT_EQ(mix_to_disk(nullptr, false), 0);
+  // The music streams from its file into the same mix.
+  EXPECT_GT(mix_to_disk("snd_bgmusic", false), 1000);
+  EXPECT_EQ(mix_to_disk("snd_bgmusic", true), 0);
 }
 
 TEST(MixerAudio, WithoutAnAudioDeviceTheGameRunsSilentAndSaysSoOnce) {

@@ -4,8 +4,9 @@
 // game behaves alike with and without a sound card. The mixer follows:
 // every sound has a channel of its own; when all are taken a new sound
 // takes the oldest one of no higher priority, and never a looping one, so
-// that an effect never silences the music. Looping sounds loop inside the
-// mixer, sample by sample, without a gap.
+// that an effect never silences the music. The music itself (any sound
+// longer than kStreamFrames) plays from its file beside the channels.
+// Looping sounds loop inside the mixer, sample by sample, without a gap.
 //
 // With no audio device the game runs silent and says so once.
 #pragma once
@@ -54,6 +55,9 @@ class MixerAudio final : public Audio {
   std::vector<std::string> audible() const;
 
   static constexpr int kChannels = 16;
+  // Sounds longer than this (the music) play from their file as a stream,
+  // beside the channels.
+  static constexpr int kStreamFrames = 600;
 
  private:
   struct Channel {
@@ -65,6 +69,7 @@ class MixerAudio final : public Audio {
   };
   int pick_channel(int priority) const;
   bool busy(int channel) const;
+  bool music_playing() const;
 
   FrameAudio clock_;
   const Assets& assets_;
@@ -76,6 +81,8 @@ class MixerAudio final : public Audio {
   bool suspended_ = false;
   long starts_ = 0;
   std::map<std::string, Mix_Chunk*> chunks_;
+  std::map<std::string, Mix_Music*> streams_;
+  Channel music_;  // the stream playing
   std::vector<Channel> channels_;
 };
 
