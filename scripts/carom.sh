@@ -41,6 +41,7 @@ case "${1:-}" in
     install_missing
     build
     ctest --preset default
+    scripts/test-windows.sh
     ;;
   *)
     echo "usage: scripts/carom.sh play [game options] | scripts/carom.sh test" >&2

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "app/headless_game.h"
+#include "runtime/effects.h"
 #include "runtime/headless/headless.h"
 #include "runtime/sdl/art.h"
 #include "runtime/sdl/canvas.h"
@@ -109,11 +110,14 @@ class Rig {
         window_("carom bench", kDesktopWidth, kDesktopHeight,
                 (std::filesystem::path(CAROM_SOURCE_ASSETS) / "icons" / "carom.png").string()),
         canvas_(window_.renderer(), art_, &std::cerr),
+        effects_(data_->assets),
+        effects_canvas_(canvas_, effects_, events_, [this] { return world_ ? world_->frame() : 0L; }),
         audio_(data_->assets),
         system_(OsFamily::Linux, kDesktopWidth, kDesktopHeight),
         ini_("", nullptr) {
     Platform p;
-    p.canvas = &canvas_;
+    p.canvas = &effects_canvas_;  // as in the window: the effects over each frame
+    p.events = &events_;
     p.audio = &audio_;
     p.system = &system_;
     p.ini = &ini_;
@@ -160,7 +164,10 @@ class Rig {
   sdl::ArtTables art_;
   sdl::GameWindow window_;
   sdl::SdlCanvas canvas_;
-  headless::FrameAudio audio_;
+  EventLog events_;
+  Effects effects_;
+  EffectsCanvas effects_canvas_;
+  FrameAudio audio_;
   sdl::SdlSystem system_;
   IniStore ini_;
   std::unique_ptr<World> world_;

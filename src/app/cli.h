@@ -11,6 +11,7 @@ namespace carom {
 
 struct CliOptions {
   bool help = false;
+  bool version = false;
   bool headless = false;
   std::string script;  // "" = none; "-" = standard input
   long frames = 36000;
@@ -26,5 +27,7 @@ struct CliOptions {
 // Parses argv; on a fault writes a message to `error`.
 std::optional<CliOptions> parse_cli(int argc, char** argv, std::string& error);
 const char* cli_usage();
+// "carom VERSION", the version the build was made from.
+std::string version_line();
 
 }  // namespace carom

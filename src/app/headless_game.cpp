@@ -5,6 +5,9 @@
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "ads/identifiers.h"
 #include "app/kinds.h"
@@ -55,10 +58,27 @@ std::unique_ptr<GameData> GameData::load_or_say(const std::string& asset_dir, co
   }
 }
 
+namespace {
+
+// Where the running binary lies, whatever folder it was started from.
+fs::path running_binary(const std::string& argv0) {
+  std::error_code ec;
+#ifdef _WIN32
+  std::wstring name(32768, L'\0');
+  const DWORD n = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+  if (n > 0 && n < name.size()) return fs::path(name.substr(0, n));
+#else
+  fs::path exe = fs::canonical("/proc/self/exe", ec);
+  if (!ec) return exe;
+#endif
+  return fs::absolute(argv0, ec);
+}
+
+}  // namespace
+
 std::string find_asset_dir(const std::string& argv0) {
   std::error_code ec;
-  fs::path exe = fs::canonical("/proc/self/exe", ec);
-  if (ec) exe = fs::absolute(argv0, ec);
+  const fs::path exe = running_binary(argv0);
   const fs::path bin = exe.parent_path();
   for (const fs::path& p : {bin / "assets", bin / ".." / "share" / "carom" / "assets"}) {
     if (fs::is_directory(p / "scenes", ec)) return p.lexically_normal().string();
@@ -67,6 +87,10 @@ std::string find_asset_dir(const std::string& argv0) {
 }
 
 std::string default_data_dir() {
+#ifdef _WIN32
+  // The per-user application data folder, as the window's save lies in.
+  if (const wchar_t* a = _wgetenv(L"APPDATA"); a && *a) return (fs::path(a) / "carom").string();
+#endif
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return (fs::path(x) / "carom").string();
   if (const char* h = std::getenv("HOME"); h && *h) return (fs::path(h) / ".local" / "share" / "carom").string();
   return ".";
@@ -74,10 +98,13 @@ std::string default_data_dir() {
 
 HeadlessGame::HeadlessGame(const GameData& data, const HeadlessOptions& o)
     : audio_(data.assets),
+      effects_(data.assets),
+      effects_canvas_(canvas_, effects_, events_, [this] { return world_ ? world_->frame() : 0L; }),
       system_(o.os, o.display_width, o.display_height),
       ini_(o.data_dir.empty() ? IniStore::in_memory() : IniStore(o.data_dir, o.log)) {
   Platform p;
-  p.canvas = o.record_texts ? &canvas_ : nullptr;
+  p.canvas = o.record_texts ? &effects_canvas_ : nullptr;
+  p.events = o.record_texts ? &events_ : nullptr;
   p.audio = &audio_;
   p.system = &system_;
   p.ini = &ini_;

@@ -1,8 +1,19 @@
 // carom: the game binary. It plays in a window; without one (--headless) it
 // runs a script through the headless runner.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <random>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#endif
 
 #include "app/cli.h"
 #include "app/headless_game.h"
@@ -20,7 +31,18 @@ int run_headless(const CliOptions& cli, const char* argv0) {
     std::ifstream file;
     std::istream* in = &std::cin;
     if (cli.script != "-") {
-      file.open(cli.script);
+      // A folder, a device or a pipe is no script: it would run as an empty
+      // one, or read without end.
+      struct stat st {};
+      if (::stat(cli.script.c_str(), &st) != 0) {
+        std::cerr << "carom: cannot read the script " << cli.script << ": " << std::strerror(errno) << "\n";
+        return 2;
+      }
+      if (!S_ISREG(st.st_mode)) {
+        std::cerr << "carom: the script " << cli.script << " is not a regular file\n";
+        return 2;
+      }
+      file.open(cli.script, std::ios::binary);
       if (!file) {
         std::cerr << "carom: cannot read the script " << cli.script << "\n";
         return 2;
@@ -52,9 +74,30 @@ int run_headless(const CliOptions& cli, const char* argv0) {
   return run_script(game, commands, std::cout, std::cerr, make_shot(asset_dir));
 }
 
+#ifdef _WIN32
+// A windowed program starts without a console: what it prints goes to the
+// console it was started from, when there is one. Output is written as it is
+// on other systems, without a carriage return added to each line.
+void windows_output() {
+  const auto missing = [](DWORD which) {
+    const HANDLE h = GetStdHandle(which);
+    return h == nullptr || h == INVALID_HANDLE_VALUE;
+  };
+  if (missing(STD_OUTPUT_HANDLE) && missing(STD_ERROR_HANDLE) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+    std::freopen("CONOUT$", "w", stdout);
+    std::freopen("CONOUT$", "w", stderr);
+  }
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  windows_output();
+#endif
   std::string error;
   auto cli = parse_cli(argc, argv, error);
   if (!cli) {
@@ -63,6 +106,10 @@ int main(int argc, char** argv) {
   }
   if (cli->help) {
     std::cout << cli_usage();
+    return 0;
+  }
+  if (cli->version) {
+    std::cout << version_line();
     return 0;
   }
   if (cli->headless) return run_headless(*cli, argv[0]);

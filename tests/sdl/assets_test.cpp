@@ -12,10 +12,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "runtime/assets.h"
 #include "runtime/sdl/art.h"
 #include "shell/scenes.h"
+#include "support/test_world.h"
 
 namespace carom::sdl {
 namespace {
@@ -124,7 +126,7 @@ TEST(Fonts, TheGamesTextsFitTheirPlaces) {
   for (const char* f : {"fnt_small", "fnt_menu", "fnt_creditsBig", "fnt_levelpass"}) {
     ASSERT_TRUE(art.fonts.count(f)) << f;
   }
-  EXPECT_TRUE(fs::exists(fs::path(art.fonts.at("fnt_small").file).parent_path() / "LICENSE.txt"));
+  EXPECT_TRUE(fs::exists(fs::path(kAssets) / "fonts" / "LICENSE.txt")) << "the tree's copy of the font has its licence";
   // Where each text is drawn and the room it has there, in scene pixels: the
   // boards' insides (the board sprites less their 16-pixel frames), the view,
   // and for the settings labels the checkboxes beside them.
@@ -159,6 +161,22 @@ TEST(Fonts, TheGamesTextsFitTheirPlaces) {
     EXPECT_LE(l + w, p.right) << p.text;
   }
   TTF_Quit();
+}
+
+// A packaged game has no copy of its font and takes the system's; run from
+// the tree on a system without it, the game takes its own copy.
+TEST(Fonts, TheSystemsCopyFirstThenTheGamesOwn) {
+  test::TempDir system, own;
+  const std::string font = "DejaVuSans-Bold.ttf";
+  auto put = [&](const test::TempDir& d) { std::ofstream(d.path() / font) << "font"; };
+  const std::vector<std::string> dirs = {(system.path() / "missing").string(), system.str()};
+
+  EXPECT_EQ(find_font(own.str(), font, dirs), "") << "neither";
+  put(own);
+  EXPECT_EQ(find_font(own.str(), font, dirs), (own.path() / font).string()) << "only the game's own";
+  put(system);
+  EXPECT_EQ(find_font(own.str(), font, dirs), (system.path() / font).string()) << "both";
+  EXPECT_EQ(find_font(own.str(), font, {}), (own.path() / font).string()) << "a system without font folders";
 }
 
 }  // namespace

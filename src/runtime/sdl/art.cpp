@@ -42,6 +42,27 @@ Colour read_colour(const json& j, const std::string& file, const std::string& wh
 
 }  // namespace
 
+const std::vector<std::string>& system_font_dirs() {
+  static const std::vector<std::string> dirs = {
+#ifndef _WIN32
+      "/usr/share/fonts/truetype/dejavu",  // Debian, Ubuntu
+      "/usr/share/fonts/dejavu-sans-fonts", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF",
+      "/usr/local/share/fonts",
+#endif
+  };
+  return dirs;
+}
+
+std::string find_font(const std::string& own_dir, const std::string& file, const std::vector<std::string>& system_dirs) {
+  std::error_code ec;
+  for (const std::string& dir : system_dirs) {
+    const fs::path p = fs::path(dir) / file;
+    if (fs::is_regular_file(p, ec)) return p.string();
+  }
+  const fs::path own = fs::path(own_dir) / file;
+  return fs::is_regular_file(own, ec) ? own.string() : "";
+}
+
 ArtTables ArtTables::load(const std::string& asset_dir) {
   ArtTables t;
   t.asset_dir = asset_dir;
@@ -56,9 +77,12 @@ ArtTables ArtTables::load(const std::string& asset_dir) {
         !j["size"].is_number_integer() || j["size"].get<int>() < 1) {
       throw AssetError(fonts_file + ": " + where + ": expected {\"file\": \"NAME.ttf\", \"size\": N}");
     }
-    const fs::path file = fonts_dir / j["file"].get<std::string>();
-    if (!fs::is_regular_file(file)) throw AssetError(fonts_file + ": " + where + ": no file " + file.string());
-    t.fonts[name] = {file.string(), j["size"].get<int>()};
+    const std::string file = find_font(fonts_dir.string(), j["file"].get<std::string>());
+    if (file.empty()) {
+      throw AssetError(fonts_file + ": " + where + ": no file " + (fonts_dir / j["file"].get<std::string>()).string() +
+                       " and none among the system's fonts");
+    }
+    t.fonts[name] = {file, j["size"].get<int>()};
   }
 
   const fs::path bg_dir = fs::path(asset_dir) / "backdrops";

@@ -38,4 +38,11 @@ struct ArtTables {
   static ArtTables load(const std::string& asset_dir);
 };
 
+// The system's font folders, where a packaged game finds its font.
+const std::vector<std::string>& system_font_dirs();
+// A font file: the system's copy when it has one, else the game's own in
+// `own_dir`; "" when neither exists.
+std::string find_font(const std::string& own_dir, const std::string& file,
+                      const std::vector<std::string>& system_dirs = system_font_dirs());
+
 }  // namespace carom::sdl
