@@ -50,14 +50,16 @@ void counted_free(void* p) { std::free(p); }
 
 }  // namespace
 
-// CAROM_BENCH_TRAP=1 stops in the debugger at the first allocation of a
-// measured frame; CAROM_BENCH_CALLS=1 tells what a recorded frame is made of.
+// CAROM_BENCH_TRAP=1 calls `trapped` at every allocation of a measured
+// frame (break on it in a debugger to see where they come from);
+// CAROM_BENCH_CALLS=1 tells what a recorded frame is made of.
 bool g_trap = false;
+[[gnu::noinline]] void trapped() { asm volatile(""); }
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(size_t n) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (g_trap) __builtin_trap();
+  if (g_trap) trapped();
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
