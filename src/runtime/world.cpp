@@ -27,6 +27,7 @@ World::World(const Registry& kinds, const Assets& assets, SharedScenes scenes, P
 
 World::World(const World& from, Platform platform)
     : flags(from.flags),
+      visit(from.visit),
       settings(from.settings),
       kinds_(from.kinds_),
       assets_(from.assets_),
