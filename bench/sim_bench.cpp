@@ -143,3 +143,15 @@ void BM_SimLevelEntry(benchmark::State& state) {
 BENCHMARK(BM_SimLevelEntry);
 
 }  // namespace
+
+namespace {
+
+// Reading the game's data (kinds, sprite tables, paths, sounds, 65 scenes):
+// what every start of the runner pays before its first frame.
+void BM_LoadGameData(benchmark::State& state) {
+  const std::string dir = find_asset_dir("");
+  for (auto _ : state) benchmark::DoNotOptimize(GameData::load(dir, ""));
+}
+BENCHMARK(BM_LoadGameData)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -30,7 +30,6 @@ class Effects {
 
  private:
   void trail(Canvas& c, const EventLog& log, long frame) const;
-  mutable std::vector<const GameEvent*> trail_points_;
   void flash(Canvas& c, const GameEvent& e, double age) const;
   void burst(Canvas& c, const GameEvent& e, double age) const;
   void sparkle(Canvas& c, const GameEvent& e, double age) const;
@@ -42,6 +41,7 @@ class Effects {
   const Sprite* glow_;     // a soft round spot
   const Sprite* ring_;     // a thin soft ring
   const Sprite* sparkle_;  // a four-pointed glint
+  mutable std::vector<const GameEvent*> trail_points_;  // room for trail()
 };
 
 // Passes every drawing call on to another canvas and, at the end of each

@@ -81,6 +81,28 @@ TEST(Runner, EachFlagIsSetAndDumpedUnderItsOwnName) {
   EXPECT_EQ(d.back()["globals"]["templevel"], -4);
 }
 
+// The runner built without the window plays the same game; only a shot,
+// which needs the renderer, is refused, naming the file.
+TEST(Runner, WithoutTheWindowItPlaysAlikeAndRefusesShots) {
+  const std::string script = "wait 130\ndump\ntap 480 400\nwait 20\ndump\n";
+  std::vector<std::string> outs;
+  for (const std::string binary : {CAROM_BINARY, CAROM_HEADLESS_BINARY}) {
+    TempDir data;
+    const auto r = run_carom("--seed 5 --data-dir '" + data.str() + "'", script, data, binary);
+    ASSERT_EQ(r.status, 0) << binary << ": " << r.err;
+    ASSERT_EQ(r.dumps().size(), 2u);
+    outs.push_back(r.out);
+  }
+  EXPECT_EQ(outs[0], outs[1]);
+
+  TempDir data;
+  const auto r = run_carom("--data-dir '" + data.str() + "'", "wait 1\nshot a.png\ndump\n", data, CAROM_HEADLESS_BINARY);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("script:2: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("a.png"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.out.empty()) << "nothing after the refused shot runs";
+}
+
 TEST(Runner, BadCommandLinesExitWithStatusTwo) {
   TempDir data;
   std::ofstream(data.path() / "plain") << "";
