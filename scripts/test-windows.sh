@@ -78,6 +78,17 @@ same_dumps "whole visit, desktop" tests/app/scripts/whole_flow.script 1 --seed 1
 same_dumps "whole visit, 16:9 phone" tests/app/scripts/whole_flow.script 1 --os android --display 1920x1080 --seed 5
 same_dumps "level 1 won twice, the second start reading the first's save" tests/level/scripts/level1_win.txt 2 --seed 3
 
+# Without --data-dir the save lands in the per-user application data folder.
+appdata="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/carom"
+rm -rf "$appdata"
+wine "$exe" --headless --script "$(winpath "$PWD/tests/level/scripts/level1_win.txt")" --seed 3 >/dev/null 2>&1 || true
+if grep -q '^Level *= *2' "$appdata/Levels.ini" 2>/dev/null; then
+  result "the save goes to %APPDATA%\\carom" 0
+else
+  result "the save goes to %APPDATA%\\carom" 1 "no Levels.ini with level 2 in $appdata"
+fi
+rm -rf "$appdata"
+
 # Wine's desktop process of a session without a display would refuse windows:
 # the window starts a session of its own.
 wineserver -w

@@ -142,7 +142,26 @@ IniStore IniStore::in_memory() {
   return s;
 }
 
-std::string IniStore::path_of(const std::string& file) const { return (fs::path(dir_) / file).string(); }
+namespace {
+
+// Folder and file names are UTF-8 text, as SDL gives them; Windows names
+// files in UTF-16.
+fs::path file_path(const std::string& utf8) {
+#ifdef _WIN32
+  return fs::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+#else
+  return fs::path(utf8);
+#endif
+}
+
+std::string utf8_of(const fs::path& p) {
+  const std::u8string s = p.u8string();
+  return std::string(reinterpret_cast<const char*>(s.data()), s.size());
+}
+
+}  // namespace
+
+std::string IniStore::path_of(const std::string& file) const { return utf8_of(file_path(dir_) / file); }
 
 void IniStore::open(const std::string& file) {
   open_file_ = file;
@@ -152,7 +171,7 @@ void IniStore::open(const std::string& file) {
     text_ = IniText::parse(it == memory_files_.end() ? "" : it->second);
     return;
   }
-  std::ifstream in(path_of(file), std::ios::binary);
+  std::ifstream in(file_path(path_of(file)), std::ios::binary);
   std::stringstream ss;
   if (in) ss << in.rdbuf();
   text_ = IniText::parse(ss.str());
@@ -183,7 +202,7 @@ void IniStore::close() {
 bool IniStore::exists(const std::string& file) const {
   if (memory_) return memory_files_.count(file) > 0;
   std::error_code ec;
-  return fs::is_regular_file(path_of(file), ec);
+  return fs::is_regular_file(file_path(path_of(file)), ec);
 }
 
 void IniStore::remove(const std::string& file) {
@@ -192,8 +211,8 @@ void IniStore::remove(const std::string& file) {
     return;
   }
   std::error_code ec;
-  if (fs::is_regular_file(path_of(file), ec)) {
-    fs::remove(path_of(file), ec);
+  if (fs::is_regular_file(file_path(path_of(file)), ec)) {
+    fs::remove(file_path(path_of(file)), ec);
     if (ec) warn("cannot delete " + path_of(file) + ": " + ec.message());
   }
 }
@@ -207,15 +226,15 @@ void IniStore::warn(const std::string& what) {
 #ifdef _WIN32
 namespace {
 int open_new(const std::string& path) {
-  return ::_wopen(fs::path(path).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+  return ::_wopen(file_path(path).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
 }
 int write_some(int fd, const char* data, size_t n) { return ::_write(fd, data, static_cast<unsigned>(n)); }
 int flush_to_disk(int fd) { return ::_commit(fd); }
 int close_file(int fd) { return ::_close(fd); }
-void unlink_file(const std::string& path) { ::_wunlink(fs::path(path).c_str()); }
+void unlink_file(const std::string& path) { ::_wunlink(file_path(path).c_str()); }
 // Windows' rename refuses an existing target; this replaces it.
 bool replace_file(const std::string& from, const std::string& to) {
-  if (MoveFileExW(fs::path(from).c_str(), fs::path(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (MoveFileExW(file_path(from).c_str(), file_path(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return true;
   }
   errno = EACCES;
@@ -237,7 +256,7 @@ bool replace_file(const std::string& from, const std::string& to) { return std::
 // renames it over the target, so the target is always either old or new.
 bool IniStore::save(const std::string& path, const std::string& text) {
   std::error_code ec;
-  fs::create_directories(fs::path(path).parent_path(), ec);
+  fs::create_directories(file_path(path).parent_path(), ec);
   const std::string tmp = path + ".tmp";
   const int fd = open_new(tmp);
   if (fd < 0) {
