@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build dpkg-dev gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix nlohmann-json3-dev
-  wine wine64 xvfb xauth xdotool imagemagick)
+  wine wine64 xvfb xauth xdotool imagemagick unzip)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -122,6 +122,18 @@ if xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/window.sh"; then
   result "window under Wine shows the menu" 0
 else
   result "window under Wine shows the menu" 1 "$(cat "$work/diff" 2>/dev/null) pixels differ; $(head -3 "$work/window.err")"
+fi
+
+# The zip holds the same folder.
+rm -f build-windows/carom-*-windows-x86_64.zip
+cpack --preset windows >"$work/cpack.log" 2>&1 || true
+zip="$(ls build-windows/carom-*-windows-x86_64.zip 2>/dev/null | head -1)"
+listing="$([ -n "$zip" ] && unzip -l "$zip" || true)"
+if grep -q '/carom.exe$' <<<"$listing" && grep -q '/SDL2_ttf.dll$' <<<"$listing" &&
+  grep -q '/assets/scenes/rm_menu.json$' <<<"$listing"; then
+  result "the zip holds carom.exe, its DLLs and assets" 0
+else
+  result "the zip holds carom.exe, its DLLs and assets" 1 "$(tail -3 "$work/cpack.log")"
 fi
 
 echo "windows: $passed passed, $failed failed"
