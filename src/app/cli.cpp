@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace carom {
 
@@ -34,10 +35,21 @@ namespace {
 constexpr int kMaxDisplay = 100000;
 
 bool parse_long(const char* s, long& out) {
+  // A digit first, or a minus and a digit: no spaces, no plus.
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (!(digit(s[0]) || (s[0] == '-' && digit(s[1])))) return false;
   errno = 0;
   char* end = nullptr;
   out = std::strtol(s, &end, 10);
   return *s && end && *end == '\0' && errno == 0;
+}
+
+bool is_digits(const char* s) {
+  if (!*s) return false;
+  for (; *s; ++s) {
+    if (*s < '0' || *s > '9') return false;
+  }
+  return true;
 }
 
 bool parse_display(const std::string& s, int& w, int& h) {
@@ -105,14 +117,20 @@ std::optional<CliOptions> parse_cli(int argc, char** argv, std::string& error) {
     } else if (a == "--scene-dir") {
       const char* v = value("--scene-dir");
       if (!v) return std::nullopt;
+      std::error_code ec;
+      if (!std::filesystem::is_directory(v, ec)) {
+        error = std::string("--scene-dir takes a folder, and ") + v + " is none";
+        return std::nullopt;
+      }
       o.scene_dir = v;
     } else if (a == "--seed") {
       const char* v = value("--seed");
       if (!v) return std::nullopt;
+      // Digits only: the library's reading would skip spaces and take signs.
       errno = 0;
       char* end = nullptr;
       o.seed = std::strtoull(v, &end, 10);
-      if (!*v || *end || errno || v[0] == '-') {
+      if (!is_digits(v) || *end || errno) {
         error = std::string("--seed takes a whole number, not ") + v;
         return std::nullopt;
       }

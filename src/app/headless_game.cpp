@@ -101,10 +101,13 @@ std::string default_data_dir() {
 
 HeadlessGame::HeadlessGame(const GameData& data, const HeadlessOptions& o)
     : audio_(data.assets),
+      effects_(data.assets),
+      effects_canvas_(canvas_, effects_, events_, [this] { return world_ ? world_->frame() : 0L; }),
       system_(o.os, o.display_width, o.display_height),
       ini_(o.data_dir.empty() ? IniStore::in_memory() : IniStore(o.data_dir, o.log)) {
   Platform p;
-  p.canvas = o.record_texts ? &canvas_ : nullptr;
+  p.canvas = o.record_texts ? &effects_canvas_ : nullptr;
+  p.events = o.record_texts ? &events_ : nullptr;
   p.audio = &audio_;
   p.system = &system_;
   p.ini = &ini_;

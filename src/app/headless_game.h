@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "runtime/assets.h"
+#include "runtime/effects.h"
+#include "runtime/events.h"
 #include "runtime/headless/headless.h"
 #include "runtime/ini.h"
 #include "runtime/registry.h"
@@ -52,6 +54,8 @@ class HeadlessGame {
   World& world() { return *world_; }
   headless::FrameAudio& audio() { return audio_; }
   headless::RecordingCanvas& canvas() { return canvas_; }
+  // The events of the last frames; the effects of the recorded frame are drawn from them.
+  const EventLog& events() const { return events_; }
   // The simulated service on phone builds; nullptr on desktop builds.
   headless::SimulatedAds* ads() { return ads_.get(); }
   IniStore& ini() { return ini_; }
@@ -64,6 +68,9 @@ class HeadlessGame {
  private:
   headless::FrameAudio audio_;
   headless::RecordingCanvas canvas_;
+  EventLog events_;
+  Effects effects_;
+  EffectsCanvas effects_canvas_;  // draws the effects into the recorded frame
   headless::FixedSystem system_;
   std::unique_ptr<headless::SimulatedAds> ads_;
   IniStore ini_;

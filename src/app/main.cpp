@@ -1,5 +1,9 @@
 // carom: the game binary. It plays in a window; without one (--headless) it
 // runs a script through the headless runner.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -27,7 +31,18 @@ int run_headless(const CliOptions& cli, const char* argv0) {
     std::ifstream file;
     std::istream* in = &std::cin;
     if (cli.script != "-") {
-      file.open(cli.script);
+      // A folder, a device or a pipe is no script: it would run as an empty
+      // one, or read without end.
+      struct stat st {};
+      if (::stat(cli.script.c_str(), &st) != 0) {
+        std::cerr << "carom: cannot read the script " << cli.script << ": " << std::strerror(errno) << "\n";
+        return 2;
+      }
+      if (!S_ISREG(st.st_mode)) {
+        std::cerr << "carom: the script " << cli.script << " is not a regular file\n";
+        return 2;
+      }
+      file.open(cli.script, std::ios::binary);
       if (!file) {
         std::cerr << "carom: cannot read the script " << cli.script << "\n";
         return 2;

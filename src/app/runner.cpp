@@ -26,6 +26,23 @@ bool parse_whole(const std::string& s, long& out) {
   return end && *end == '\0';
 }
 
+// Reads one line without its end; false at the end of the input. A line
+// longer than the limit is read no further, so that an endless input cannot
+// fill the memory.
+enum class LineRead { line, end, too_long };
+LineRead read_line(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf* buf = in.rdbuf();
+  if (!buf) return LineRead::end;
+  for (;;) {
+    const int c = buf->sbumpc();
+    if (c == std::char_traits<char>::eof()) return line.empty() ? LineRead::end : LineRead::line;
+    if (c == '\n') return LineRead::line;
+    if (line.size() == kMaxScriptLine) return LineRead::too_long;
+    line.push_back(static_cast<char>(c));
+  }
+}
+
 }  // namespace
 
 std::optional<std::vector<Command>> parse_script(std::istream& in, const std::vector<std::string>& scenes,
@@ -34,8 +51,14 @@ std::optional<std::vector<Command>> parse_script(std::istream& in, const std::ve
   std::string raw;
   int line_no = 0;
   Flags probe;
-  while (std::getline(in, raw)) {
+  for (;;) {
+    const LineRead got = read_line(in, raw);
+    if (got == LineRead::end) break;
     ++line_no;
+    if (got == LineRead::too_long) {
+      err << "script:" << line_no << ": the line is longer than " << kMaxScriptLine << " bytes\n";
+      return std::nullopt;
+    }
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     std::istringstream words(raw);
     std::vector<std::string> w;
@@ -63,6 +86,9 @@ std::optional<std::vector<Command>> parse_script(std::istream& in, const std::ve
     } else if (op == "back") {
       if (!want_args(1) || (w[1] != "press" && w[1] != "release")) return fail("back takes press or release");
       c.op = w[1] == "press" ? Command::Op::back_press : Command::Op::back_release;
+    } else if (op == "focus") {
+      if (!want_args(1) || (w[1] != "lost" && w[1] != "gained")) return fail("focus takes lost or gained");
+      c.op = w[1] == "lost" ? Command::Op::focus_lost : Command::Op::focus_gained;
     } else if (op == "goto") {
       if (!want_args(1)) return fail("goto takes a scene name");
       if (std::find(scenes.begin(), scenes.end(), w[1]) == scenes.end()) return fail("no scene named " + w[1]);
@@ -94,11 +120,16 @@ std::optional<std::vector<Command>> parse_script(std::istream& in, const std::ve
 int run_script(HeadlessGame& game, const std::vector<Command>& commands, std::ostream& out, std::ostream& err,
                const ShotFn& shot) {
   World& w = game.world();
+  // While the game's window is away (unfocused, hidden), no frame runs.
+  bool away = false;
+  auto frame = [&] {
+    if (!away && !w.ended()) w.step();
+  };
   for (const Command& c : commands) {
     const bool ended = w.ended();
     switch (c.op) {
       case Command::Op::wait:
-        for (long i = 0; i < c.count && !w.ended(); ++i) w.step();
+        for (long i = 0; i < c.count && !w.ended() && !away; ++i) w.step();
         break;
       case Command::Op::move:
         if (!ended) w.push_pointer(PointerAction::move, c.x, c.y);
@@ -112,10 +143,20 @@ int run_script(HeadlessGame& game, const std::vector<Command>& commands, std::os
       case Command::Op::tap:
         if (ended) break;
         w.push_pointer(PointerAction::press, c.x, c.y);
-        w.step();
+        frame();
         if (w.ended()) break;
         w.push_pointer(PointerAction::release, c.x, c.y);
+        frame();
+        break;
+      case Command::Op::focus_lost:
+        // The game hears of it in one more frame, as in the window, and then stops.
+        if (ended || away) break;
+        w.push_focus_lost();
         w.step();
+        away = true;
+        break;
+      case Command::Op::focus_gained:
+        away = false;
         break;
       case Command::Op::back_press:
         if (!ended) w.push_key(true, kBackKey);

@@ -13,7 +13,7 @@
 namespace carom {
 
 struct Command {
-  enum class Op { wait, move, press, release, tap, back_press, back_release, go_to, set, dump, shot };
+  enum class Op { wait, move, press, release, tap, back_press, back_release, go_to, set, dump, shot, focus_lost, focus_gained };
   Op op;
   int line = 0;
   double x = 0, y = 0;
@@ -21,6 +21,9 @@ struct Command {
   std::string name;   // goto scene, set flag, shot file
   int value = 0;      // set
 };
+
+// The longest line a script may hold, without its line end.
+inline constexpr size_t kMaxScriptLine = 64 * 1024;
 
 // Parses a script; on a fault returns nullopt and writes "script:LINE: …" to err.
 std::optional<std::vector<Command>> parse_script(std::istream& in, const std::vector<std::string>& scenes,

@@ -9,8 +9,11 @@
 #include <random>
 
 #include "app/headless_game.h"
+#include "app/save_notice.h"
 #include "runtime/sdl/art.h"
+#include "runtime/effects.h"
 #include "runtime/sdl/canvas.h"
+#include "runtime/sdl/focus.h"
 #include "runtime/sdl/input.h"
 #include "runtime/sdl/libraries.h"
 #include "runtime/sdl/mixer_audio.h"
@@ -65,11 +68,14 @@ class WindowGame {
       : art_(sdl::ArtTables::load(asset_dir)),
         window_("carom", display_w * zoom, display_h * zoom, (fs::path(asset_dir) / "icons" / "carom.png").string()),
         canvas_(window_.renderer(), art_, &std::cerr),
+        effects_(data.assets),
+        effects_canvas_(canvas_, effects_, events_, [this] { return world_ ? world_->frame() : 0L; }),
         audio_(data.assets, asset_dir, &std::cerr),
         system_(cli.os, display_w, display_h),
         ini_(data_dir, &std::cerr) {
     Platform p;
-    p.canvas = &canvas_;
+    p.canvas = &effects_canvas_;
+    p.events = &events_;
     p.audio = &audio_;
     p.system = &system_;
     p.ini = &ini_;
@@ -77,31 +83,34 @@ class WindowGame {
     world_ = std::make_unique<World>(data.kinds, data.assets, data.scenes, p, seed);
   }
 
+  // While the window is unfocused, hidden or minimised the game runs no
+  // frames, as a phone suspends an app, and goes on where it was when the
+  // window is back. The game hears of the loss first, in one more frame (a
+  // level in play pauses itself), and the click that brings the focus back
+  // is dropped.
   int run() {
     world_->start();
     sdl::FramePacer pacer(kFrameRate);
-    bool asleep = false, focused = true;
+    bool hidden = false;
+    bool told = false;  // the game has been told of this absence
     SDL_Event e;
     while (!world_->ended()) {
-      // A minimised or hidden window waits for events and runs no frames.
-      bool have = asleep ? SDL_WaitEventTimeout(&e, 1000) == 1 : SDL_PollEvent(&e) == 1;
+      const bool away = hidden || !focus_.focused();
+      bool have = away && told ? SDL_WaitEventTimeout(&e, 1000) == 1 : SDL_PollEvent(&e) == 1;
       while (have) {
         if (e.type == SDL_QUIT) return 0;
-        if (e.type == SDL_WINDOWEVENT && e.window.windowID == window_.id()) {
+        const bool ours = e.type != SDL_WINDOWEVENT || e.window.windowID == window_.id();
+        if (ours && focus_.swallow(e)) {
+          // the focusing click: no part of the game sees it
+        } else if (e.type == SDL_WINDOWEVENT && ours) {
           switch (e.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
             case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN: asleep = true; break;
+            case SDL_WINDOWEVENT_HIDDEN: hidden = true; break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN:
-            case SDL_WINDOWEVENT_MAXIMIZED:
-              if (asleep) pacer.restart();
-              asleep = false;
-              break;
+            case SDL_WINDOWEVENT_MAXIMIZED: hidden = false; break;
             default: break;
           }
-          audio_.set_suspended(!focused || asleep);
         } else if (is_fullscreen_key(e)) {
           window_.toggle_fullscreen();
         } else {
@@ -109,11 +118,21 @@ class WindowGame {
         }
         have = SDL_PollEvent(&e) == 1;
       }
-      if (asleep) continue;
+      const bool now_away = hidden || !focus_.focused();
+      audio_.set_suspended(now_away);
+      if (now_away && told) continue;
+      if (now_away) {
+        world_->push_focus_lost();
+        told = true;
+      } else if (told) {
+        told = false;
+        pacer.restart();
+      }
       input_.deliver(*world_);
       world_->step();
+      notice_.frame(ini_.unsaved(), canvas_, world_->view());
       SDL_RenderPresent(window_.renderer());
-      pacer.wait();
+      if (!now_away) pacer.wait();
     }
     return 0;
   }
@@ -122,10 +141,15 @@ class WindowGame {
   sdl::ArtTables art_;
   sdl::GameWindow window_;
   sdl::SdlCanvas canvas_;
+  EventLog events_;
+  Effects effects_;
+  EffectsCanvas effects_canvas_;  // the effects over each frame
+  sdl::FocusClicks focus_;
   sdl::MixerAudio audio_;
   sdl::SdlSystem system_;
   IniStore ini_;
   sdl::InputMapper input_;
+  SaveNotice notice_;
   std::unique_ptr<World> world_;
 };
 
@@ -137,7 +161,8 @@ int run_window(const CliOptions& cli, const char* argv0) {
   if (!data) return 1;
   // Touches come as touches only; the phone's Back button as a key.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // The click that focuses the window does not act on the game.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   try {
     sdl::Libraries libraries(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

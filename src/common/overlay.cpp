@@ -1,11 +1,16 @@
 #include "common/overlay.h"
 
+#include <algorithm>
+
 namespace carom {
 
 void BlackScreen::on_draw(World& w) {
   w.set_draw_alpha(0.6);
   w.set_draw_colour(colours::black);
-  w.draw_rect(0, 0, w.scene_width(), w.scene_height());
+  // The whole scene, and all of the view where it shows more than the scene.
+  const View& v = w.view();
+  w.draw_rect(std::min(0.0, v.left), std::min(0.0, v.top), std::max<double>(w.scene_width(), v.left + v.width),
+              std::max<double>(w.scene_height(), v.top + v.height));
   w.set_draw_alpha(1);
 }
 

@@ -8,7 +8,7 @@
 
 namespace carom {
 
-// Draws black at opacity 0.6 over the whole scene, then sets the opacity back
+// Draws black at opacity 0.6 over the whole scene and the whole view, then sets the opacity back
 // to 1 (the drawing colour stays black).
 class BlackScreen final : public Instance {
  public:

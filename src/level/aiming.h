@@ -15,6 +15,13 @@ class ArrowBall final : public Instance {
   // Three frames after creation the arrow points right; while the level runs
   // the frame update turns it back toward the pointer before it is drawn.
   void on_timer(World& w, int timer) override;
+  // The arrow, and a dotted line on from its tip along the aim, about three
+  // arrow lengths long. It runs straight through everything: it helps to
+  // aim and tells nothing of where the ball will bounce.
+  void on_draw(World& w) override;
+
+ private:
+  const Sprite* dot_ = nullptr;
 };
 
 // The launch control. It removes itself while the level is frozen (the pause

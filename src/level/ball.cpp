@@ -50,6 +50,7 @@ void Ball::on_create(World& w) {
 void Ball::on_update(World& w) {
   // Speed 0 keeps the direction, so an unfrozen ball flies on as it was.
   set_speed(w.flags.pause2 == 1 ? 0 : kBallSpeed);
+  if (w.flags.pause2 == 0) w.publish(EventKind::ball_moved, {x, y});
 }
 
 void Ball::on_contact(World& w, Instance& other) {
@@ -71,12 +72,18 @@ void Ball::on_contact(World& w, Instance& other) {
       // An earlier bounce of this frame may have put the ball back out of
       // this solid too (a corner, or two bricks side by side); reflecting it
       // again would send it back in.
-      if (overlaps(shape(), other.shape())) w.bounce(*this, other);
+      if (overlaps(shape(), other.shape())) {
+        w.bounce(*this, other);
+        w.publish(EventKind::bounce, {x, y});
+      }
       break;
     case Effect::complete:
+      w.publish(EventKind::level_complete, {x, y});
       complete_level(w);
       break;
     case Effect::kill:
+      if (!died_) w.publish(EventKind::ball_died, {x, y});
+      died_ = true;
       // Takes effect at the end of the frame; the other contacts still run.
       w.restart();
       break;

@@ -33,6 +33,9 @@ class Ball final : public Instance {
   void on_create(World& w) override;
   void on_update(World& w) override;
   void on_contact(World& w, Instance& other) override;
+
+ private:
+  bool died_ = false;  // a hazard was met: one burst, however many it touches
 };
 
 }  // namespace carom

@@ -1,5 +1,8 @@
 #include "level/completion.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/kinds.h"
 #include "level/kinds.h"
 #include "progress/progress.h"
@@ -17,6 +20,16 @@ constexpr Vec2 kRightStar{568, 310};
 constexpr Vec2 kTitle{478, 142};
 
 void create_at(World& w, KindId kind, Vec2 at) { w.create(kind, at.x, at.y); }
+
+// The board's stars pop in one after another, in frames after they are made.
+constexpr long kFirstPop = 10, kBetweenPops = 12, kPopFrames = 14;
+
+// The pop's size: from nothing, a little past full size, then settling.
+double pop_scale(double t) {
+  constexpr double kOvershoot = 2.2;
+  const double u = t - 1;
+  return 1 + (kOvershoot + 1) * u * u * u + kOvershoot * u * u;
+}
 
 }  // namespace
 
@@ -50,6 +63,28 @@ void levelpass(World& w) {
     create_at(w, kinds::BoardStarSmall, kLeftStar);
     create_at(w, kinds::BoardStarSmall, kRightStar);
   }
+}
+
+void BoardStar::on_create(World& w) {
+  born_ = w.frame();
+  place_ = w.count(kinds::BoardStarBig) + w.count(kinds::BoardStarSmall) - 1;
+}
+
+void BoardStar::on_update(World& w) {
+  // Tells the renderer where the star lands, at the height of its pop.
+  if (w.frame() - born_ == kFirstPop + place_ * kBetweenPops + kPopFrames / 2) w.publish(EventKind::board_star, {x, y});
+}
+
+void BoardStar::on_draw(World& w) {
+  const long age = w.frame() - born_ - kFirstPop - place_ * kBetweenPops;
+  if (age < 0) return;
+  if (age >= kPopFrames) {
+    w.draw_self(*this);
+    return;
+  }
+  const double t = static_cast<double>(age + 1) / kPopFrames;
+  const double s = pop_scale(t);
+  if (sprite()) w.draw_sprite(*sprite(), sprite_frame(), {x, y}, xscale * s, yscale * s, angle, std::min(1.0, 3 * t));
 }
 
 void ButtonLevels::on_draw(World& w) {

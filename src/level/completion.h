@@ -15,10 +15,24 @@ void complete_level(World& w);
 // (by the flags in memory); a single star always stands at the left place.
 void levelpass(World& w);
 
-// The board, and its big and small stars: they only show their sprites.
+// The board shows its sprite.
 class LevelCompleteMenu final : public Instance {};
-class BoardStarBig final : public Instance {};
-class BoardStarSmall final : public Instance {};
+
+// A star of the board. It shows its sprite, popping in after the stars made
+// before it: the big star first, then the small ones, one after another.
+// The pop is only drawn; the star's scale and state stay as they are.
+class BoardStar : public Instance {
+ public:
+  void on_create(World& w) override;
+  void on_update(World& w) override;
+  void on_draw(World& w) override;
+
+ private:
+  long born_ = 0;  // the frame it was made in
+  int place_ = 0;  // how many stars of the board were made before it
+};
+class BoardStarBig final : public BoardStar {};
+class BoardStarSmall final : public BoardStar {};
 
 // To the level map, 6 frames after a release. On the level-complete board it
 // also draws the board's title; the pause menu's copy draws none.

@@ -1,5 +1,7 @@
 #include "level/pause.h"
 
+#include <algorithm>
+
 #include "ads/placement.h"
 #include "common/kinds.h"
 #include "level/kinds.h"
@@ -43,9 +45,20 @@ void PauseButton::on_release(World& w) {
 }
 
 void PauseButton::act(World& w) {
+  click(w);
+  pause(w);
+}
+
+void PauseButton::on_focus_lost(World& w) {
+  if (w.flags.pause2 != 0) return;
+  // A menu or board still on the screen (resuming, or about to leave) is left as it is.
+  if (w.exists(kinds::pausemenu) || w.exists(kinds::LevelCompleteMenu)) return;
+  if (w.exists(kinds::ball) || w.exists(kinds::arrow_ball)) pause(w);
+}
+
+void PauseButton::pause(World& w) {
   w.flags.pause2 = 1;
   image_index = 1;
-  click(w);
   for (const MenuPart& p : kPauseMenu) {
     if (p.at_centre) {
       w.create(p.kind, w.scene_width() / 2.0, w.scene_height() / 2.0);
@@ -65,6 +78,13 @@ void PauseButton::on_update(World& w) {
 
 void ResumeButton::act(World& w) {
   w.flags.pause2 = 0;
+  // The clean-up takes the menu that is up now, and nothing made after it: a
+  // menu opened again or a level-complete board in the next frames stays.
+  closing_.clear();
+  for (const MenuPart& p : kPauseMenu) {
+    if (p.kind == kinds::blackscreen || p.kind == kinds::resumebutton) continue;
+    w.each(p.kind, [&](Instance& in) { closing_.push_back(in.id()); });
+  }
   set_timer(0, 3);
   w.destroy_all(kinds::blackscreen);
   set_timer(1, 2);
@@ -74,7 +94,10 @@ void ResumeButton::on_timer(World& w, int timer) {
   if (timer == 1) {
     w.create(kinds::touch, x, y);
   } else if (timer == 0) {
-    close_menu(w, kinds::resumebutton);
+    for (const auto& in : w.instances()) {
+      if (std::find(closing_.begin(), closing_.end(), in->id()) != closing_.end()) w.destroy(*in);
+    }
+    closing_.clear();
     w.destroy(*this);
   }
 }

@@ -4,6 +4,8 @@
 // the level-complete board's ButtonLevels.
 #pragma once
 
+#include <vector>
+
 #include "common/button.h"
 
 namespace carom {
@@ -18,9 +20,16 @@ class PauseButton final : public PushButton {
   void on_create(World& w) override;
   void on_release(World& w) override;
   void on_update(World& w) override;
+  // The window lost the focus: a level in play, with the ball in flight or
+  // waiting on the arrow, pauses as a release here pauses it (without the
+  // click), so the player comes back to the pause menu.
+  void on_focus_lost(World& w) override;
 
  protected:
   void act(World& w) override;
+
+ private:
+  void pause(World& w);
 };
 
 // Runs the level again: the dimmer goes at once, a new launch control comes
@@ -33,6 +42,9 @@ class ResumeButton final : public PushButton {
 
  protected:
   void act(World& w) override;
+
+ private:
+  std::vector<int> closing_;  // the menu's parts that were up at the release
 };
 
 // Plays the level again from its start, unfrozen.

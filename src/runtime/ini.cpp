@@ -1,9 +1,9 @@
 #include "runtime/ini.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #ifdef _WIN32
 #include <io.h>
-#include <sys/stat.h>
 #include <windows.h>
 #else
 #include <unistd.h>
@@ -32,14 +32,37 @@ std::string trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
+bool same_name(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+constexpr char kBom[] = "\xEF\xBB\xBF";
+
 }  // namespace
 
 IniText IniText::parse(const std::string& text) {
   IniText t;
-  std::istringstream in(text);
-  std::string raw, section;
-  while (std::getline(in, raw)) {
-    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+  size_t at = 0;
+  if (text.rfind(kBom, 0) == 0) {
+    t.bom_ = true;
+    at = 3;
+  }
+  std::string section;
+  while (at < text.size()) {
+    // A line ends at LF, CR LF or a lone CR.
+    const size_t end = text.find_first_of("\r\n", at);
+    const std::string raw = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (end == std::string::npos) {
+      at = text.size();
+    } else {
+      at = end + 1;
+      if (text[end] == '\r' && at < text.size() && text[at] == '\n') ++at;
+    }
     Line line{raw, section, "", ""};
     const std::string s = trim(raw);
     if (s.size() >= 2 && s.front() == '[' && s.back() == ']') {
@@ -58,7 +81,7 @@ IniText IniText::parse(const std::string& text) {
 }
 
 std::string IniText::str() const {
-  std::string out;
+  std::string out = bom_ ? kBom : "";
   for (const auto& l : lines_) {
     out += l.key.empty() ? l.raw : l.key + "=" + l.value;
     out += '\n';
@@ -70,7 +93,7 @@ std::optional<std::string> IniText::get(const std::string& section, const std::s
   // The last of repeated keys wins, as a later write would.
   std::optional<std::string> found;
   for (const auto& l : lines_) {
-    if (!l.key.empty() && l.section == section && l.key == key) found = l.value;
+    if (!l.key.empty() && same_name(l.section, section) && same_name(l.key, key)) found = l.value;
   }
   return found;
 }
@@ -87,7 +110,7 @@ std::optional<double> IniText::number(const std::string& section, const std::str
 
 void IniText::set(const std::string& section, const std::string& key, const std::string& value) {
   for (auto it = lines_.rbegin(); it != lines_.rend(); ++it) {
-    if (!it->key.empty() && it->section == section && it->key == key) {
+    if (!it->key.empty() && same_name(it->section, section) && same_name(it->key, key)) {
       it->value = value;
       return;
     }
@@ -95,10 +118,14 @@ void IniText::set(const std::string& section, const std::string& key, const std:
   // A new key goes at the end of its section; a new section at the end.
   size_t insert_at = lines_.size();
   bool have_section = false;
+  std::string spelling = section;
   for (size_t i = 0; i < lines_.size(); ++i) {
-    if (lines_[i].section == section) {
+    if (same_name(lines_[i].section, section)) {
       const std::string s = trim(lines_[i].raw);
-      if (lines_[i].key.empty() && !s.empty() && s.front() == '[') have_section = true;
+      if (lines_[i].key.empty() && !s.empty() && s.front() == '[') {
+        have_section = true;
+        spelling = lines_[i].section;
+      }
       if (have_section && (!lines_[i].key.empty() || !s.empty())) insert_at = i + 1;
     }
   }
@@ -106,16 +133,16 @@ void IniText::set(const std::string& section, const std::string& key, const std:
     lines_.push_back({"[" + section + "]", section, "", ""});
     insert_at = lines_.size();
   }
-  lines_.insert(lines_.begin() + static_cast<long>(insert_at), Line{"", section, key, value});
+  lines_.insert(lines_.begin() + static_cast<long>(insert_at), Line{"", spelling, key, value});
 }
 
 std::vector<std::pair<std::string, std::string>> IniText::keys(const std::string& section) const {
   std::vector<std::pair<std::string, std::string>> out;
   for (const auto& l : lines_) {
-    if (l.key.empty() || l.section != section) continue;
+    if (l.key.empty() || !same_name(l.section, section)) continue;
     bool replaced = false;
     for (auto& kv : out) {
-      if (kv.first == l.key) {
+      if (same_name(kv.first, l.key)) {
         kv.second = l.value;
         replaced = true;
       }
@@ -132,14 +159,6 @@ std::string format_number(double v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.17g", v);
   return buf;
-}
-
-IniStore::IniStore(std::string dir, std::ostream* log) : dir_(std::move(dir)), log_(log) {}
-
-IniStore IniStore::in_memory() {
-  IniStore s("", nullptr);
-  s.memory_ = true;
-  return s;
 }
 
 namespace {
@@ -161,6 +180,53 @@ std::string utf8_of(const fs::path& p) {
 
 }  // namespace
 
+// The system's own file calls, and the few places where Windows differs.
+#ifdef _WIN32
+namespace {
+constexpr int kCloseOnExec = 0;
+int close_file(int fd) { return ::_close(fd); }
+void unlink_file(const std::string& path) { ::_wunlink(file_path(path).c_str()); }
+bool writable(const std::string& path) { return ::_waccess(file_path(path).c_str(), 2) == 0; }
+void set_mode(int, unsigned) {}
+}  // namespace
+int SaveCalls::open(const char* path, int flags, unsigned) {
+  return ::_wopen(file_path(path).c_str(), flags | _O_BINARY, _S_IREAD | _S_IWRITE);
+}
+long SaveCalls::write(int fd, const void* data, unsigned long size) {
+  return ::_write(fd, data, static_cast<unsigned>(size));
+}
+int SaveCalls::fsync(int fd) { return ::_commit(fd); }
+// Windows' rename refuses an existing target; this replaces it.
+int SaveCalls::rename(const char* from, const char* to) {
+  if (MoveFileExW(file_path(from).c_str(), file_path(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return 0;
+  }
+  errno = EACCES;
+  return -1;
+}
+#else
+namespace {
+constexpr int kCloseOnExec = O_CLOEXEC;
+int close_file(int fd) { return ::close(fd); }
+void unlink_file(const std::string& path) { ::unlink(path.c_str()); }
+bool writable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+void set_mode(int fd, unsigned mode) { ::fchmod(fd, mode); }
+}  // namespace
+int SaveCalls::open(const char* path, int flags, unsigned mode) { return ::open(path, flags, mode); }
+long SaveCalls::write(int fd, const void* data, unsigned long size) { return ::write(fd, data, size); }
+int SaveCalls::fsync(int fd) { return ::fsync(fd); }
+int SaveCalls::rename(const char* from, const char* to) { return std::rename(from, to); }
+#endif
+
+IniStore::IniStore(std::string dir, std::ostream* log)
+    : dir_(std::move(dir)), log_(log), calls_(std::make_shared<SaveCalls>()) {}
+
+IniStore IniStore::in_memory() {
+  IniStore s("", nullptr);
+  s.memory_ = true;
+  return s;
+}
+
 std::string IniStore::path_of(const std::string& file) const { return utf8_of(file_path(dir_) / file); }
 
 void IniStore::open(const std::string& file) {
@@ -169,6 +235,10 @@ void IniStore::open(const std::string& file) {
   if (memory_) {
     auto it = memory_files_.find(file);
     text_ = IniText::parse(it == memory_files_.end() ? "" : it->second);
+    return;
+  }
+  if (auto it = unsaved_.find(file); it != unsaved_.end()) {
+    text_ = IniText::parse(it->second);
     return;
   }
   std::ifstream in(file_path(path_of(file)), std::ios::binary);
@@ -181,6 +251,10 @@ double IniStore::read(const std::string& section, const std::string& key, double
   return text_.number(section, key).value_or(fallback);
 }
 
+std::optional<std::string> IniStore::raw(const std::string& section, const std::string& key) const {
+  return text_.get(section, key);
+}
+
 void IniStore::write(const std::string& section, const std::string& key, double value) {
   text_.set(section, key, format_number(value));
   dirty_ = true;
@@ -188,10 +262,13 @@ void IniStore::write(const std::string& section, const std::string& key, double 
 
 void IniStore::close() {
   if (dirty_ && !open_file_.empty()) {
+    const std::string text = text_.str();
     if (memory_) {
-      memory_files_[open_file_] = text_.str();
+      memory_files_[open_file_] = text;
+    } else if (save(path_of(open_file_), text)) {
+      unsaved_.erase(open_file_);
     } else {
-      save(path_of(open_file_), text_.str());
+      unsaved_[open_file_] = text;
     }
   }
   dirty_ = false;
@@ -201,6 +278,7 @@ void IniStore::close() {
 
 bool IniStore::exists(const std::string& file) const {
   if (memory_) return memory_files_.count(file) > 0;
+  if (unsaved_.count(file)) return true;
   std::error_code ec;
   return fs::is_regular_file(file_path(path_of(file)), ec);
 }
@@ -210,6 +288,7 @@ void IniStore::remove(const std::string& file) {
     memory_files_.erase(file);
     return;
   }
+  unsaved_.erase(file);
   std::error_code ec;
   if (fs::is_regular_file(file_path(path_of(file)), ec)) {
     fs::remove(file_path(path_of(file)), ec);
@@ -223,71 +302,87 @@ void IniStore::warn(const std::string& what) {
   *log_ << "carom: " << what << "; progress is kept in memory only" << std::endl;
 }
 
-#ifdef _WIN32
 namespace {
-int open_new(const std::string& path) {
-  return ::_wopen(file_path(path).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
-}
-int write_some(int fd, const char* data, size_t n) { return ::_write(fd, data, static_cast<unsigned>(n)); }
-int flush_to_disk(int fd) { return ::_commit(fd); }
-int close_file(int fd) { return ::_close(fd); }
-void unlink_file(const std::string& path) { ::_wunlink(file_path(path).c_str()); }
-// Windows' rename refuses an existing target; this replaces it.
-bool replace_file(const std::string& from, const std::string& to) {
-  if (MoveFileExW(file_path(from).c_str(), file_path(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return true;
-  }
-  errno = EACCES;
-  return false;
-}
-}  // namespace
-#else
-namespace {
-int open_new(const std::string& path) { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); }
-ssize_t write_some(int fd, const char* data, size_t n) { return ::write(fd, data, n); }
-int flush_to_disk(int fd) { return ::fsync(fd); }
-int close_file(int fd) { return ::close(fd); }
-void unlink_file(const std::string& path) { ::unlink(path.c_str()); }
-bool replace_file(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
-}  // namespace
-#endif
 
-// Writes a temporary file beside the target, flushes it to the disk and
-// renames it over the target, so the target is always either old or new.
-bool IniStore::save(const std::string& path, const std::string& text) {
-  std::error_code ec;
-  fs::create_directories(file_path(path).parent_path(), ec);
-  const std::string tmp = path + ".tmp";
-  const int fd = open_new(tmp);
-  if (fd < 0) {
-    warn("cannot save " + path + ": " + std::strerror(errno));
-    return false;
+// The file a path names once every symbolic link on the way is followed; a
+// save replaces that file and leaves the links as they are.
+std::string follow_links(const std::string& path) {
+  fs::path p = file_path(path);
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(p, ec)) break;
+    const fs::path to = fs::read_symlink(p, ec);
+    if (ec) break;
+    p = to.is_absolute() ? to : p.parent_path() / to;
   }
+  return utf8_of(p);
+}
+
+}  // namespace
+
+// Writes a temporary file beside the target, flushes it to the disk, renames
+// it over the target and flushes the folder, so the target is always either
+// old or new. A failure names the step and the system's reason for it.
+bool IniStore::save(const std::string& path, const std::string& text) {
+  const std::string target = follow_links(path);
+  const fs::path folder = file_path(target).parent_path();
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  auto fail = [&](const std::string& step, int err) {
+    warn("cannot save " + path + " (" + step + "): " + std::strerror(err));
+    return false;
+  };
+
+  unsigned mode = 0644;
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    // A file the player made read-only is not to be replaced behind their back.
+    if ((st.st_mode & 0222) == 0 || !writable(target)) return fail("the file is read-only", EACCES);
+    mode = st.st_mode & 07777;
+  }
+
+  const std::string tmp = target + ".tmp";
+  const int fd = calls_->open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | kCloseOnExec, mode);
+  if (fd < 0) return fail("creating " + tmp, errno);
+  auto abandon = [&](const std::string& step, int err) {
+    if (fd >= 0) close_file(fd);
+    unlink_file(tmp);
+    return fail(step, err);
+  };
+  set_mode(fd, mode);
   size_t done = 0;
-  bool ok = true;
   while (done < text.size()) {
-    const auto n = write_some(fd, text.data() + done, text.size() - done);
+    const long n = calls_->write(fd, text.data() + done, text.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ok = false;
-      break;
+      return abandon("writing " + tmp, errno);
     }
+    if (n == 0) return abandon("writing " + tmp, EIO);
     done += static_cast<size_t>(n);
   }
-  const int saved_errno = errno;
-  if (ok && flush_to_disk(fd) != 0) ok = false;
-  close_file(fd);
-  if (!ok) {
-    unlink_file(tmp);
-    warn("cannot save " + path + ": " + std::strerror(saved_errno ? saved_errno : EIO));
-    return false;
-  }
-  if (!replace_file(tmp, path)) {
+  if (calls_->fsync(fd) != 0) return abandon("flushing " + tmp, errno);
+  if (close_file(fd) != 0) {
     const int e = errno;
     unlink_file(tmp);
-    warn("cannot save " + path + ": " + std::strerror(e));
-    return false;
+    return fail("closing " + tmp, e);
   }
+  if (calls_->rename(tmp.c_str(), target.c_str()) != 0) {
+    const int e = errno;
+    unlink_file(tmp);
+    return fail("renaming " + tmp, e);
+  }
+#ifndef _WIN32
+  // The rename is only lasting once the folder itself reaches the disk.
+  const std::string dir = folder.empty() ? "." : folder.string();
+  const int dfd = calls_->open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (dfd < 0) return fail("opening the folder " + dir, errno);
+  if (calls_->fsync(dfd) != 0) {
+    const int e = errno;
+    close_file(dfd);
+    return fail("flushing the folder " + dir, e);
+  }
+  close_file(dfd);
+#endif
   return true;
 }
 

@@ -1,11 +1,13 @@
 // The INI file store in the game's private storage. Files are opened by name,
 // read and written by section and key, and closed; a missing file reads as
 // empty. Every save replaces the file atomically, so a crash or power loss in
-// the middle of a save leaves the old file whole.
+// the middle of a save leaves the old file whole. A save that fails is kept
+// in memory: later reads see it, and every later save tries the disk again.
 #pragma once
 
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,7 +15,10 @@
 namespace carom {
 
 // The text of one INI file. Lines that are not understood are kept as they
-// are, so rewriting a damaged file loses nothing that was in it.
+// are, so rewriting a damaged file loses nothing that was in it. Section and
+// key names match without regard to case, as desktop INI readers do; a
+// rewrite keeps the file's own spelling. A leading byte-order mark is kept,
+// and lines may end in LF, CR LF or CR alone.
 class IniText {
  public:
   static IniText parse(const std::string& text);
@@ -35,10 +40,21 @@ class IniText {
     std::string value;
   };
   std::vector<Line> lines_;
+  bool bom_ = false;
 };
 
 // Formats a number so that it reads back as exactly the same number.
 std::string format_number(double v);
+
+// The steps of a save, as system calls. Tests put failing ones in their place.
+class SaveCalls {
+ public:
+  virtual ~SaveCalls() = default;
+  virtual int open(const char* path, int flags, unsigned mode);
+  virtual long write(int fd, const void* data, unsigned long size);
+  virtual int fsync(int fd);
+  virtual int rename(const char* from, const char* to);
+};
 
 class IniStore {
  public:
@@ -50,15 +66,23 @@ class IniStore {
 
   void open(const std::string& file);
   double read(const std::string& section, const std::string& key, double fallback) const;
+  // The raw text of a key in the open file, if present.
+  std::optional<std::string> raw(const std::string& section, const std::string& key) const;
   void write(const std::string& section, const std::string& key, double value);
   // Saves the file when it was written to, then forgets it.
   void close();
 
+  // A file that could not be saved counts as existing; removing it forgets it.
   bool exists(const std::string& file) const;
   void remove(const std::string& file);
 
+  // True while some file could not be saved and lives in memory only.
+  bool unsaved() const { return !unsaved_.empty(); }
+
   const std::string& dir() const { return dir_; }
   std::string path_of(const std::string& file) const;
+
+  void set_save_calls(std::shared_ptr<SaveCalls> calls) { calls_ = std::move(calls); }
 
  private:
   bool save(const std::string& path, const std::string& text);
@@ -68,6 +92,8 @@ class IniStore {
   std::ostream* log_;
   bool memory_ = false;
   std::map<std::string, std::string> memory_files_;
+  std::map<std::string, std::string> unsaved_;  // files whose last save failed
+  std::shared_ptr<SaveCalls> calls_;
   bool warned_ = false;
   std::string open_file_;
   IniText text_;

@@ -31,6 +31,8 @@ class Instance {
   virtual void on_release(World&) {}
   virtual void on_key_press(World&, int /*key*/) {}
   virtual void on_key_release(World&, int /*key*/) {}
+  // The game's window lost the focus; the game stops stepping after this frame.
+  virtual void on_focus_lost(World&) {}
   // Called for every overlapping instance of a kind that this kind's
   // registration lists among its contacts.
   virtual void on_contact(World&, Instance& /*other*/) {}

@@ -28,6 +28,7 @@ void World::start(int position) {
 
 void World::step() {
   if (ended_) return;
+  events_.clear();
   platform_.audio->tick(frame_);
   run_timers();     // 1. frame timers count down and fire
   run_input();      // 2. pointer and key events
@@ -38,6 +39,7 @@ void World::step() {
   run_drawing();    // 7. drawing, greater depth first
   remove_destroyed();
   apply_scene_change();
+  if (platform_.events) platform_.events->add(events_, frame_);
   ++frame_;
 }
 
@@ -86,6 +88,14 @@ void World::run_input() {
   std::vector<InputEvent> events;
   events.swap(queued_);
   for (const InputEvent& e : events) {
+    if (e.focus_lost) {
+      const size_t n = instances_.size();
+      for (size_t i = 0; i < n; ++i) {
+        Instance& in = *instances_[i];
+        if (live(in)) in.on_focus_lost(*this);
+      }
+      continue;
+    }
     if (!e.pointer) {
       const size_t n = instances_.size();
       for (size_t i = 0; i < n; ++i) {
@@ -128,6 +138,19 @@ void World::run_updates() {
   }
 }
 
+namespace {
+
+// A fractional rate adds up with rounding errors (0.2 five times is a hair
+// under 1): a sum within a billionth of a whole frame is that frame, so a
+// rate of 1/n changes the frame every n-th frame, always.
+double advance_animation(double index, double speed) {
+  const double next = index + speed;
+  const double whole = std::round(next);
+  return std::fabs(next - whole) < 1e-9 ? whole : next;
+}
+
+}  // namespace
+
 void World::run_motion() {
   for (auto& p : instances_) {
     Instance& in = *p;
@@ -138,7 +161,7 @@ void World::run_motion() {
     in.x += in.hspeed_;
     in.y += in.vspeed_;
     if (in.path_) in.advance_path();
-    in.image_index += in.image_speed;
+    in.image_index = advance_animation(in.image_index, in.image_speed);
   }
 }
 
@@ -239,9 +262,11 @@ void World::apply_scene_change() {
 }
 
 void World::change_to(int position) {
+  const bool again = position == scene_;
   leave_scene();
   pending_ = Pending::none;  // a request made while leaving has no scene to act on
   enter_scene(position);
+  events_.push_back({EventKind::scene_changed, {}, frame_, again});
 }
 
 void World::leave_scene() {
@@ -374,10 +399,12 @@ void World::bounce(Instance& mover, const Instance& solid) {
 // Input
 
 void World::push_pointer(PointerAction action, double x, double y) {
-  queued_.push_back({true, action, x, y, false, 0});
+  queued_.push_back({true, false, action, x, y, false, 0});
 }
 
-void World::push_key(bool down, int key) { queued_.push_back({false, PointerAction::move, 0, 0, down, key}); }
+void World::push_key(bool down, int key) { queued_.push_back({false, false, PointerAction::move, 0, 0, down, key}); }
+
+void World::push_focus_lost() { queued_.push_back({false, true, PointerAction::move, 0, 0, false, 0}); }
 
 // ---------------------------------------------------------------------------
 // Drawing
@@ -386,6 +413,11 @@ void World::draw_self(const Instance& inst) {
   if (!platform_.canvas || !inst.sprite_) return;
   platform_.canvas->sprite(*inst.sprite_, inst.sprite_frame(), inst.x, inst.y, inst.xscale, inst.yscale, inst.angle,
                            alpha_, colours::white);
+}
+
+void World::draw_sprite(const Sprite& s, int frame, Vec2 at, double xscale, double yscale, double angle,
+                        double alpha) {
+  if (platform_.canvas) platform_.canvas->sprite(s, frame, at.x, at.y, xscale, yscale, angle, alpha_ * alpha, colours::white);
 }
 
 void World::draw_text(const std::string& font, const std::string& text, double x, double y, Colour colour,

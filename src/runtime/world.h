@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/assets.h"
+#include "runtime/events.h"
 #include "runtime/flags.h"
 #include "runtime/ini.h"
 #include "runtime/instance.h"
@@ -29,6 +30,7 @@ struct Platform {
   System* system = nullptr;
   AdService* ads = nullptr;
   IniStore* ini = nullptr;
+  EventLog* events = nullptr;  // nullptr: nobody shows the game's events
 };
 
 enum class PointerAction { move, press, release };
@@ -120,6 +122,9 @@ class World {
   // Queues input for the next frame, in order.
   void push_pointer(PointerAction action, double x, double y);
   void push_key(bool down, int key);
+  // The game's window lost the focus (or was hidden): the next frame's input
+  // step tells every instance, before the front end stops stepping.
+  void push_focus_lost();
   Vec2 pointer() const { return pointer_; }
   bool pointer_released() const { return released_; }
   bool pointer_pressed() const { return pressed_; }
@@ -131,9 +136,18 @@ class World {
   void set_draw_colour(Colour c) { colour_ = c; }
   double frame_alpha() const { return frame_alpha_; }  // in force when the last frame's drawing began
   void draw_self(const Instance& inst);
+  // Draws a sprite at the drawing opacity times `alpha`.
+  void draw_sprite(const Sprite& s, int frame, Vec2 at, double xscale, double yscale, double angle, double alpha);
   void draw_text(const std::string& font, const std::string& text, double x, double y, Colour colour,
                  Align align);
   void draw_rect(double x1, double y1, double x2, double y2);
+
+  // --- Events --------------------------------------------------------------------
+  // Publishes what happened, for the renderer's effects; nothing in the game
+  // reads it back. Handed to the platform's event log at the end of the step.
+  void publish(EventKind kind, Vec2 at) { events_.push_back({kind, at, frame_, false}); }
+  // The events of the step running, or of the last one.
+  const std::vector<GameEvent>& events() const { return events_; }
 
   // --- Platform ------------------------------------------------------------------
   Audio& audio() { return *platform_.audio; }
@@ -187,7 +201,8 @@ class World {
   int pending_scene_ = 0;
 
   struct InputEvent {
-    bool pointer;
+    bool pointer;  // false: a key, or the focus lost
+    bool focus_lost;
     PointerAction action;
     double x, y;
     bool down;
@@ -200,6 +215,8 @@ class World {
   double alpha_ = 1, frame_alpha_ = 1;
   Colour colour_ = colours::white;
   std::vector<Instance*> draw_order_;
+
+  std::vector<GameEvent> events_;
 
   std::mt19937_64 rng_;
   std::mt19937_64 reseeder_;

@@ -63,9 +63,15 @@ TEST(Runner, SetAndGotoActOnTheNextFrame) {
 
 TEST(Runner, BadCommandLinesExitWithStatusTwo) {
   TempDir data;
-  for (const char* args : {"--display 0x480", "--display 720x-1", "--display 720", "--display axb", "--os amiga",
-                           "--frames -1", "--seed x", "--bogus"}) {
-    const auto r = run_carom(std::string(args) + " --data-dir '" + data.str() + "'", "dump\n", data);
+  std::ofstream(data.path() / "plain") << "";
+  const std::string not_a_folder = "--scene-dir '" + (data.path() / "plain").string() + "'";
+  const std::string missing = "--scene-dir '" + (data.path() / "missing").string() + "'";
+  for (const std::string& args :
+       {std::string("--display 0x480"), std::string("--display 720x-1"), std::string("--display 720"),
+        std::string("--display axb"), std::string("--os amiga"), std::string("--frames -1"), std::string("--seed x"),
+        std::string("--seed ' 5'"), std::string("--seed +5"), std::string("--seed ''"), std::string("--bogus"),
+        not_a_folder, missing}) {
+    const auto r = run_carom(args + " --data-dir '" + data.str() + "'", "dump\n", data);
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_NE(r.err.find("carom: "), std::string::npos) << args;
     EXPECT_TRUE(r.out.empty()) << args;
@@ -93,6 +99,7 @@ TEST(Runner, BadScriptsNameTheLine) {
       {"set nothing 1\n", "script:1: "},
       {"set pause 1.5\n", "script:1: "},
       {"back down\n", "script:1: "},
+      {"focus away\n", "script:1: "},
   };
   for (const auto& [script, want] : cases) {
     const auto r = run_carom("--data-dir '" + data.str() + "'", script, data);
@@ -100,6 +107,45 @@ TEST(Runner, BadScriptsNameTheLine) {
     EXPECT_EQ(r.err.rfind(want, 0), 0u) << script << " said: " << r.err;
     EXPECT_TRUE(r.out.empty()) << "nothing runs before the script is checked";
   }
+}
+
+// Runs the binary on a script path as given, with standard input from `input`.
+test::RunResult run_script_path(const std::string& script, const std::string& input, const TempDir& scratch) {
+  const auto out = scratch.path() / "out.txt", err = scratch.path() / "err.txt";
+  const std::string cmd = std::string(CAROM_BINARY) + " --headless --data-dir '" + scratch.str() + "' --script '" +
+                          script + "' >'" + out.string() + "' 2>'" + err.string() + "' <" + input;
+  test::RunResult r;
+  const int raw = std::system(cmd.c_str());
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = test::slurp(out);
+  r.err = test::slurp(err);
+  return r;
+}
+
+TEST(Runner, AScriptMustBeARegularFileOrStandardInputWithLinesOfAtMost64KiB) {
+  TempDir data;
+  const std::string long_line = "wait 1" + std::string(64 * 1024, ' ') + "\n";
+  std::ofstream(data.path() / "long.txt") << "wait 1\n" << long_line;
+  std::ofstream(data.path() / "longest.txt") << std::string(64 * 1024, '#') << "\nwait 1\ndump\n";
+  struct Case {
+    std::string script, input, said;
+  };
+  const Case refused[] = {
+      {data.str(), "/dev/null", "is not a regular file"},
+      {"/dev/zero", "/dev/null", "is not a regular file"},
+      {(data.path() / "missing.txt").string(), "/dev/null", "cannot read the script"},
+      {(data.path() / "long.txt").string(), "/dev/null", "script:2: the line is longer than 65536 bytes"},
+      {"-", "/dev/zero", "script:1: the line is longer than 65536 bytes"},
+  };
+  for (const Case& c : refused) {
+    const auto r = run_script_path(c.script, c.input, data);
+    EXPECT_EQ(r.status, 2) << c.script;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << c.script << " said: " << r.err;
+    EXPECT_TRUE(r.out.empty()) << c.script;
+  }
+  const auto r = run_script_path((data.path() / "longest.txt").string(), "/dev/null", data);
+  EXPECT_EQ(r.status, 0) << "a line of exactly 64 KiB is fine: " << r.err;
+  EXPECT_EQ(r.dumps().size(), 1u);
 }
 
 TEST(Runner, BadSceneFilesExitWithStatusOneNamingFileAndPlace) {

@@ -103,6 +103,69 @@ TEST(Pause, ResumeGivesBackTheLaunchTwoFramesLaterAndClosesTheMenuInThree) {
   }
 }
 
+// Resume's clean-up, 3 frames after its release, takes only the menu that was
+// up then: a menu or a board made in those frames stays whole.
+TEST(Pause, ResumeClosesOnlyTheMenuThatWasUpWhenItWasReleased) {
+  for (const bool won : {false, true}) {
+    SCOPED_TRACE(won ? "the level is won" : "paused again");
+    LevelGame g;
+    g.enter("rm_level1");
+    g.step(3);
+    pause(g);
+    g.tap(480, 236);  // resume: released in frame R
+    if (won) {
+      g.w().create(kinds::ball, 800, 320);
+      g.step(3);  // R + 3
+      EXPECT_EQ(g.count("LevelCompleteMenu"), 1);
+      EXPECT_EQ(g.count("ButtonLevels"), 1) << "the board keeps its levels button";
+      EXPECT_EQ(g.count("pausemenu"), 0);
+      EXPECT_EQ(g.count("resumebutton"), 0);
+      g.step(60);
+      EXPECT_EQ(g.count("ButtonLevels"), 1);
+    } else {
+      pause(g);  // released in frame R + 2
+      g.step(3);
+      for (const char* kind : {"blackscreen", "pausemenu", "resumebutton", "restartbutton", "homebutton",
+                               "ButtonLevels"}) {
+        EXPECT_EQ(g.count(kind), 1) << kind << ": the second menu stays whole";
+      }
+      g.tap(480, 236);  // and it resumes as the first did
+      g.step(3);
+      EXPECT_EQ(g.count("pausemenu"), 0);
+      EXPECT_EQ(g.count("resumebutton"), 0);
+      EXPECT_EQ(g.w().flags.pause2, 0);
+    }
+  }
+}
+
+// The dimmer covers all that the view shows, also where it reaches past the
+// scene on displays wider than the scene.
+TEST(Pause, TheDimmerCoversTheWholeView) {
+  struct Case {
+    OsFamily os;
+    int w, h;
+  };
+  for (const Case c : {Case{OsFamily::Android, 2340, 1080}, Case{OsFamily::Android, 1080, 2340},
+                       Case{OsFamily::Linux, 720, 480}, Case{OsFamily::IOS, 1024, 768}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    LevelGame g({.os = c.os, .display_width = c.w, .display_height = c.h});
+    g.enter("rm_level1");
+    g.step(3);
+    pause(g);
+    const View& v = g.w().view();
+    bool found = false;
+    for (const auto& d : g.game().canvas().calls()) {
+      if (d.op != headless::DrawCall::Op::rect || d.alpha != 0.6) continue;
+      found = true;
+      EXPECT_LE(std::min(d.x, d.x2), std::min(0.0, v.left));
+      EXPECT_LE(std::min(d.y, d.y2), std::min(0.0, v.top));
+      EXPECT_GE(std::max(d.x, d.x2), std::max(960.0, v.left + v.width));
+      EXPECT_GE(std::max(d.y, d.y2), std::max(640.0, v.top + v.height));
+    }
+    EXPECT_TRUE(found) << "no dimmer drawn";
+  }
+}
+
 TEST(Pause, PausedBallResumesAtSevenInItsOldDirection) {
   LevelGame g;
   g.enter("rm_level1");

@@ -71,5 +71,30 @@ TEST(Runner, FirstLevelWonAndOnToTheSecond) {
   EXPECT_EQ(dumps[4]["save"]["keys"]["Level11"], 1);
 }
 
+TEST(Runner, FocusLostInFlightPausesAndNothingRunsWhileAway) {
+  TempDir data;
+  const auto dumps = run_script(std::string(CAROM_TEST_FIXTURES) + "/level/scripts/focus_in_flight.txt", data.path().string());
+  ASSERT_EQ(dumps.size(), 4u);
+  const json* flying = find(dumps[0], "ball");
+  ASSERT_NE(flying, nullptr);
+  EXPECT_EQ((*flying)["speed"], 7);
+
+  const json& paused = dumps[1];
+  EXPECT_EQ(paused["frame"], dumps[0]["frame"].get<long>() + 1);
+  EXPECT_EQ(paused["globals"]["pause2"], 1);
+  EXPECT_NE(find(paused, "pausemenu"), nullptr);
+  EXPECT_NE(find(paused, "resumebutton"), nullptr);
+  EXPECT_EQ((*find(paused, "ball"))["speed"], 0);
+
+  EXPECT_EQ(dumps[2]["frame"], paused["frame"]) << "no frame runs while the window is away";
+  EXPECT_EQ((*find(dumps[2], "ball"))["y"], (*find(paused, "ball"))["y"]);
+
+  const json& back = dumps[3];
+  EXPECT_EQ(back["frame"], paused["frame"].get<long>() + 3);
+  EXPECT_EQ(back["globals"]["pause2"], 1);
+  EXPECT_NE(find(back, "pausemenu"), nullptr);
+  EXPECT_EQ((*find(back, "ball"))["y"], (*find(paused, "ball"))["y"]);
+}
+
 }  // namespace
 }  // namespace carom::testing

@@ -136,13 +136,39 @@ TEST_F(Progress, ADamagedFileGivesDefaultsAndKeepsEverythingElse) {
 
 TEST_F(Progress, LevelKeyIsKeptWithinTheLevelsThatExist) {
   const std::pair<const char*, int> cases[] = {
-      {"0", 1}, {"-3", 1}, {"999", 61}, {"61", 61}, {"12", 12}, {"abc", 1}, {"2.5", 1}, {"1e999", 1},
+      {"0", 1},      {"-3", 1},       {"999", 61},    {"61", 61},   {"12", 12},     {"abc", 1},
+      {"2.5", 2},    {"61.9", 61},    {"-0.5", 1},    {"1e9", 61},  {"1e20", 61},   {"-1e20", 1},
+      {"1e999", 61}, {"-1e999", 1},   {"1e-999", 1},  {"nan", 1},   {"inf", 1},     {"0x10", 1},
+      {"12abc", 1},  {"+7", 7},       {"", 1},        {"3e0", 3},   {".5e1", 5},
   };
   for (const auto& [value, want] : cases) {
     write_file(file(), std::string("[Levels]\nLevel=") + value + "\n");
+    t.world->flags.gamelevel = 30;
     progress::loadlevels(*t.world);
     EXPECT_EQ(t.world->flags.gamelevel, want) << "Level=" << value;
   }
+}
+
+TEST_F(Progress, ProgressThatCouldNotBeSavedIsNotLostOnTheNextReload) {
+  std::filesystem::create_directories(file());  // the disk refuses every save
+  enter("rm_level14");
+  t.world->flags.gamelevel = 15;
+  progress::savelevel(*t.world);
+  progress::collectionsave2(*t.world);
+  t.world->flags.gamelevel = 1;
+  progress::loadlevels(*t.world);
+  progress::loadcollections(*t.world);
+  EXPECT_EQ(t.world->flags.gamelevel, 15);
+  EXPECT_EQ(t.world->flags.collectible(14, 2), 1);
+  EXPECT_TRUE(t.ini.unsaved());
+
+  std::filesystem::remove(file());  // room again: the next save writes it all
+  progress::collectionsave1(*t.world);
+  EXPECT_FALSE(t.ini.unsaved());
+  const IniText saved = IniText::parse(read_file(file()));
+  EXPECT_EQ(saved.number("Levels", "Level"), 15);
+  EXPECT_EQ(saved.number("Levels", "Level141"), 1);
+  EXPECT_EQ(saved.number("Levels", "Level142"), 1);
 }
 
 TEST(IniStore, AFailedSaveLeavesTheOldFileWhole) {
@@ -173,7 +199,7 @@ TEST(IniStore, ASavePathThatIsAFolderKeepsTheGameRunning) {
   EXPECT_EQ(ini.read("Levels", "Level", 1), 1);
   ini.write("Levels", "Level", 3);
   ini.close();
-  EXPECT_FALSE(ini.exists("Levels.ini"));
+  EXPECT_TRUE(ini.exists("Levels.ini")) << "what could not be saved still counts";
   EXPECT_NE(log.str().find("cannot save"), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "Levels.ini"));
 }

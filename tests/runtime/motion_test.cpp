@@ -150,5 +150,29 @@ TEST_F(Motion, AClosedPathLoopsInPlace) {
   EXPECT_NEAR(m->y, 0, 1e-9);
 }
 
+// A rate of 1/n changes the sprite frame every n-th frame, however long it runs.
+TEST_F(Motion, AnimationAtAFractionalRateChangesFrameOnTheExactBeat) {
+  assets.sprites["spr_block"].frames = 8;
+  const std::pair<double, int> rates[] = {{0.2, 5}, {1.0 / 3, 3}, {0.1, 10}, {0.25, 4}, {1.0 / 7, 7}, {0.5, 2}};
+  for (const auto& [rate, every] : rates) {
+    TestWorld t(kinds, assets, {scene("rm_a", 200, 200, {place(kinds, "block", 100, 100)})});
+    t.world->start();
+    Instance& in = *t.world->first(block);
+    in.image_speed = rate;
+    int last = in.sprite_frame(), since = 0, changes = 0;
+    for (int f = 0; f < 2000; ++f) {
+      t.world->step();
+      ++since;
+      if (in.sprite_frame() != last) {
+        ASSERT_EQ(since, every) << "rate " << rate << ", change " << changes + 1;
+        last = in.sprite_frame();
+        since = 0;
+        ++changes;
+      }
+    }
+    EXPECT_EQ(changes, 2000 / every) << "rate " << rate;
+  }
+}
+
 }  // namespace
 }  // namespace carom

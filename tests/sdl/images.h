@@ -31,8 +31,11 @@ inline ::testing::AssertionResult near_colour(const sdl::Image& im, int x, int y
                                        << ") within " << tolerance;
 }
 
+// Pictures written for a look, in a folder of the running test's own.
 inline std::filesystem::path test_output_dir() {
-  const auto dir = std::filesystem::temp_directory_path() / "carom-test-pictures";
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "outside-a-test";
+  const auto dir = std::filesystem::temp_directory_path() / "carom-test-pictures" / name;
   std::filesystem::create_directories(dir);
   return dir;
 }

@@ -55,15 +55,25 @@ struct Shot {
 };
 
 const Shot kShots[] = {
-    {"logo_fixture", true, "rm_logo", "homebutton", "wait 10\n"},
+    // Shots wait for the fade into a new scene (16 frames) to be over.
+    {"logo_fixture", true, "rm_logo", "homebutton", "wait 20\n"},
     // The home button leads to the menu scene 6 frames after a release.
-    {"menu_fixture", true, "rm_logo", "homebutton", "wait 10\ntap {homebutton}\nwait 8\n"},
+    {"menu_fixture", true, "rm_logo", "homebutton", "wait 10\ntap {homebutton}\nwait 24\n"},
     // The game's own screens, once their scenes are built.
     {"menu", false, "rm_menu", "menuTitle", "wait 150\n"},
-    {"map", false, "rm_LevelSelection", "levelgotoButton", "wait 3\ngoto rm_LevelSelection\nwait 10\n"},
+    {"map", false, "rm_LevelSelection", "levelgotoButton", "wait 3\ngoto rm_LevelSelection\nwait 20\n"},
     {"level_paused", false, "rm_level1", "pausebutton", "wait 3\ngoto rm_level1\nwait 30\ntap {pausebutton}\nwait 5\n"},
     {"level_complete", false, "rm_level1", "exitbar",
      "wait 3\ngoto rm_level1\nwait 30\nmove {exitbar}\nwait 2\ntap {exitbar}\nwait 240\n"},
+    // The effects: the aim line from the arrow; the ball's trail bent by a
+    // bounce off the top bar, with the bounce's flash; the burst where the
+    // ball died, over the level started again; the board's big star landed
+    // with its glint and the small one popping in.
+    {"aim_line", false, "rm_level1", "arrow_ball", "wait 3\ngoto rm_level1\nwait 30\nmove 500 200\nwait 2\n"},
+    {"trail", false, "rm_level1", "arrow_ball", "wait 3\ngoto rm_level1\nwait 30\nmove 300 140\nwait 1\ntap 300 140\nwait 40\n"},
+    {"burst", false, "rm_level2", "kill_brick", "wait 3\ngoto rm_level2\nwait 30\nmove 700 430\nwait 1\ntap 700 430\nwait 41\n"},
+    {"board_stars", false, "rm_level1", "exitbar",
+     "wait 3\ngoto rm_level1\nwait 30\nmove 700 320\nwait 1\ntap 700 320\nwait 112\n"},
 };
 
 void PrintTo(const Shot& s, std::ostream* os) { *os << s.name; }

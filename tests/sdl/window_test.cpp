@@ -15,6 +15,7 @@
 //   move|press|release|click X Y    the mouse (button 1)
 //   click_kind SCENE KIND [ROLE]    click where the scene file places that instance
 //   key NAME                        a key, by its X name (Escape, BackSpace)
+//   focus_away | focus_back         the keyboard focus goes to the screen's root / back to the window
 //   resize W H                      the window's new size in pixels
 //   size W H                        wait until the window has this size (after a key that changes it)
 //   shot NAME [steady]              screenshots of the window until every expectation of
@@ -176,6 +177,10 @@ class Flow {
         xdo("mousemove --window " + window + " " + at(p->x, p->y) + click);
       } else if (op == "key") {
         xdo("key --window " + window + " " + w[1]);
+      } else if (op == "focus_away") {
+        xdo("windowfocus --sync \"$(xdotool search --maxdepth 0 --name '' | head -1)\"");
+      } else if (op == "focus_back") {
+        xdo("windowfocus --sync " + window);
       } else if (op == "shot") {
         if (!shoot(window, out, w[1], w.size() > 2 && w[2] == "steady")) return;
       } else if (op != "scenes" && op != "needs" && op != "expect" && op != "expect_ball") {
@@ -352,6 +357,7 @@ void play(const std::string& flow_name) {
 TEST(Window, PlaysTheStandInScenesWithMouseAndKeys) { play("fixture_flow.txt"); }
 TEST(Window, PlaysFromTheLogoIntoLevelOneAndBack) { play("game_flow.txt"); }
 TEST(Window, FullScreenWithoutAWindowManagerAndBack) { play("fullscreen_flow.txt"); }
+TEST(Window, PausesWhenAwayAndTheClickThatFocusesItDoesNothing) { play("focus_flow.txt"); }
 
 TEST(Window, TheBallFinderSeesTheBallAwayFromTheArrow) {
   sdl::Image level;

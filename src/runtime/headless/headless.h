@@ -85,6 +85,7 @@ class RecordingCanvas final : public Canvas {
   void end_frame() override {}
 
   const std::vector<DrawnText>& texts() const { return texts_; }
+  const std::vector<DrawCall>& calls() const { return calls_; }
   // Whether a frame has been drawn yet, and that frame's scene and view.
   bool drawn() const { return drawn_; }
   const std::string& scene_name() const { return scene_; }

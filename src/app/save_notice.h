@@ -1,0 +1,26 @@
+// The window build's word to the player when progress cannot be saved: a
+// short band across the top of the view, shown once, for a few seconds, from
+// the first frame in which a save has failed. (The headless runner says it
+// on standard error only.)
+#pragma once
+
+#include "runtime/platform.h"
+
+namespace carom {
+
+class SaveNotice {
+ public:
+  static constexpr const char* kText = "Progress cannot be saved";
+  static constexpr int kFrames = 240;  // four seconds
+
+  // Called once a frame, after the frame is drawn, with whether a save is
+  // failing now; draws the notice over the frame while it shows.
+  void frame(bool unsaved, Canvas& canvas, const View& view);
+  bool showing() const { return left_ > 0; }
+
+ private:
+  bool shown_ = false;  // once per run
+  int left_ = 0;        // frames it still shows
+};
+
+}  // namespace carom
