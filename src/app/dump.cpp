@@ -25,17 +25,7 @@ ordered_json view_json(const View& v) {
 
 ordered_json globals_json(const Flags& f) {
   ordered_json j;
-  j["pause"] = f.pause;
-  j["pause2"] = f.pause2;
-  j["sound"] = f.sound;
-  j["gamelevel"] = f.gamelevel;
-  j["templevel"] = f.templevel;
-  j["first"] = f.first;
-  j["second"] = f.second;
-  j["third"] = f.third;
-  j["fi"] = f.fi;
-  j["se"] = f.se;
-  j["th"] = f.th;
+  for (const NamedFlag& flag : named_flags()) j[flag.name] = flag.get(f);
   return j;
 }
 

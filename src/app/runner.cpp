@@ -50,7 +50,6 @@ std::optional<std::vector<Command>> parse_script(std::istream& in, const std::ve
   std::vector<Command> out;
   std::string raw;
   int line_no = 0;
-  Flags probe;
   for (;;) {
     const LineRead got = read_line(in, raw);
     if (got == LineRead::end) break;
@@ -97,8 +96,10 @@ std::optional<std::vector<Command>> parse_script(std::istream& in, const std::ve
     } else if (op == "set") {
       long v = 0;
       if (!want_args(2)) return fail("set takes a flag name and a value");
-      if (!probe.by_name(w[1])) return fail("no flag named " + w[1]);
+      const NamedFlag* flag = named_flag(w[1]);
+      if (!flag && !parse_collectible_name(w[1])) return fail("no flag named " + w[1]);
       if (!parse_whole(w[2], v) || v < -1000000 || v > 1000000) return fail("set takes a whole number as its value");
+      if (flag && !flag->takes(static_cast<int>(v))) return fail(w[1] + " takes 0 or 1");
       c.op = Command::Op::set;
       c.name = w[1];
       c.value = static_cast<int>(v);
@@ -168,7 +169,11 @@ int run_script(HeadlessGame& game, const std::vector<Command>& commands, std::os
         if (!ended) w.go_to(c.name);
         break;
       case Command::Op::set:
-        *w.flags.by_name(c.name) = c.value;
+        if (const NamedFlag* flag = named_flag(c.name)) {
+          flag->set(w.flags, c.value);
+        } else if (auto lc = parse_collectible_name(c.name)) {
+          w.flags.collectible(lc->first, lc->second) = c.value;
+        }
         break;
       case Command::Op::dump:
         out << dump_state(game).dump() << "\n";

@@ -31,7 +31,7 @@ class HomeButton final : public DeferredButton {
  protected:
   double rest_scale() const override { return on_map_ ? 0.8 : 1.0; }
   double pressed_scale() const override { return on_map_ ? 1.0 : 1.2; }
-  void before_wait(World& w) override { w.flags.pause2 = 0; }
+  void before_wait(World& w) override { w.flags.level_frozen = false; }
   void fire(World& w) override { w.go_to("rm_menu"); }
 
  private:

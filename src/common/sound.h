@@ -13,12 +13,17 @@ inline constexpr int kMusicPriority = 0;
 
 // Plays an effect when sound is on.
 inline void play_effect(World& w, const std::string& sound) {
-  if (w.flags.sound == 1) w.audio().play(sound, kEffectPriority, false);
+  if (w.flags.sound_on) w.audio().play(sound, kEffectPriority, false);
 }
 
 // Plays an effect when sound is on and it is not already playing.
 inline void play_effect_once(World& w, const std::string& sound) {
-  if (w.flags.sound == 1 && !w.audio().playing(sound)) w.audio().play(sound, kEffectPriority, false);
+  if (w.flags.sound_on && !w.audio().playing(sound)) w.audio().play(sound, kEffectPriority, false);
+}
+
+// Starts the music, looped, when sound is on and it is not playing already.
+inline void start_music(World& w) {
+  if (w.flags.sound_on && !w.audio().playing("snd_bgmusic")) w.audio().play("snd_bgmusic", kMusicPriority, true);
 }
 
 // The button click.

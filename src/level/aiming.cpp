@@ -37,7 +37,7 @@ void ArrowBall::on_create(World& w) {
 
 void ArrowBall::on_update(World& w) {
   // A frozen level shows the arrow where it last pointed.
-  if (w.flags.pause2 == 0) angle = point_direction({x, y}, w.pointer());
+  if (!w.flags.level_frozen) angle = point_direction({x, y}, w.pointer());
 }
 
 void ArrowBall::on_timer(World&, int timer) {
@@ -45,7 +45,7 @@ void ArrowBall::on_timer(World&, int timer) {
 }
 
 void Touch::on_update(World& w) {
-  if (w.flags.pause2 == 1) {
+  if (w.flags.level_frozen) {
     w.destroy(*this);
     return;
   }

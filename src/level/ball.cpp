@@ -49,14 +49,14 @@ void Ball::on_create(World& w) {
 
 void Ball::on_update(World& w) {
   // Speed 0 keeps the direction, so an unfrozen ball flies on as it was.
-  set_speed(w.flags.pause2 == 1 ? 0 : kBallSpeed);
-  if (w.flags.pause2 == 0) w.publish(EventKind::ball_moved, {x, y});
+  set_speed(w.flags.level_frozen ? 0 : kBallSpeed);
+  if (!w.flags.level_frozen) w.publish(EventKind::ball_moved, {x, y});
 }
 
 void Ball::on_contact(World& w, Instance& other) {
   const BallReaction* r = reaction_to(other);
   if (!r) return;
-  if (r->only_while_running && w.flags.pause2 != 0) return;
+  if (r->only_while_running && w.flags.level_frozen) return;
   switch (r->sound) {
     case Sound::none:
       break;
@@ -69,13 +69,11 @@ void Ball::on_contact(World& w, Instance& other) {
   }
   switch (r->effect) {
     case Effect::bounce:
-      // An earlier bounce of this frame may have put the ball back out of
-      // this solid too (a corner, or two bricks side by side); reflecting it
-      // again would send it back in.
-      if (overlaps(shape(), other.shape())) {
-        w.bounce(*this, other);
-        w.publish(EventKind::bounce, {x, y});
-      }
+      // Called only while the ball overlaps the solid: an earlier bounce of
+      // this frame that put it back out of this one too (a corner, or two
+      // bricks side by side) has taken this contact away.
+      w.bounce(*this, other);
+      w.publish(EventKind::bounce, {x, y});
       break;
     case Effect::complete:
       w.publish(EventKind::level_complete, {x, y});

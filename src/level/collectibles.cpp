@@ -10,50 +10,58 @@ namespace {
 constexpr double kScale = 0.8;
 constexpr double kTurnRate = 1;  // degrees per frame
 
-// rm_level40: up and down between these lines at 3 px/frame, starting downward.
-constexpr int kRiseLevel = 40;
-constexpr double kRiseTop = 168, kRiseBottom = 410, kRiseSpeed = 3;
-// rm_level49: between the kind's upper line and 522 at 2 px/frame.
-constexpr int kBobLevel = 49;
-constexpr double kBobBottom = 522, kBobSpeed = 2;
+// level, star, top, bottom, speed, starts downward
+constexpr StarMotion kMotions[] = {
+    {40, 1, 168, 410, 3, true},
+    {40, 2, 168, 410, 3, true},
+    {49, 1, 448, 522, 2, false},
+    {49, 2, 428, 522, 2, false},
+};
 
-const CollectibleTraits kFirst{1, 448, &progress::collectionsave1};
-const CollectibleTraits kSecond{2, 428, &progress::collectionsave2};
+constexpr bool lines_apart() {
+  for (const StarMotion& m : kMotions) {
+    if (m.top >= m.bottom) return false;
+  }
+  return true;
+}
+static_assert(lines_apart(), "a star must turn at one line at a time");
+
+const StarMotion* motion_of(int level, int star) {
+  for (const StarMotion& m : kMotions) {
+    if (m.level == level && m.star == star) return &m;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
-Collection1::Collection1() : Collectible(kFirst) {}
-Collection2::Collection2() : Collectible(kSecond) {}
-
 void Collectible::on_create(World& w) {
   set_scale(kScale);
-  if (progress::level_number(w.scene_name()) == kRiseLevel) set_vspeed(kRiseSpeed);
+  level_ = progress::level_number(w.scene_name()).value_or(0);
+  motion_ = motion_of(level_, number_);
+  if (motion_ && motion_->starts_down) set_vspeed(motion_->speed);
 }
 
 void Collectible::on_update(World& w) {
-  const auto level = progress::level_number(w.scene_name());
-  if (level && w.flags.collectible(*level, traits_.number) == 1) {
+  if (level_ != 0 && w.flags.collectible(level_, number_) == 1) {
     w.destroy(*this);
     return;
   }
   angle += kTurnRate;
-  if (level == kRiseLevel) {
-    if (y >= kRiseBottom) {
-      set_vspeed(-kRiseSpeed);
-    } else if (y <= kRiseTop) {
-      set_vspeed(kRiseSpeed);
+  if (motion_) {
+    // The lines lie apart, so at most one of them is reached.
+    if (y >= motion_->bottom) {
+      set_vspeed(-motion_->speed);
+    } else if (y <= motion_->top) {
+      set_vspeed(motion_->speed);
     }
-  }
-  if (level == kBobLevel) {
-    if (y <= traits_.level49_upper) set_vspeed(kBobSpeed);
-    if (y >= kBobBottom) set_vspeed(-kBobSpeed);
   }
 }
 
 void Collectible::on_contact(World& w, Instance&) {
   play_effect_once(w, "snd_collect");
   w.publish(EventKind::star_taken, {x, y});
-  traits_.save(w);  // the flag in memory waits for the next reload
+  progress::save_collectible(w, number_);  // the flag in memory waits for the next reload
   w.destroy(*this);
 }
 

@@ -1,38 +1,45 @@
 // The two stars of a level. Taken by the ball, each is saved at once and
 // vanishes; once the flags have been reloaded from the save file, a star
-// already taken is gone from the start of every later visit.
+// already taken is gone from the start of every later visit. In some levels
+// they travel up and down, by the rows of a table.
 #pragma once
 
 #include "runtime/world.h"
 
 namespace carom {
 
-// What sets the two kinds apart.
-struct CollectibleTraits {
-  int number;                     // collectible 1 or 2 of the level
-  double level49_upper;           // where it turns downward in level 49
-  void (*save)(World&);           // writes it to the save file
+// A star that travels up and down between two lines: at or below the top
+// line (y at most `top`) it heads down, at or above the bottom one it heads up.
+struct StarMotion {
+  int level;
+  int star;          // collectible 1 or 2
+  double top, bottom;
+  double speed;      // pixels a frame
+  bool starts_down;  // it sets off downward when it is made
 };
 
 class Collectible : public Instance {
  public:
-  explicit Collectible(const CollectibleTraits& traits) : traits_(traits) {}
+  explicit Collectible(int number) : number_(number) {}
+  // Binds the running level and the star's motion there.
   void on_create(World& w) override;
   void on_update(World& w) override;
   void on_contact(World& w, Instance& ball) override;
 
  private:
-  const CollectibleTraits& traits_;
+  int number_;                          // collectible 1 or 2 of the level
+  int level_ = 0;                       // the running level, 0 outside the levels
+  const StarMotion* motion_ = nullptr;  // its motion in this level, if any
 };
 
 class Collection1 final : public Collectible {
  public:
-  Collection1();
+  Collection1() : Collectible(1) {}
 };
 
 class Collection2 final : public Collectible {
  public:
-  Collection2();
+  Collection2() : Collectible(2) {}
 };
 
 }  // namespace carom

@@ -34,14 +34,14 @@ double pop_scale(double t) {
 }  // namespace
 
 void complete_level(World& w) {
-  progress::temp(w);
-  if (w.flags.templevel == w.flags.gamelevel) {
-    ++w.flags.gamelevel;
-    progress::savelevel(w);
+  progress::note_completed_level(w);
+  if (w.flags.completed_level == w.flags.unlocked_level) {
+    ++w.flags.unlocked_level;
+    progress::save_unlocked_level(w);
   }
   w.destroy_all(kinds::exitbar);  // so this runs once a visit
-  w.flags.pause2 = 1;
-  if (w.flags.sound == 1) w.audio().play("snd_levelComplete", kEffectPriority, false);
+  w.flags.level_frozen = true;
+  play_effect(w, "snd_levelComplete");
   w.create(kinds::blackscreen, 0, 0);
   w.create(kinds::LevelCompleteMenu, w.scene_width() / 2.0, w.scene_height() / 2.0);
   create_at(w, kinds::ButtonLevels, kLevelsButton);
@@ -49,11 +49,11 @@ void complete_level(World& w) {
   create_at(w, kinds::ButtonNextLevel, kNextButton);
   create_at(w, kinds::BoardStarBig, kBigStar);
   // Collectibles taken in this visit count too.
-  progress::loadcollections(w);
-  levelpass(w);
+  progress::load_collectibles(w);
+  show_small_stars(w);
 }
 
-void levelpass(World& w) {
+void show_small_stars(World& w) {
   const auto level = progress::level_number(w.scene_name());
   if (!level) return;
   const int c1 = w.flags.collectible(*level, 1), c2 = w.flags.collectible(*level, 2);
@@ -93,7 +93,7 @@ void ButtonLevels::on_draw(World& w) {
 }
 
 void RestartLevelButton::act(World& w) {
-  w.flags.pause2 = 0;
+  w.flags.level_frozen = false;
   w.restart();
 }
 

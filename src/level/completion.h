@@ -1,5 +1,5 @@
 // Winning a level: the completion sequence (run when the ball reaches the
-// exit bar), the small stars of `levelpass`, and the level-complete board
+// exit bar), the small stars of `show_small_stars`, and the level-complete board
 // with its three buttons.
 #pragma once
 
@@ -13,7 +13,7 @@ void complete_level(World& w);
 
 // One small star for each collectible of the running level that is taken
 // (by the flags in memory); a single star always stands at the left place.
-void levelpass(World& w);
+void show_small_stars(World& w);
 
 // The board shows its sprite.
 class LevelCompleteMenu final : public Instance {};
@@ -42,7 +42,7 @@ class ButtonLevels final : public DeferredButton {
   void on_draw(World& w) override;
 
  protected:
-  void before_wait(World& w) override { w.flags.pause2 = 0; }
+  void before_wait(World& w) override { w.flags.level_frozen = false; }
   void fire(World& w) override { w.go_to("rm_LevelSelection"); }
 };
 
@@ -58,7 +58,7 @@ class ButtonNextLevel final : public DeferredButton {
   ButtonNextLevel() : DeferredButton(6) {}
 
  protected:
-  void before_wait(World& w) override { w.flags.pause2 = 0; }
+  void before_wait(World& w) override { w.flags.level_frozen = false; }
   void fire(World& w) override { w.go_next(); }
 };
 

@@ -67,6 +67,44 @@ std::span<const PathRule> path_rules() { return kPaths; }
 std::span<const TrainRule> train_rules() { return kTrains; }
 std::span<const BladeRate> blade_rates() { return kBlades; }
 
+// A brick carries out one swing rule at most: none names a brick twice, and
+// a rule for every brick of a level stands alone in its level.
+constexpr bool one_swing_a_brick() {
+  for (const SwingRule& a : kSwings) {
+    for (const SwingRule& b : kSwings) {
+      if (&a != &b && a.level == b.level && (a.brick == b.brick || a.brick == 0 || b.brick == 0)) return false;
+    }
+  }
+  return true;
+}
+static_assert(one_swing_a_brick());
+
+// The same for path starts.
+constexpr bool one_path_a_brick() {
+  for (const PathRule& a : kPaths) {
+    for (const PathRule& b : kPaths) {
+      if (&a != &b && a.level == b.level && a.brick == b.brick) return false;
+    }
+  }
+  return true;
+}
+static_assert(one_path_a_brick());
+
+BrickRules brick_rules(int level, int brick) {
+  BrickRules r;
+  if (level == 0) return r;
+  for (const SwingRule& s : kSwings) {
+    if (s.level == level && (s.brick == 0 || s.brick == brick)) r.swing = &s;
+  }
+  for (const PathRule& p : kPaths) {
+    if (p.level == level && p.brick == brick && brick != 0) r.path = &p;
+  }
+  r.run = run_of(level);
+  r.runs = r.run && r.run->brick == brick;
+  r.train = train_of(level);
+  return r;
+}
+
 const TrainRule* train_of(int level) {
   for (const TrainRule& t : kTrains) {
     if (t.level == level) return &t;

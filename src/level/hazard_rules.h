@@ -79,6 +79,17 @@ const RunRule* run_of(int level);
 // 0 for a level not in the table.
 double blade_rate(int level);
 
+// The rows that drive one kill brick, bound when it is created: `brick` is
+// the designated brick it is (0 for none).
+struct BrickRules {
+  const SwingRule* swing = nullptr;   // its swing, if any (at most one a brick)
+  const RunRule* run = nullptr;       // the level's run: every brick wraps the runner
+  bool runs = false;                  // this brick is the level's runner
+  const TrainRule* train = nullptr;   // the level's train: every brick starts its cars
+  const PathRule* path = nullptr;     // its path start, if any
+};
+BrickRules brick_rules(int level, int brick);
+
 // The turning of the circles and the swing of the jaws, the same in every scene.
 inline constexpr double kCircleRate = 1.33;
 inline constexpr double kJawTop = 427, kJawBottom = 520, kJawSpeed = 5;

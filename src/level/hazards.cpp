@@ -48,26 +48,20 @@ void swing(World& w, Instance& brick, const SwingRule& r) {
 // The train and the wrap are carried out by every brick for its target.
 
 void KillBrick::on_create(World& w) {
-  level_ = running_level(w);
-  brick_ = brick_number(role());
-  if (level_ == 0) return;
-  for (const PathRule& r : path_rules()) {
-    if (r.level != level_ || r.brick != brick_ || brick_ == 0) continue;
-    if (const Path* p = w.assets().path(r.path)) start_path(*p, r.speed, r.end, r.relative, r.orientation);
+  rules_ = brick_rules(running_level(w), brick_number(role()));
+  if (const PathRule* r = rules_.path) {
+    if (const Path* p = w.assets().path(r->path)) start_path(*p, r->speed, r->end, r->relative, r->orientation);
   }
-  if (const TrainRule* t = train_of(level_)) set_timer(0, t->gap);
+  if (rules_.train) set_timer(0, rules_.train->gap);
 }
 
 void KillBrick::on_update(World& w) {
-  if (level_ == 0) return;
-  for (const SwingRule& r : swing_rules()) {
-    if (r.level == level_ && (r.brick == 0 || r.brick == brick_)) swing(w, *this, r);
-  }
-  if (const RunRule* r = run_of(level_); r && r->brick == brick_) set_hspeed(r->hspeed);
+  if (rules_.swing) swing(w, *this, *rules_.swing);
+  if (rules_.runs) set_hspeed(rules_.run->hspeed);
 }
 
 void KillBrick::on_timer(World& w, int timer) {
-  const TrainRule* t = train_of(level_);
+  const TrainRule* t = rules_.train;
   if (!t || timer < 0 || timer > 2) return;
   const Path* p = w.assets().path(t->path);
   Instance* car = designated(w, t->later_cars[timer]);
@@ -76,12 +70,14 @@ void KillBrick::on_timer(World& w, int timer) {
 }
 
 void KillBrick::on_outside(World& w) {
-  const RunRule* r = run_of(level_);
+  const RunRule* r = rules_.run;
   if (!r) return;
   if (Instance* runner = designated(w, r->brick)) runner->x = r->wrap_x;
 }
 
-void Heli::on_update(World& w) { angle += blade_rate(running_level(w)); }
+void Heli::on_create(World& w) { rate_ = blade_rate(running_level(w)); }
+
+void Heli::on_update(World&) { angle += rate_; }
 
 void Circle::on_update(World&) { angle += kCircleRate; }
 

@@ -3,13 +3,15 @@
 // whether the level is frozen: they move on while it is paused or won.
 #pragma once
 
+#include "level/hazard_rules.h"
 #include "runtime/world.h"
 
 namespace carom {
 
 class KillBrick final : public Instance {
  public:
-  // Path starts of the level's rules, and the level-53 train's first timer.
+  // Binds the rules of its level and brick; starts its path, and the
+  // level-53 train's first timer.
   void on_create(World& w) override;
   // Swinging between bounds, and the level-45 run.
   void on_update(World& w) override;
@@ -18,15 +20,20 @@ class KillBrick final : public Instance {
   // The level-45 wrap: any kill brick leaving the scene puts the runner back.
   void on_outside(World& w) override;
 
+
+
  private:
-  int level_ = 0;  // the running level, 0 outside the levels
-  int brick_ = 0;  // the designated brick this one is, 0 for none
+  BrickRules rules_;  // bound at creation from its level and its role
 };
 
 // A blade; it turns at a rate fixed per level (many levels: not at all).
 class Heli final : public Instance {
  public:
+  void on_create(World& w) override;
   void on_update(World& w) override;
+
+ private:
+  double rate_ = 0;  // degrees a frame, bound at creation
 };
 
 class Circle final : public Instance {

@@ -22,10 +22,10 @@ constexpr int kPauseButtonDepth = -10;
 
 // A level never starts frozen, however it was left or restarted: a lethal
 // contact in the frame the exit is reached, or a pause in the frames before a
-// button's scene change, would otherwise bring it back with `pause2` at 1,
+// button's scene change, would otherwise bring it back still frozen,
 // where it can be neither launched nor paused.
 void unfreeze_level_on_entry(World& w) {
-  if (progress::level_number(w.scene_name())) w.flags.pause2 = 0;
+  if (progress::level_number(w.scene_name())) w.flags.level_frozen = false;
 }
 
 }  // namespace

@@ -15,9 +15,9 @@ void BlackBar::on_create(World&) { set_timer(0, 20); }
 
 void BlackBar::on_timer(World& w, int timer) {
   if (timer != 0) return;
-  if (w.flags.sound == 1 && !w.audio().playing("snd_bgmusic")) w.audio().play("snd_bgmusic", kMusicPriority, true);
+  start_music(w);
 }
 
-void BounceBrick::on_create(World& w) { progress::loadcollections(w); }
+void BounceBrick::on_create(World& w) { progress::load_collectibles(w); }
 
 }  // namespace carom

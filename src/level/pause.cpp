@@ -39,7 +39,7 @@ void PauseButton::on_create(World&) {
 }
 
 void PauseButton::on_release(World& w) {
-  if (w.flags.pause2 != 0) return;
+  if (w.flags.level_frozen) return;
   // No scaling back: it stays at its pressed size until the pointer leaves.
   act(w);
 }
@@ -50,14 +50,14 @@ void PauseButton::act(World& w) {
 }
 
 void PauseButton::on_focus_lost(World& w) {
-  if (w.flags.pause2 != 0) return;
+  if (w.flags.level_frozen) return;
   // A menu or board still on the screen (resuming, or about to leave) is left as it is.
   if (w.exists(kinds::pausemenu) || w.exists(kinds::LevelCompleteMenu)) return;
   if (w.exists(kinds::ball) || w.exists(kinds::arrow_ball)) pause(w);
 }
 
 void PauseButton::pause(World& w) {
-  w.flags.pause2 = 1;
+  w.flags.level_frozen = true;
   image_index = 1;
   for (const MenuPart& p : kPauseMenu) {
     if (p.at_centre) {
@@ -69,7 +69,7 @@ void PauseButton::pause(World& w) {
 }
 
 void PauseButton::on_update(World& w) {
-  if (w.flags.pause2 == 1 || w.flags.pause == 1) {
+  if (w.flags.level_frozen || w.flags.overlay_open) {
     ads::banner_bottom_centre(w);
   } else {
     ads::banner_off_screen(w);
@@ -77,7 +77,7 @@ void PauseButton::on_update(World& w) {
 }
 
 void ResumeButton::act(World& w) {
-  w.flags.pause2 = 0;
+  w.flags.level_frozen = false;
   // The clean-up takes the menu that is up now, and nothing made after it: a
   // menu opened again or a level-complete board in the next frames stays.
   closing_.clear();
@@ -109,7 +109,7 @@ void ResumeButton::on_draw(World& w) {
 }
 
 void RestartButton::act(World& w) {
-  w.flags.pause2 = 0;
+  w.flags.level_frozen = false;
   close_menu(w, kinds::restartbutton);
   w.restart();  // the dimmer and this button end with the scene
 }

@@ -49,14 +49,14 @@ class LevelNumbers final : public Instance {
   void on_draw(World& w) override;
 };
 
-// Sets the star mark of every level button from gamelevel and the level's own
+// Sets the star mark of every level button from the unlocked level and the level's own
 // two collectible flags.
-void levelselectionstars(World& w);
-// Destroys the lock of every level from 2 up to gamelevel.
-void levellock(World& w);
+void show_star_marks(World& w);
+// Destroys the lock of every level from 2 up to the unlocked level.
+void remove_open_locks(World& w);
 // Run by the tracker on a release: starts the level whose button lies under
 // the pointer, unless the tracker stands over a lock.
-void gotolevel(World& w);
+void start_chosen_level(World& w);
 
 // The map's own set-up once its placed instances exist: the tracker, then the
 // star marks and the locks from the flags in memory; the home button then

@@ -16,7 +16,8 @@ Pages::Pages(const World& w)
 void Mover::on_create(World& w) {
   x = w.view().left;
   Flags& f = w.flags;
-  f.first = f.second = f.third = f.fi = f.se = f.th = 0;
+  f.right_stop1_off = f.right_stop2_off = f.right_stop3_off = false;
+  f.left_stop2_off = f.left_stop1_off = f.left_stop0_off = false;
 }
 
 void Mover::on_update(World& w) {
@@ -24,18 +25,18 @@ void Mover::on_update(World& w) {
   w.view().left = x;
   const double left = w.view().left;
   Flags& f = w.flags;
-  auto stop = [&](int& latch) {
+  auto stop = [&](bool& latch) {
     set_hspeed(0);
-    latch = 1;
+    latch = true;
   };
   // Stops of a slide to the right.
-  if (f.first == 0 && left == p.position(1)) stop(f.first);
-  if (f.second == 0 && left == p.position(2)) stop(f.second);
-  if (f.third == 0 && left == p.position(3)) stop(f.third);
+  if (!f.right_stop1_off && left == p.position(1)) stop(f.right_stop1_off);
+  if (!f.right_stop2_off && left == p.position(2)) stop(f.right_stop2_off);
+  if (!f.right_stop3_off && left == p.position(3)) stop(f.right_stop3_off);
   // Stops of a slide to the left; the last one only while sliding left.
-  if (f.fi == 0 && left == p.position(2)) stop(f.fi);
-  if (f.se == 0 && left == p.position(1)) stop(f.se);
-  if (f.th == 0 && hspeed() < 0 && left == p.position(0)) stop(f.th);
+  if (!f.left_stop2_off && left == p.position(2)) stop(f.left_stop2_off);
+  if (!f.left_stop1_off && left == p.position(1)) stop(f.left_stop1_off);
+  if (!f.left_stop0_off && hspeed() < 0 && left == p.position(0)) stop(f.left_stop0_off);
 }
 
 void ArrowRight::on_create(World& w) {
@@ -52,11 +53,10 @@ void ArrowRight::on_release(World& w) {
   const double left = w.view().left;
   Flags& f = w.flags;
   mover->set_hspeed(kSlideSpeed);
-  if (left != p.position(3) && f.third == 1) f.third = 0;
-  if (left != p.position(2) && f.second == 1) f.second = 0;
-  if (left != p.position(1) && f.first == 1) f.first = 0;
-  f.fi = f.se = f.th = 1;
-  if (f.third == 1) f.third = 0;
+  if (left != p.position(2)) f.right_stop2_off = false;
+  if (left != p.position(1)) f.right_stop1_off = false;
+  f.right_stop3_off = false;
+  f.left_stop2_off = f.left_stop1_off = f.left_stop0_off = true;
 }
 
 void ArrowLeft::on_create(World& w) { follower_.take(w, *this, kinds::move); }
@@ -68,11 +68,10 @@ void ArrowLeft::on_release(World& w) {
   const double left = w.view().left;
   Flags& f = w.flags;
   mover->set_hspeed(-kSlideSpeed);
-  if (left != p.position(0) && f.th == 1) f.th = 0;
-  if (left != p.position(1) && f.se == 1) f.se = 0;
-  if (left != p.position(2) && f.fi == 1) f.fi = 0;
-  f.first = f.second = f.third = 1;
-  if (f.th == 1) f.th = 0;
+  if (left != p.position(1)) f.left_stop1_off = false;
+  if (left != p.position(2)) f.left_stop2_off = false;
+  f.left_stop0_off = false;
+  f.right_stop1_off = f.right_stop2_off = f.right_stop3_off = true;
 }
 
 }  // namespace carom::levelselect

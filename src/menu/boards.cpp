@@ -36,7 +36,7 @@ bool menu_live(World& w) { return w.exists(kinds::menuTitle); }
 const Board& credits_board() { return kCredits; }
 const Board& instructions_board() { return kInstructions; }
 
-bool BoardButton::can_press(World& w) { return w.flags.pause == 0 && menu_live(w); }
+bool BoardButton::can_press(World& w) { return !w.flags.overlay_open && menu_live(w); }
 
 bool BoardButton::can_leave(World& w) { return menu_live(w); }
 

@@ -40,7 +40,7 @@ class BoardButton : public PushButton {
  protected:
   bool can_press(World& w) override;
   bool can_leave(World& w) override;
-  bool can_release(World& w) override { return w.flags.pause == 0; }
+  bool can_release(World& w) override { return !w.flags.overlay_open; }
   double rest_scale() const override { return title_ ? kTitleScale : 1.0; }
   void act(World& w) override;
 

@@ -27,7 +27,7 @@ bool menu_leaving(World& w) {
 // --- menuTitle ----------------------------------------------------------------
 
 void MenuTitle::on_update(World& w) {
-  if (w.flags.sound == 1 && !w.audio().playing("snd_bgmusic")) w.audio().play("snd_bgmusic", kMusicPriority, true);
+  start_music(w);
 }
 
 void MenuTitle::on_scene_start(World& w) { ads::menu_entered(w); }
@@ -39,8 +39,8 @@ void MenuTitle::on_scene_end(World& w) { ads::menu_left(w); }
 void PlayButton::before_wait(World& w) {
   w.set_draw_alpha(1);
   // After a reset in the settings the level map shows an empty save file.
-  progress::loadlevels(w);
-  progress::loadcollections(w);
+  progress::load_unlocked_level(w);
+  progress::load_collectibles(w);
 }
 
 void PlayButton::fire(World& w) { w.go_to("rm_LevelSelection"); }
@@ -65,7 +65,7 @@ void MenuBall::on_create(World& w) {
 }
 
 void MenuBall::on_update(World& w) {
-  if (w.flags.pause != 0) {
+  if (w.flags.overlay_open) {
     set_vspeed(0);
     gravity = 0;
     return;

@@ -30,21 +30,21 @@ class PlayButton final : public DeferredButton {
   bool counting_down() const { return timer(0) > 0; }
 
  protected:
-  bool can_release(World& w) override { return w.flags.pause == 0; }
+  bool can_release(World& w) override { return !w.flags.overlay_open; }
   void before_wait(World& w) override;
   void fire(World& w) override;
 };
 
 // Opens the settings overlay in the frame of the release. Ignored while the
 // overlay is open, and once the menu is on its way out: an overlay opened then
-// would be left behind with `pause` at 1 and block the menu on the next visit.
+// would be left behind with `overlay_open` set and block the menu on the next visit.
 // The back key ends the game, also with the overlay open.
 class SettingsButton final : public PushButton {
  public:
   void on_key_press(World& w, int key) override;
 
  protected:
-  bool can_release(World& w) override { return w.flags.pause == 0 && !menu_leaving(w); }
+  bool can_release(World& w) override { return !w.flags.overlay_open && !menu_leaving(w); }
   void act(World& w) override;
 };
 

@@ -16,7 +16,8 @@ struct Centre {
 };
 Centre centre(const World& w) { return {w.scene_width() / 2.0, w.scene_height() / 2.0}; }
 
-// The overlay's pieces, placed about the scene centre, in creation order.
+// The overlay's pieces, placed about the scene centre, in creation order;
+// the close button takes them all down again.
 struct Piece {
   KindId kind;
   double dx, dy;
@@ -28,10 +29,8 @@ constexpr Piece kOverlay[] = {
     {kinds::closeButton, 132, -176, false},
 };
 
-// What the close button removes when it closes the settings overlay.
-constexpr KindId kOverlayKinds[] = {kinds::pausemenu, kinds::blackscreen, kinds::checkboxso, kinds::checkboxsa};
-// ... and when it closes a board: the board and its title (the menu's own
-// buttons of these kinds are deactivated and stay).
+// What the close button takes down when it closes a board: the board and its
+// title (the menu's own buttons of these kinds are deactivated and stay).
 constexpr KindId kBoardKinds[] = {kinds::hoverBoard, kinds::instructButton, kinds::creditButton};
 
 struct Label {
@@ -43,7 +42,7 @@ constexpr Label kLabels[] = {{"Sound: ", -40, -80}, {"Reset Game: ", -40, 0}};
 }  // namespace
 
 void open_settings(World& w) {
-  w.flags.pause = 1;
+  w.flags.overlay_open = true;
   const Centre c = centre(w);
   for (const Piece& p : kOverlay) {
     if (p.at_origin) {
@@ -58,16 +57,16 @@ void open_settings(World& w) {
 
 void SoundCheckbox::on_create(World& w) {
   image_speed = 0;
-  image_index = w.flags.sound == 1 ? 1 : 0;
+  image_index = w.flags.sound_on ? 1 : 0;
 }
 
 void SoundCheckbox::on_release(World& w) {
   if (sprite_frame() == 1) {
-    w.flags.sound = 0;
+    w.flags.sound_on = false;
     image_index = 0;
     w.audio().pause_all();
   } else {
-    w.flags.sound = 1;
+    w.flags.sound_on = true;
     image_index = 1;
     w.audio().resume_all();
   }
@@ -107,11 +106,13 @@ void ResetNotice::on_timer(World& w, int) { w.destroy(*this); }
 // --- closeButton --------------------------------------------------------------
 
 void CloseButton::act(World& w) {
-  w.flags.pause = 0;
+  w.flags.overlay_open = false;
   if (w.exists(kinds::hoverBoard)) {
     for (KindId k : kBoardKinds) w.destroy_all(k);
   } else {
-    for (KindId k : kOverlayKinds) w.destroy_all(k);
+    for (const Piece& p : kOverlay) {
+      if (p.kind != kinds::closeButton) w.destroy_all(p.kind);  // the button goes last, below
+    }
   }
   w.activate_all();
   w.destroy(*this);

@@ -7,7 +7,7 @@
 
 namespace carom {
 
-// Sets `pause` and creates the overlay at the scene centre: dimmer, board,
+// Sets `overlay_open` and creates the overlay at the scene centre: dimmer, board,
 // the two checkboxes and the close button, in that order.
 void open_settings(World& w);
 
@@ -37,7 +37,7 @@ class ResetNotice final : public Instance {
   void on_timer(World& w, int timer) override;
 };
 
-// Closes the settings overlay or the open board: clears `pause`, removes
+// Closes the settings overlay or the open board: clears `overlay_open`, removes
 // them, brings the deactivated menu back and goes itself. Over the settings
 // board it draws the overlay's two labels.
 class CloseButton final : public PushButton {

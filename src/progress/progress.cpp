@@ -66,23 +66,16 @@ int read_level_key(const IniStore& ini) {
   return static_cast<int>(std::trunc(v));
 }
 
-void save_collectible(World& w, int m) {
-  IniStore& ini = w.ini();
-  ini.open(kFile);
-  if (auto n = level_number(w.scene_name())) ini.write(kSection, collectible_key(*n, m), 1);
-  ini.close();
-}
-
 }  // namespace
 
-void loadlevels(World& w) {
+void load_unlocked_level(World& w) {
   IniStore& ini = w.ini();
   ini.open(kFile);
-  w.flags.gamelevel = read_level_key(ini);
+  w.flags.unlocked_level = read_level_key(ini);
   ini.close();
 }
 
-void loadcollections(World& w) {
+void load_collectibles(World& w) {
   IniStore& ini = w.ini();
   ini.open(kFile);
   for (int n = 1; n <= kLevels; ++n) {
@@ -91,18 +84,22 @@ void loadcollections(World& w) {
   ini.close();
 }
 
-void savelevel(World& w) {
+void save_unlocked_level(World& w) {
   IniStore& ini = w.ini();
   ini.open(kFile);
-  ini.write(kSection, kLevelKey, w.flags.gamelevel);
+  ini.write(kSection, kLevelKey, w.flags.unlocked_level);
   ini.close();
 }
 
-void collectionsave1(World& w) { save_collectible(w, 1); }
-void collectionsave2(World& w) { save_collectible(w, 2); }
+void save_collectible(World& w, int m) {
+  IniStore& ini = w.ini();
+  ini.open(kFile);
+  if (auto n = level_number(w.scene_name())) ini.write(kSection, collectible_key(*n, m), 1);
+  ini.close();
+}
 
-void temp(World& w) {
-  if (auto n = level_number(w.scene_name())) w.flags.templevel = *n;
+void note_completed_level(World& w) {
+  if (auto n = level_number(w.scene_name())) w.flags.completed_level = *n;
 }
 
 }  // namespace carom::progress

@@ -1,4 +1,4 @@
-// The save file "Levels.ini" and the six procedures that move progress
+// The save file "Levels.ini" and the five procedures that move progress
 // between it and the shared flags. Every procedure opens the file, makes its
 // reads or its one write in the section "Levels", and closes it again.
 #pragma once
@@ -22,11 +22,10 @@ std::optional<int> level_number(const std::string& scene);
 // "Level" + N + M: Level11 for collectible 1 of level 1, Level602 for 2 of 60.
 std::string collectible_key(int level, int m);
 
-void loadlevels(World& w);       // gamelevel from the file (1 when absent)
-void loadcollections(World& w);  // all 120 collectible flags from the file
-void savelevel(World& w);        // gamelevel to the file
-void collectionsave1(World& w);  // collectible 1 of the running level, to the file only
-void collectionsave2(World& w);  // collectible 2 of the running level, to the file only
-void temp(World& w);             // templevel = the running level's number
+void load_unlocked_level(World& w);        // the unlocked level from the file (1 when absent)
+void load_collectibles(World& w);          // all 120 collectible flags from the file
+void save_unlocked_level(World& w);        // the unlocked level to the file
+void save_collectible(World& w, int m);    // collectible m of the running level, to the file only
+void note_completed_level(World& w);       // the completed level = the running level's number
 
 }  // namespace carom::progress

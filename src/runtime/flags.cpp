@@ -20,21 +20,30 @@ std::optional<std::pair<int, int>> parse_collectible_name(const std::string& nam
   return std::make_pair(level, m);
 }
 
-int* Flags::by_name(const std::string& name) {
-  struct Entry {
-    const char* name;
-    int Flags::*field;
-  };
-  static constexpr Entry kEntries[] = {
-      {"pause", &Flags::pause},   {"pause2", &Flags::pause2},       {"sound", &Flags::sound},
-      {"gamelevel", &Flags::gamelevel}, {"templevel", &Flags::templevel}, {"first", &Flags::first},
-      {"second", &Flags::second}, {"third", &Flags::third},         {"fi", &Flags::fi},
-      {"se", &Flags::se},         {"th", &Flags::th},
-  };
-  for (const auto& e : kEntries) {
-    if (name == e.name) return &(this->*e.field);
+namespace {
+
+constexpr NamedFlag kNamed[] = {
+    {"pause", &Flags::overlay_open},
+    {"pause2", &Flags::level_frozen},
+    {"sound", &Flags::sound_on},
+    {"gamelevel", nullptr, &Flags::unlocked_level},
+    {"templevel", nullptr, &Flags::completed_level},
+    {"first", &Flags::right_stop1_off},
+    {"second", &Flags::right_stop2_off},
+    {"third", &Flags::right_stop3_off},
+    {"fi", &Flags::left_stop2_off},
+    {"se", &Flags::left_stop1_off},
+    {"th", &Flags::left_stop0_off},
+};
+
+}  // namespace
+
+std::span<const NamedFlag> named_flags() { return kNamed; }
+
+const NamedFlag* named_flag(std::string_view name) {
+  for (const NamedFlag& f : kNamed) {
+    if (name == f.name) return &f;
   }
-  if (auto lc = parse_collectible_name(name)) return &collectible(lc->first, lc->second);
   return nullptr;
 }
 

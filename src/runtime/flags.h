@@ -1,33 +1,61 @@
 // The game's shared flags, owned by the world: one struct, a comment a field.
+// The runner's `set` and the dump name them as the game's first version did
+// (`pause2`, `gamelevel`, `fi`); named_flags() is the one table of those names.
 #pragma once
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace carom {
 
 constexpr int kLevels = 60;
 
 struct Flags {
-  int pause = 0;      // the settings overlay is open on the menu
-  int pause2 = 0;     // the level is frozen: paused or completed
-  int sound = 1;      // 1 = sound on; 1 at every launch, never saved
-  int gamelevel = 1;  // highest unlocked level, 1 … 61; saved
-  int templevel = 0;  // level number of the level last completed
-  // Stop latches of the level map's page scroller (0 = armed).
-  int first = 0, second = 0, third = 0, fi = 0, se = 0, th = 0;
-  // collected[N][M - 1]: collectible M of level N taken (index 0 unused).
+  bool overlay_open = false;  // the settings overlay is open on the menu
+  bool level_frozen = false;  // the level is frozen: paused or completed
+  bool sound_on = true;       // on at every launch, never saved
+  int unlocked_level = 1;     // highest unlocked level, 1 … 61; saved
+  int completed_level = 0;    // number of the level last completed
+  // Stop latches of the level map's page scroller, for a slide to the right
+  // (pages 1, 2, 3) and to the left (pages 2, 1, 0): off once the view has
+  // stopped there, or while a slide the other way has them disarmed.
+  bool right_stop1_off = false, right_stop2_off = false, right_stop3_off = false;
+  bool left_stop2_off = false, left_stop1_off = false, left_stop0_off = false;
+  // collected[N][M - 1]: collectible M of level N, as the save file last
+  // said (1 = taken; the file may hold other numbers). Index 0 unused.
   std::array<std::array<int, 2>, kLevels + 1> collected{};
 
   int& collectible(int level, int m) { return collected.at(static_cast<size_t>(level)).at(static_cast<size_t>(m - 1)); }
   int collectible(int level, int m) const {
     return collected.at(static_cast<size_t>(level)).at(static_cast<size_t>(m - 1));
   }
-
-  // The flag named as the runner names it (`pause2`, `l12c2`), if any.
-  int* by_name(const std::string& name);
 };
+
+// A flag under the name the runner's `set` and the dump's "globals" use.
+struct NamedFlag {
+  const char* name;
+  bool Flags::*on_off = nullptr;  // a flag of 0 or 1 …
+  int Flags::*number = nullptr;   // … or a number
+
+  int get(const Flags& f) const { return on_off ? (f.*on_off ? 1 : 0) : f.*number; }
+  // Whether the flag takes the value: 0 or 1 for an on-off flag.
+  bool takes(int value) const { return !on_off || value == 0 || value == 1; }
+  void set(Flags& f, int value) const {
+    if (on_off) {
+      f.*on_off = value != 0;
+    } else {
+      f.*number = value;
+    }
+  }
+};
+
+// The flags of the dump's "globals", in its order. The collectible flags,
+// `l<N>c<M>`, stand apart (parse_collectible_name).
+std::span<const NamedFlag> named_flags();
+const NamedFlag* named_flag(std::string_view name);
 
 // Parses "l<N>c<M>" into a level and a collectible number.
 std::optional<std::pair<int, int>> parse_collectible_name(const std::string& name);

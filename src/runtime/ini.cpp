@@ -1,5 +1,7 @@
 #include "runtime/ini.h"
 
+#include "runtime/text.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #ifdef _WIN32
@@ -24,13 +26,6 @@ namespace carom {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string trim(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t\r");
-  if (b == std::string::npos) return "";
-  const auto e = s.find_last_not_of(" \t\r");
-  return s.substr(b, e - b + 1);
-}
 
 bool same_name(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;

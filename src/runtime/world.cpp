@@ -177,6 +177,18 @@ void World::run_outside() {
   }
 }
 
+// The contact pass. Its order is part of the game:
+// - pairs come in creation order: for each instance whose kind has contact
+//   handlers, each other instance of a kind it handles, in creation order,
+//   and the handler of the first one is called (both ways round when both
+//   kinds have handlers for each other);
+// - each pair's overlap is tested when its turn comes, so what an earlier
+//   handler of this pass did holds for every later pair: an instance moved
+//   out of another (the ball's bounce) or destroyed (a star taken, the exit
+//   removed by the completion) has no further contact with it this frame;
+// - instances made during the pass (the level-complete board) wait for the
+//   next frame's pass, and a scene change asked for here (a lethal contact)
+//   comes at the end of the frame, after the other contacts.
 void World::run_contacts() {
   const size_t n = instances_.size();
   for (size_t i = 0; i < n; ++i) {

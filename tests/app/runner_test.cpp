@@ -61,6 +61,26 @@ TEST(Runner, SetAndGotoActOnTheNextFrame) {
   EXPECT_EQ(d[1]["scene"], "rm_level5");
 }
 
+// Each on-off flag the runner sets is a flag of its own, and the dump shows
+// it under the name it was set by; the numbers take any whole number.
+TEST(Runner, EachFlagIsSetAndDumpedUnderItsOwnName) {
+  const std::vector<std::string> on_off = {"pause", "pause2", "sound", "first", "second", "third", "fi", "se", "th"};
+  std::string script = "wait 3\n";
+  for (const auto& f : on_off) script += "set " + f + " 0\n";
+  for (const auto& f : on_off) script += "set " + f + " 1\ndump\nset " + f + " 0\n";
+  script += "set gamelevel 17\nset templevel -4\ndump\n";
+  TempDir data;
+  const auto r = run_carom("--seed 1 --data-dir '" + data.str() + "'", script, data);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto d = r.dumps();
+  ASSERT_EQ(d.size(), on_off.size() + 1);
+  for (size_t i = 0; i < on_off.size(); ++i) {
+    for (const auto& f : on_off) EXPECT_EQ(d[i]["globals"][f], f == on_off[i] ? 1 : 0) << "set " << on_off[i];
+  }
+  EXPECT_EQ(d.back()["globals"]["gamelevel"], 17);
+  EXPECT_EQ(d.back()["globals"]["templevel"], -4);
+}
+
 TEST(Runner, BadCommandLinesExitWithStatusTwo) {
   TempDir data;
   std::ofstream(data.path() / "plain") << "";
@@ -98,6 +118,7 @@ TEST(Runner, BadScriptsNameTheLine) {
       {"goto rm_nowhere\n", "script:1: "},
       {"set nothing 1\n", "script:1: "},
       {"set pause 1.5\n", "script:1: "},
+      {"set pause2 2\n", "script:1: "},  // an on-off flag takes 0 or 1
       {"back down\n", "script:1: "},
       {"focus away\n", "script:1: "},
   };

@@ -46,7 +46,7 @@ TEST(Aiming, ReleaseOverThePauseButtonPausesAndLaunchesNothing) {
   g.enter("rm_level1");
   g.step(5);
   g.tap(180, 140);  // the pause button
-  EXPECT_EQ(g.w().flags.pause2, 1);
+  EXPECT_EQ(g.w().flags.level_frozen, 1);
   EXPECT_EQ(g.count(kinds::ball), 0);
   EXPECT_EQ(g.count(kinds::touch), 0);
   EXPECT_EQ(g.count(kinds::arrow_ball), 1);
@@ -62,7 +62,7 @@ TEST(Aiming, ArrowTimerShowsOnlyWhenFrozen) {
     g.enter("rm_level1");
     g.step();
     EXPECT_DOUBLE_EQ(g.the("arrow_ball").angle, 270);
-    g.w().flags.pause2 = frozen;
+    g.w().flags.level_frozen = frozen;
     g.step();
     EXPECT_DOUBLE_EQ(g.the("arrow_ball").angle, 270);
     g.step();  // the third frame: the timer fires

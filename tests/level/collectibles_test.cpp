@@ -22,7 +22,7 @@ TEST(Collectibles, TakenStarsAreSavedAtOnceWithOneSound) {
     SceneFixture f;
     f.write("rm_level3", two_stars_on_the_line(false));
     LevelGame g({.scene_dir = f.dir()});
-    g.w().flags.sound = sound;
+    g.w().flags.sound_on = sound;
     g.enter("rm_level3");
     g.release(500, 320);
     g.forget_sounds();

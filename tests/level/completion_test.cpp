@@ -28,8 +28,8 @@ TEST(Completion, ReachingTheExitFreezesTheLevelAndShowsTheBoard) {
   g.step();
   g.forget_sounds();
   int frames = 0;
-  while (g.w().flags.pause2 == 0 && frames++ < 200) g.step();
-  ASSERT_EQ(g.w().flags.pause2, 1);
+  while (g.w().flags.level_frozen == 0 && frames++ < 200) g.step();
+  ASSERT_EQ(g.w().flags.level_frozen, 1);
   EXPECT_EQ(g.started("snd_levelComplete"), 1);
   EXPECT_EQ(g.count(kinds::exitbar), 0);
   EXPECT_EQ(g.count(kinds::blackscreen), 1);
@@ -79,7 +79,7 @@ TEST_P(SmallStars, OnePerCollectibleTakenSingleOnTheLeft) {
   g.save("Level122", c.c2);
   ball_at_the_exit(g);
   g.step();
-  ASSERT_EQ(g.w().flags.pause2, 1);
+  ASSERT_EQ(g.w().flags.level_frozen, 1);
   const auto got = positions(g, "BoardStarSmall");
   ASSERT_EQ(got.size(), c.stars.size());
   for (size_t i = 0; i < got.size(); ++i) {
@@ -101,7 +101,7 @@ TEST(Completion, LevelpassOutsideTheLevelsCreatesNothing) {
   LevelGame g;
   g.enter("rm_menu");
   g.w().flags.collectible(1, 1) = 1;
-  levelpass(g.w());
+  show_small_stars(g.w());
   EXPECT_EQ(g.count(kinds::BoardStarSmall), 0);
 }
 
@@ -115,12 +115,12 @@ TEST(Completion, OnlyTheHighestLevelUnlocksTheNext) {
                               UnlockCase{7, 3, 3, -1}}) {
     SCOPED_TRACE(c.level);
     LevelGame g;
-    g.w().flags.gamelevel = c.gamelevel;
+    g.w().flags.unlocked_level = c.gamelevel;
     g.enter("rm_level" + std::to_string(c.level));
     ball_at_the_exit(g);
     g.step();
-    EXPECT_EQ(g.w().flags.templevel, c.level);
-    EXPECT_EQ(g.w().flags.gamelevel, c.after);
+    EXPECT_EQ(g.w().flags.completed_level, c.level);
+    EXPECT_EQ(g.w().flags.unlocked_level, c.after);
     EXPECT_EQ(g.saved("Level"), c.saved);
     EXPECT_EQ(g.count(kinds::LevelCompleteMenu), 1) << "the board looks the same";
   }
@@ -158,7 +158,7 @@ TEST(Completion, StarTakenAfterTheBoardIsSavedButNotCounted) {
   g.enter("rm_level3");
   ball_at_the_exit(g);
   g.step();
-  ASSERT_EQ(g.w().flags.pause2, 1);
+  ASSERT_EQ(g.w().flags.level_frozen, 1);
   // The resting ball is reached by the star: drag the star onto it.
   g.the("collection2").y = 320;
   g.step();
@@ -171,7 +171,7 @@ TEST(Completion, NextLevelButtonGoesOnSixFramesAfterItsRelease) {
   for (int level : {1, 60}) {
     SCOPED_TRACE(level);
     LevelGame g;
-    g.w().flags.gamelevel = level;
+    g.w().flags.unlocked_level = level;
     g.enter("rm_level" + std::to_string(level));
     Instance* ball = ball_at_the_exit(g, 300);
     g.step(3);
@@ -181,7 +181,7 @@ TEST(Completion, NextLevelButtonGoesOnSixFramesAfterItsRelease) {
     EXPECT_DOUBLE_EQ(g.the("ButtonNextLevel").xscale, 1.2);
     g.release(575, 425);
     g.step();
-    EXPECT_EQ(g.w().flags.pause2, 0);
+    EXPECT_EQ(g.w().flags.level_frozen, 0);
     EXPECT_DOUBLE_EQ(g.the("ButtonNextLevel").xscale, 1);
     EXPECT_EQ(g.started("snd_buttonclick"), 1);
     const double x = ball->x;
@@ -216,7 +216,7 @@ TEST(Completion, RestartButtonPlaysTheLevelAgainAtTheEndOfTheFrame) {
   g.step();
   g.release(381, 425);
   g.step();
-  EXPECT_EQ(g.w().flags.pause2, 0);
+  EXPECT_EQ(g.w().flags.level_frozen, 0);
   EXPECT_EQ(g.count(kinds::LevelCompleteMenu), 0);
   EXPECT_EQ(g.count(kinds::exitbar), 1);
   EXPECT_EQ(g.count(kinds::ball), 0);

@@ -27,6 +27,10 @@ void resuming(LevelGame& g) {  // the menu is closing: its parts go 3 frames aft
   paused(g);
   g.tap(480, 236);
 }
+void leaving(LevelGame& g) {  // the home button goes to the menu 6 frames after the release
+  paused(g);
+  g.tap(421, 412);
+}
 void won(LevelGame& g) {
   g.step(3);
   g.move(700, 320);
@@ -39,6 +43,7 @@ const Away kAway[] = {
     {"ArrowWaiting", waiting, true},
     {"AlreadyPaused", paused, false},
     {"MenuClosing", resuming, false},
+    {"LeavingForTheMenu", leaving, false},
     {"LevelWon", won, false},
 };
 
@@ -50,18 +55,18 @@ TEST_P(FocusLost, PausesOnlyALevelInPlay) {
   g.enter("rm_level1");
   a.before(g);
   const int menus = g.count("pausemenu");
-  const int pause2 = g.w().flags.pause2;
+  const bool frozen = g.w().flags.level_frozen;
   g.forget_sounds();
 
   g.w().push_focus_lost();
   g.step();
   if (!a.pauses) {
-    EXPECT_EQ(g.w().flags.pause2, pause2);
+    EXPECT_EQ(g.w().flags.level_frozen, frozen);
     EXPECT_EQ(g.count("pausemenu"), menus) << "no second menu";
     EXPECT_LE(g.count("resumebutton"), 1);
     return;
   }
-  EXPECT_EQ(g.w().flags.pause2, 1);
+  EXPECT_TRUE(g.w().flags.level_frozen);
   EXPECT_EQ(g.count("pausemenu"), 1);
   EXPECT_EQ(g.count("blackscreen"), 1);
   EXPECT_EQ(g.the("pausebutton").sprite_frame(), 1);
@@ -76,8 +81,10 @@ TEST_P(FocusLost, PausesOnlyALevelInPlay) {
   g.step(2);
   g.tap(480, 236);
   g.step(5);
-  EXPECT_EQ(g.w().flags.pause2, 0);
-  if (Instance* ball = g.one("ball")) EXPECT_EQ(ball->speed(), 7);
+  EXPECT_FALSE(g.w().flags.level_frozen);
+  if (Instance* ball = g.one("ball")) {
+    EXPECT_EQ(ball->speed(), 7);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Level, FocusLost, ::testing::ValuesIn(kAway),
@@ -90,8 +97,8 @@ TEST(FocusLost, ChangesNothingOutsideALevel) {
   g.w().push_focus_lost();
   g.step();
   EXPECT_EQ(g.w().scene_name(), "rm_menu");
-  EXPECT_EQ(g.w().flags.pause, 0);
-  EXPECT_EQ(g.w().flags.pause2, 0);
+  EXPECT_FALSE(g.w().flags.overlay_open);
+  EXPECT_FALSE(g.w().flags.level_frozen);
 }
 
 }  // namespace

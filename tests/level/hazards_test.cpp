@@ -324,7 +324,7 @@ TEST(Hazards, BladesCirclesAndJawsMoveEvenWhenFrozen) {
                                                    {"skull_jaw", 700, 470}});
     LevelGame g({.scene_dir = f.dir()});
     g.enter("rm_level" + std::to_string(c.level));
-    g.w().flags.pause2 = 1;
+    g.w().flags.level_frozen = 1;
     g.step(10);
     EXPECT_NEAR(g.the("heli").angle, 30 + 10 * c.blade_rate, 1e-9);
     EXPECT_NEAR(g.the("circle").angle, 13.3, 1e-9);

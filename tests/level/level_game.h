@@ -15,43 +15,19 @@
 #include <vector>
 
 #include "app/headless_game.h"
+#include "support/game_data.h"
+#include "support/temp_dir.h"
 #include "level/kinds.h"
 
 namespace carom::testing {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the system's temporary folder, removed at the end.
-class TempDir {
- public:
-  TempDir() {
-    static int counter = 0;
-    path_ = fs::temp_directory_path() /
-            ("carom_level_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-inline std::string asset_dir() { return std::string(CAROM_TEST_FIXTURES) + "/../assets"; }
+using test::TempDir;
+using test::asset_dir;
 
 // Game data with the real assets, cached per scene-override folder.
-inline const GameData& game_data(const std::string& override_dir = "") {
-  static std::map<std::string, std::unique_ptr<GameData>> cache;
-  auto& d = cache[override_dir];
-  if (!d) d = GameData::load(asset_dir(), override_dir);
-  return *d;
-}
+inline const GameData& game_data(const std::string& override_dir = "") { return test::game_data(override_dir); }
 
 // One placed instance of a fixture scene.
 struct Placed {

@@ -10,14 +10,14 @@ namespace {
 // The level is live: a release over the pause button pauses it, and after a
 // restart a release launches the ball.
 void expect_playable(LevelGame& g) {
-  EXPECT_EQ(g.w().flags.pause2, 0);
+  EXPECT_EQ(g.w().flags.level_frozen, 0);
   EXPECT_EQ(g.count(kinds::arrow_ball), 1);
   g.release(600, 320);
   g.step();
   EXPECT_EQ(g.count(kinds::ball), 1) << "launched";
   g.release(180, 140);
   g.step();
-  EXPECT_EQ(g.w().flags.pause2, 1) << "paused";
+  EXPECT_EQ(g.w().flags.level_frozen, 1) << "paused";
   EXPECT_EQ(g.count(kinds::pausemenu), 1);
 }
 
@@ -54,7 +54,7 @@ TEST(NeverFrozen, PausedDuringTheWaitOfTheNextLevelButton) {
   g.step(2);
   g.release(180, 140);  // pause
   g.step();
-  ASSERT_EQ(g.w().flags.pause2, 1);
+  ASSERT_EQ(g.w().flags.level_frozen, 1);
   ASSERT_EQ(g.count(kinds::pausemenu), 1);
   g.step(4);
   ASSERT_EQ(g.w().scene_name(), "rm_level2");
@@ -70,7 +70,7 @@ TEST(NeverFrozen, PausedDuringTheWaitOfTheHomeOrLevelsButton) {
     g.tap(x, 412);  // home or levels, in the pause menu
     g.release(180, 140);
     g.step();
-    ASSERT_EQ(g.w().flags.pause2, 1);
+    ASSERT_EQ(g.w().flags.level_frozen, 1);
     g.step(6);
     ASSERT_NE(g.w().scene_name(), "rm_level5");
     g.enter("rm_level6");
@@ -81,7 +81,7 @@ TEST(NeverFrozen, PausedDuringTheWaitOfTheHomeOrLevelsButton) {
 TEST(NeverFrozen, RestartOfAFrozenLevel) {
   LevelGame g;
   g.enter("rm_level9");
-  g.w().flags.pause2 = 1;
+  g.w().flags.level_frozen = 1;
   g.w().restart();
   g.step();
   expect_playable(g);

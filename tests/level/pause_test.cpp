@@ -23,7 +23,7 @@ TEST(Pause, PauseButtonFreezesAndOpensTheMenuInOrder) {
   g.forget_sounds();
   const size_t before = g.w().instances().size();
   pause(g);
-  EXPECT_EQ(g.w().flags.pause2, 1);
+  EXPECT_EQ(g.w().flags.level_frozen, 1);
   Instance& button = g.the("pausebutton");
   EXPECT_EQ(button.sprite_frame(), 1);
   EXPECT_DOUBLE_EQ(button.xscale, 1.2) << "a release does not scale it back";
@@ -80,7 +80,7 @@ TEST(Pause, ResumeGivesBackTheLaunchTwoFramesLaterAndClosesTheMenuInThree) {
     EXPECT_DOUBLE_EQ(g.the("resumebutton").xscale, 1.2);
     g.release(480, 236);
     g.step();  // frame R
-    EXPECT_EQ(g.w().flags.pause2, 0);
+    EXPECT_EQ(g.w().flags.level_frozen, 0);
     EXPECT_EQ(g.count(kinds::blackscreen), 0) << "the dimmer goes at once";
     EXPECT_EQ(g.count(kinds::ball), 0);
     EXPECT_EQ(g.count(kinds::touch), 0);
@@ -133,7 +133,7 @@ TEST(Pause, ResumeClosesOnlyTheMenuThatWasUpWhenItWasReleased) {
       g.step(3);
       EXPECT_EQ(g.count("pausemenu"), 0);
       EXPECT_EQ(g.count("resumebutton"), 0);
-      EXPECT_EQ(g.w().flags.pause2, 0);
+      EXPECT_EQ(g.w().flags.level_frozen, 0);
     }
   }
 }
@@ -207,7 +207,7 @@ TEST(Pause, RestartButtonBringsTheLevelBackUnfrozen) {
   g.step(5);
   pause(g);
   g.tap(480, 320);
-  EXPECT_EQ(g.w().flags.pause2, 0);
+  EXPECT_EQ(g.w().flags.level_frozen, 0);
   EXPECT_EQ(g.count(kinds::ball), 0);
   EXPECT_EQ(g.count(kinds::arrow_ball), 1);
   EXPECT_EQ(g.count(kinds::pausemenu), 0);
@@ -237,7 +237,7 @@ TEST(Pause, HomeAndLevelsButtonsLeaveSixFramesLater) {
     g.step();
     g.release(c.x, c.y);
     g.step();
-    EXPECT_EQ(g.w().flags.pause2, 0);
+    EXPECT_EQ(g.w().flags.level_frozen, 0);
     const double x = ball.x;
     g.release(600, 320);
     g.step(4);
@@ -264,12 +264,12 @@ TEST(Pause, HomeButtonOnTheLevelMap) {
   g.move(300, 300);
   g.step();
   EXPECT_DOUBLE_EQ(home.xscale, 0.8);
-  g.w().flags.pause2 = 1;
+  g.w().flags.level_frozen = 1;
   g.forget_sounds();
   g.release(100, 560);
   g.step();
   EXPECT_DOUBLE_EQ(home.xscale, 0.8);
-  EXPECT_EQ(g.w().flags.pause2, 0);
+  EXPECT_EQ(g.w().flags.level_frozen, 0);
   EXPECT_EQ(g.started("snd_buttonclick"), 1);
   g.step(5);
   EXPECT_EQ(g.w().scene_name(), "rm_LevelSelection");
@@ -311,7 +311,7 @@ TEST(Pause, BannerFollowsTheFrozenFlagOnPhones) {
   EXPECT_DOUBLE_EQ(ads->banner_y(), 720 - 50);
   g.tap(480, 236);
   EXPECT_DOUBLE_EQ(ads->banner_x(), 960 + 1000);
-  g.w().flags.pause = 1;
+  g.w().flags.overlay_open = 1;
   g.step();
   EXPECT_DOUBLE_EQ(ads->banner_y(), 720 - 50);
 }

@@ -33,10 +33,11 @@ void write_save(const std::string& dir, int gamelevel) {
 TEST(LevelMap, StarMarksAndLocksFollowTheFlagsInMemoryAtEntry) {
   for (int gamelevel : {1, 5, 61}) {
     SCOPED_TRACE(::testing::Message() << "gamelevel " << gamelevel);
-    const std::string data = fresh_data_dir();
+    const TempDir dir;
+    const std::string data = dir.str();
     write_save(data, 3);  // the file disagrees with memory
     MapGame g(kView720, "", data);
-    g.w().flags.gamelevel = gamelevel;
+    g.w().flags.unlocked_level = gamelevel;
     set_collectible_pattern(g.w().flags);
     g.enter_map();
     g.step(10);  // the marks are set once and the frames do not animate
@@ -48,7 +49,7 @@ TEST(LevelMap, StarMarksAndLocksFollowTheFlagsInMemoryAtEntry) {
     }
     EXPECT_EQ(g.w().count(kinds::levelLock), std::max(0, 60 - std::max(gamelevel, 1)));
     // levelNumbers reloaded the level from the file, for the next visit.
-    EXPECT_EQ(g.w().flags.gamelevel, 3);
+    EXPECT_EQ(g.w().flags.unlocked_level, 3);
   }
 }
 
@@ -68,10 +69,10 @@ TEST(LevelMap, OnlyAnUnlockedLevelStartsAndClicks) {
     SCOPED_TRACE(::testing::Message() << "gamelevel " << r.gamelevel << ", level " << r.level << ", sound "
                                       << r.sound);
     MapGame g;
-    g.w().flags.gamelevel = r.gamelevel;
+    g.w().flags.unlocked_level = r.gamelevel;
     g.enter_map();
-    g.w().flags.gamelevel = r.gamelevel;  // as if the file agreed
-    g.w().flags.sound = r.sound;
+    g.w().flags.unlocked_level = r.gamelevel;  // as if the file agreed
+    g.w().flags.sound_on = r.sound;
     Instance& b = *g.button(r.level);
     g.move_to(b.x, b.y);
     g.step();

@@ -49,7 +49,8 @@ class Scroller {
   bool at_rest() { return mover().hspeed() == 0; }
   std::array<int, 6> latches() {
     const Flags& f = g_.w().flags;
-    return {f.first, f.second, f.third, f.fi, f.se, f.th};
+    return {f.right_stop1_off, f.right_stop2_off, f.right_stop3_off, f.left_stop2_off, f.left_stop1_off,
+            f.left_stop0_off};
   }
 
   // One frame, with a release over an arrow first when asked.

@@ -101,7 +101,7 @@ TEST(MenuBalls, BounceOffThePlatformSquashedAndHangWhilePaused) {
   for (Instance* b : balls) EXPECT_GE(squashes[b], 2) << "every ball bounces again and again";
 
   // The overlay's flag holds them where they are, and they fall from rest after.
-  g.world().flags.pause = 1;
+  g.world().flags.overlay_open = 1;
   g.step();
   std::map<Instance*, double> ys;
   for (Instance* b : balls) {
@@ -111,7 +111,7 @@ TEST(MenuBalls, BounceOffThePlatformSquashedAndHangWhilePaused) {
   }
   g.step(30);
   for (Instance* b : balls) EXPECT_EQ(b->y, ys[b]);
-  g.world().flags.pause = 0;
+  g.world().flags.overlay_open = 0;
   g.step();
   for (Instance* b : balls) {
     if (b->yscale == 1) {
@@ -144,11 +144,11 @@ TEST(MenuMusic, NoMusicWithSoundOff) {
   Game g;
   g.start();
   g.step(5);
-  g.world().flags.sound = 0;
+  g.world().flags.sound_on = 0;
   g.to_menu();
   g.step(60);
   for (const auto& p : g.played()) EXPECT_NE(p.sound, "snd_bgmusic");
-  g.world().flags.sound = 1;
+  g.world().flags.sound_on = 1;
   g.step();
   EXPECT_TRUE(g.headless().audio().playing("snd_bgmusic"));
 }
@@ -163,7 +163,7 @@ TEST(PlayButton, ReloadsProgressAndOpensTheMapFiveFramesAfterTheRelease) {
   g.release(kPlay);
   EXPECT_DOUBLE_EQ(g.one("playButton")->xscale, 1);
   EXPECT_EQ(g.clicks(), 1);
-  EXPECT_EQ(g.world().flags.gamelevel, 7);
+  EXPECT_EQ(g.world().flags.unlocked_level, 7);
   EXPECT_EQ(g.world().flags.collectible(3, 2), 1);
   g.step(4);
   EXPECT_EQ(g.world().scene_name(), "rm_menu");
@@ -174,7 +174,7 @@ TEST(PlayButton, ReloadsProgressAndOpensTheMapFiveFramesAfterTheRelease) {
 TEST(PlayButton, IgnoresTheWholeReleaseWhileTheOverlayIsOpen) {
   Game g;
   g.to_menu();
-  g.world().flags.pause = 1;
+  g.world().flags.overlay_open = 1;
   g.played();
   g.press(kPlay);
   g.release(kPlay);
@@ -221,12 +221,12 @@ TEST(MenuNeverBlocked, SettingsIgnoredWhileThePlayButtonIsLeaving) {
     g.step(after - 1);
     g.played();
     g.release(kSettings);
-    EXPECT_EQ(g.world().flags.pause, 0);
+    EXPECT_EQ(g.world().flags.overlay_open, 0);
     EXPECT_EQ(g.clicks(), 0);
     EXPECT_TRUE(g.all("pausemenu").empty());
     g.step(5);
     ASSERT_EQ(g.world().scene_name(), "rm_LevelSelection");
-    EXPECT_EQ(g.world().flags.pause, 0);
+    EXPECT_EQ(g.world().flags.overlay_open, 0);
 
     // Back on the menu, nothing is held.
     g.world().go_to("rm_menu");

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace {
 
 using nlohmann::json;
@@ -65,12 +67,9 @@ bool playing(const json& d, const std::string& sound) {
 }
 
 TEST(MenuTour, FromStartUpThroughTheLogoToTheMenuAndItsOverlays) {
-  const fs::path dir = fs::temp_directory_path() / "carom_menu_tour";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  std::ofstream(dir / "Levels.ini") << "[Levels]\nLevel=4\n";
-  const auto d = run_tour(dir);
-  fs::remove_all(dir);
+  const carom::test::TempDir dir;
+  std::ofstream(dir.path() / "Levels.ini") << "[Levels]\nLevel=4\n";
+  const auto d = run_tour(dir.path());
   ASSERT_EQ(d.size(), 11u);
 
   // 1: the logo, fading in, its sound on, flashes still hidden, no banner in view.

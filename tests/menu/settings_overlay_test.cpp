@@ -25,7 +25,7 @@ TEST(SettingsOverlay, OpensInTheFrameOfTheReleaseAndClosesAgain) {
   g.release(kSettings);
   EXPECT_DOUBLE_EQ(g.one("settings")->xscale, 1);
   EXPECT_EQ(g.clicks(), 1);
-  EXPECT_EQ(g.world().flags.pause, 1);
+  EXPECT_EQ(g.world().flags.overlay_open, 1);
 
   // Five new instances at the end, in this order; nothing deactivated.
   const auto& inst = g.world().instances();
@@ -68,7 +68,7 @@ TEST(SettingsOverlay, OpensInTheFrameOfTheReleaseAndClosesAgain) {
 
   g.release(kSettingsClose);
   EXPECT_EQ(g.clicks(), 1);
-  EXPECT_EQ(g.world().flags.pause, 0);
+  EXPECT_EQ(g.world().flags.overlay_open, 0);
   g.step();
   EXPECT_EQ(g.kinds(), before);
   EXPECT_TRUE(g.texts().empty());
@@ -88,7 +88,7 @@ TEST(SoundCheckbox, ShowsTheSwitchAndPausesAndResumesTheMusic) {
   g.press(kSoundBox);
   EXPECT_EQ(box->xscale, 1);  // no button feedback
   g.release(kSoundBox);
-  EXPECT_EQ(g.world().flags.sound, 0);
+  EXPECT_EQ(g.world().flags.sound_on, 0);
   EXPECT_EQ(box->sprite_frame(), 0);
   EXPECT_FALSE(audio.playing("snd_bgmusic"));
   const auto paused = audio.paused_names();
@@ -107,7 +107,7 @@ TEST(SoundCheckbox, ShowsTheSwitchAndPausesAndResumesTheMusic) {
   EXPECT_EQ(box->sprite_frame(), 0);
 
   g.release(kSoundBox);
-  EXPECT_EQ(g.world().flags.sound, 1);
+  EXPECT_EQ(g.world().flags.sound_on, 1);
   EXPECT_EQ(box->sprite_frame(), 1);
   EXPECT_TRUE(audio.paused_names().empty());
   EXPECT_TRUE(audio.playing("snd_bgmusic"));
@@ -120,7 +120,7 @@ class Reset : public ::testing::Test {
   void SetUp() override {
     g.write_save("[Levels]\nLevel=9\n");
     g.to_menu();
-    ASSERT_EQ(g.world().flags.gamelevel, 9);
+    ASSERT_EQ(g.world().flags.unlocked_level, 9);
     g.release(kSettings);
     box = g.one("checkboxsa");
     ASSERT_NE(box, nullptr);
@@ -147,12 +147,12 @@ TEST_F(Reset, ErasesTheSaveFileTwentyFramesAfterTheReleaseAndShowsTheNotice) {
   EXPECT_EQ(notice->x, 480);
   EXPECT_EQ(notice->y, 320);
   // Only the file went; the play button reloads an empty save file.
-  EXPECT_EQ(g.world().flags.gamelevel, 9);
+  EXPECT_EQ(g.world().flags.unlocked_level, 9);
   g.release(kEmpty);  // dismisses the notice
   EXPECT_TRUE(g.all("reset").empty());
   g.release(kSettingsClose);
   g.release(kPlay);
-  EXPECT_EQ(g.world().flags.gamelevel, 1);
+  EXPECT_EQ(g.world().flags.unlocked_level, 1);
 }
 
 TEST_F(Reset, NoticeGoesAfter120FramesOrAtAnyRelease) {

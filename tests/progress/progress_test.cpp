@@ -54,11 +54,11 @@ TEST(CollectibleKey, LastDigitIsTheCollectible) {
 }
 
 TEST_F(Progress, NoFileReadsAsANewGame) {
-  t.world->flags.gamelevel = 9;
+  t.world->flags.unlocked_level = 9;
   t.world->flags.collectible(3, 2) = 1;
-  progress::loadlevels(*t.world);
-  progress::loadcollections(*t.world);
-  EXPECT_EQ(t.world->flags.gamelevel, 1);
+  progress::load_unlocked_level(*t.world);
+  progress::load_collectibles(*t.world);
+  EXPECT_EQ(t.world->flags.unlocked_level, 1);
   for (int n = 1; n <= kLevels; ++n) {
     EXPECT_EQ(t.world->flags.collectible(n, 1), 0);
     EXPECT_EQ(t.world->flags.collectible(n, 2), 0);
@@ -67,27 +67,27 @@ TEST_F(Progress, NoFileReadsAsANewGame) {
 
 TEST_F(Progress, Level111IsLevelElevenNotLevelOne) {
   write_file(file(), "[Levels]\nLevel111=1\n");
-  progress::loadcollections(*t.world);
+  progress::load_collectibles(*t.world);
   EXPECT_EQ(t.world->flags.collectible(11, 1), 1);
   EXPECT_EQ(t.world->flags.collectible(1, 1), 0);
 }
 
 TEST_F(Progress, WritesChangeOneKeyAndReadBack) {
   enter("rm_level14");
-  progress::collectionsave1(*t.world);
-  t.world->flags.gamelevel = 61;
-  progress::savelevel(*t.world);
-  progress::collectionsave2(*t.world);
+  progress::save_collectible(*t.world, 1);
+  t.world->flags.unlocked_level = 61;
+  progress::save_unlocked_level(*t.world);
+  progress::save_collectible(*t.world, 2);
   EXPECT_EQ(t.world->flags.collectible(14, 1), 0) << "saving leaves the flag in memory alone";
 
   IniText saved = IniText::parse(read_file(file()));
   EXPECT_EQ(saved.number("Levels", "Level"), 61);
   EXPECT_EQ(saved.number("Levels", "Level141"), 1);
   EXPECT_EQ(saved.number("Levels", "Level142"), 1);
-  t.world->flags.gamelevel = 1;
-  progress::loadlevels(*t.world);
-  progress::loadcollections(*t.world);
-  EXPECT_EQ(t.world->flags.gamelevel, 61);
+  t.world->flags.unlocked_level = 1;
+  progress::load_unlocked_level(*t.world);
+  progress::load_collectibles(*t.world);
+  EXPECT_EQ(t.world->flags.unlocked_level, 61);
   EXPECT_EQ(t.world->flags.collectible(14, 1), 1);
   EXPECT_EQ(t.world->flags.collectible(14, 2), 1);
 }
@@ -95,15 +95,15 @@ TEST_F(Progress, WritesChangeOneKeyAndReadBack) {
 TEST_F(Progress, OutsideALevelNothingIsWrittenAndTempKeepsItsValue) {
   write_file(file(), "[Levels]\nLevel=4\n");
   const std::string before = read_file(file());
-  t.world->flags.templevel = 7;
-  progress::collectionsave1(*t.world);
-  progress::collectionsave2(*t.world);
-  progress::temp(*t.world);
+  t.world->flags.completed_level = 7;
+  progress::save_collectible(*t.world, 1);
+  progress::save_collectible(*t.world, 2);
+  progress::note_completed_level(*t.world);
   EXPECT_EQ(read_file(file()), before);
-  EXPECT_EQ(t.world->flags.templevel, 7);
+  EXPECT_EQ(t.world->flags.completed_level, 7);
   enter("rm_level14");
-  progress::temp(*t.world);
-  EXPECT_EQ(t.world->flags.templevel, 14);
+  progress::note_completed_level(*t.world);
+  EXPECT_EQ(t.world->flags.completed_level, 14);
 }
 
 TEST_F(Progress, ADamagedFileGivesDefaultsAndKeepsEverythingElse) {
@@ -118,15 +118,15 @@ TEST_F(Progress, ADamagedFileGivesDefaultsAndKeepsEverythingElse) {
              "Level32=\n"
              "[Other]\n"
              "keep=me\n");
-  progress::loadcollections(*t.world);
+  progress::load_collectibles(*t.world);
   EXPECT_EQ(t.world->flags.collectible(1, 1), 0);
   EXPECT_EQ(t.world->flags.collectible(2, 1), 0);
   EXPECT_EQ(t.world->flags.collectible(2, 2), 0);
   EXPECT_EQ(t.world->flags.collectible(3, 1), 1);
   EXPECT_EQ(t.world->flags.collectible(3, 2), 0);
 
-  t.world->flags.gamelevel = 2;
-  progress::savelevel(*t.world);
+  t.world->flags.unlocked_level = 2;
+  progress::save_unlocked_level(*t.world);
   const std::string after = read_file(file());
   for (const char* kept : {"garbage line without equals", "Level12", "Level11=abc", "Level21=nan", "Level22=1e999",
                            "Level31=1", "[Other]", "keep=me", "Level=2"}) {
@@ -143,27 +143,27 @@ TEST_F(Progress, LevelKeyIsKeptWithinTheLevelsThatExist) {
   };
   for (const auto& [value, want] : cases) {
     write_file(file(), std::string("[Levels]\nLevel=") + value + "\n");
-    t.world->flags.gamelevel = 30;
-    progress::loadlevels(*t.world);
-    EXPECT_EQ(t.world->flags.gamelevel, want) << "Level=" << value;
+    t.world->flags.unlocked_level = 30;
+    progress::load_unlocked_level(*t.world);
+    EXPECT_EQ(t.world->flags.unlocked_level, want) << "Level=" << value;
   }
 }
 
 TEST_F(Progress, ProgressThatCouldNotBeSavedIsNotLostOnTheNextReload) {
   std::filesystem::create_directories(file());  // the disk refuses every save
   enter("rm_level14");
-  t.world->flags.gamelevel = 15;
-  progress::savelevel(*t.world);
-  progress::collectionsave2(*t.world);
-  t.world->flags.gamelevel = 1;
-  progress::loadlevels(*t.world);
-  progress::loadcollections(*t.world);
-  EXPECT_EQ(t.world->flags.gamelevel, 15);
+  t.world->flags.unlocked_level = 15;
+  progress::save_unlocked_level(*t.world);
+  progress::save_collectible(*t.world, 2);
+  t.world->flags.unlocked_level = 1;
+  progress::load_unlocked_level(*t.world);
+  progress::load_collectibles(*t.world);
+  EXPECT_EQ(t.world->flags.unlocked_level, 15);
   EXPECT_EQ(t.world->flags.collectible(14, 2), 1);
   EXPECT_TRUE(t.ini.unsaved());
 
   std::filesystem::remove(file());  // room again: the next save writes it all
-  progress::collectionsave1(*t.world);
+  progress::save_collectible(*t.world, 1);
   EXPECT_FALSE(t.ini.unsaved());
   const IniText saved = IniText::parse(read_file(file()));
   EXPECT_EQ(saved.number("Levels", "Level"), 15);

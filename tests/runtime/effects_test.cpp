@@ -57,7 +57,9 @@ TEST(Effects, EachShowsFromTheFrameAfterItsEventForAShortWhileOnly) {
     EXPECT_EQ(draw_at(log, 10).sprites, 0) << static_cast<int>(kind) << ": not in the frame of its own step";
     EXPECT_GT(draw_at(log, 11).sprites, 0) << static_cast<int>(kind);
     EXPECT_EQ(draw_at(log, 11 + 60).sprites, 0) << static_cast<int>(kind) << ": over within a second";
-    if (kind != EventKind::ball_moved) EXPECT_GT(draw_at(log, 14).sprites, 0) << static_cast<int>(kind);
+    if (kind != EventKind::ball_moved) {
+      EXPECT_GT(draw_at(log, 14).sprites, 0) << static_cast<int>(kind);
+    }
     EXPECT_EQ(draw_at(log, 11).rects, 0);
   }
 }
