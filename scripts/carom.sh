@@ -42,9 +42,14 @@ case "${1:-}" in
     build
     ctest --preset default
     scripts/test-windows.sh
+    tools/web/test.sh
+    ;;
+  web)
+    tools/web/build.sh
+    exec node tools/web/serve.mjs build-web/site "${2:-8080}"
     ;;
   *)
-    echo "usage: scripts/carom.sh play [game options] | scripts/carom.sh test" >&2
+    echo "usage: scripts/carom.sh play [game options] | scripts/carom.sh test | scripts/carom.sh web [PORT]" >&2
     exit 2
     ;;
 esac

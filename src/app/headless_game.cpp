@@ -104,20 +104,44 @@ HeadlessGame::HeadlessGame(const GameData& data, const HeadlessOptions& o)
       effects_(data.assets),
       effects_canvas_(canvas_, effects_, events_, [this] { return world_ ? world_->frame() : 0L; }),
       system_(o.os, o.display_width, o.display_height),
-      ini_(o.data_dir.empty() ? IniStore::in_memory() : IniStore(o.data_dir, o.log)) {
-  Platform p;
-  p.canvas = o.record_texts ? &effects_canvas_ : nullptr;
-  p.events = o.record_texts ? &events_ : nullptr;
-  p.audio = &audio_;
-  p.system = &system_;
-  p.ini = &ini_;
+      ini_(o.data_dir.empty() ? IniStore::in_memory() : IniStore(o.data_dir, o.log)),
+      record_texts_(o.record_texts) {
   // Only phone builds with an advertising service have adverts.
   if (o.os == OsFamily::Android) {
     ads_ = std::make_unique<headless::SimulatedAds>([this] { return world_ ? world_->frame() : 0L; });
-    p.ads = ads_.get();
   }
-  world_ = std::make_unique<World>(data.kinds, data.assets, data.scenes, p, o.seed);
+  world_ = std::make_unique<World>(data.kinds, data.assets, World::SharedScenes{data.scenes}, platform(), o.seed);
   world_->settings = data.settings;
+}
+
+HeadlessGame::HeadlessGame(const HeadlessGame& from, int)
+    : audio_(from.audio_),
+      canvas_(from.canvas_),
+      events_(from.events_),
+      effects_(from.effects_),
+      effects_canvas_(canvas_, effects_, events_, [this] { return world_ ? world_->frame() : 0L; }),
+      system_(from.system_),
+      ini_(from.ini_),
+      record_texts_(from.record_texts_) {
+  if (from.ads_) {
+    ads_ = std::make_unique<headless::SimulatedAds>(*from.ads_, [this] { return world_ ? world_->frame() : 0L; });
+  }
+  world_ = std::make_unique<World>(*from.world_, platform());
+}
+
+std::unique_ptr<HeadlessGame> HeadlessGame::copy() const {
+  return std::unique_ptr<HeadlessGame>(new HeadlessGame(*this, 0));
+}
+
+Platform HeadlessGame::platform() {
+  Platform p;
+  p.canvas = record_texts_ ? &effects_canvas_ : nullptr;
+  p.events = record_texts_ ? &events_ : nullptr;
+  p.audio = &audio_;
+  p.system = &system_;
+  p.ini = &ini_;
+  p.ads = ads_.get();
+  return p;
 }
 
 }  // namespace carom

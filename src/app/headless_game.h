@@ -50,7 +50,14 @@ struct HeadlessOptions {
 
 class HeadlessGame {
  public:
+  // The game runs on the data's scenes, which it shares with every other
+  // game: `data` must outlive it.
   HeadlessGame(const GameData& data, const HeadlessOptions& options);
+  HeadlessGame(const HeadlessGame&) = delete;
+  HeadlessGame& operator=(const HeadlessGame&) = delete;
+  // A copy of the game as it stands (its world, sounds, save file and
+  // adverts), which goes on by itself: many shots from one launch frame.
+  std::unique_ptr<HeadlessGame> copy() const;
   World& world() { return *world_; }
   headless::FrameAudio& audio() { return audio_; }
   headless::RecordingCanvas& canvas() { return canvas_; }
@@ -66,6 +73,9 @@ class HeadlessGame {
   }
 
  private:
+  HeadlessGame(const HeadlessGame& from, int);
+  Platform platform();
+
   headless::FrameAudio audio_;
   headless::RecordingCanvas canvas_;
   EventLog events_;
@@ -74,6 +84,7 @@ class HeadlessGame {
   headless::FixedSystem system_;
   std::unique_ptr<headless::SimulatedAds> ads_;
   IniStore ini_;
+  bool record_texts_;
   std::unique_ptr<World> world_;
 };
 

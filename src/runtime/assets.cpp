@@ -15,7 +15,13 @@ namespace fs = std::filesystem;
 
 Shape Sprite::place(const Transform& t) const {
   Shape s;
-  s.quads.reserve(boxes.size());
+  place(t, s);
+  return s;
+}
+
+void Sprite::place(const Transform& t, Shape& s) const {
+  s.quads.count = 0;
+  s.disks.count = 0;
   for (const auto& b : boxes) {
     const Vec2 corners[4] = {{b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, {b.left, b.bottom}};
     Quad q;
@@ -27,7 +33,17 @@ Shape Sprite::place(const Transform& t) const {
     s.disks.push_back({t.apply(Vec2{d.cx, d.cy} - origin), d.r * scale});
   }
   s.finish();
-  return s;
+}
+
+double Sprite::reach() const {
+  double r = 0;
+  for (const auto& b : boxes) {
+    for (const Vec2 c : {Vec2{b.left, b.top}, Vec2{b.right, b.top}, Vec2{b.right, b.bottom}, Vec2{b.left, b.bottom}}) {
+      r = std::max(r, std::hypot(c.x - origin.x, c.y - origin.y));
+    }
+  }
+  for (const auto& d : disks) r = std::max(r, std::hypot(d.cx - origin.x, d.cy - origin.y) + std::fabs(d.r));
+  return r;
 }
 
 double Path::length() const {
@@ -41,20 +57,21 @@ double Path::length() const {
   return len;
 }
 
-Vec2 Path::at(double fraction) const {
+Vec2 Path::at(double fraction, double total) const {
   if (points.empty()) return {};
-  std::vector<Vec2> pts = points;
-  if (closed && pts.size() > 1) pts.push_back(pts.front());
-  const double total = length();
-  if (total <= 0 || fraction <= 0) return pts.front();
-  if (fraction >= 1) return pts.back();
+  // A closed path runs back to its first point.
+  const size_t n = points.size() + (closed && points.size() > 1 ? 1 : 0);
+  auto pt = [&](size_t i) { return points[i % points.size()]; };
+  if (total <= 0 || fraction <= 0) return pt(0);
+  if (fraction >= 1) return pt(n - 1);
   double want = fraction * total;
-  for (size_t i = 1; i < pts.size(); ++i) {
-    const double seg = std::hypot(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y);
-    if (want <= seg && seg > 0) return pts[i - 1] + (pts[i] - pts[i - 1]) * (want / seg);
+  for (size_t i = 1; i < n; ++i) {
+    const Vec2 a = pt(i - 1), b = pt(i);
+    const double seg = std::hypot(b.x - a.x, b.y - a.y);
+    if (want <= seg && seg > 0) return a + (b - a) * (want / seg);
     want -= seg;
   }
-  return pts.back();
+  return pt(n - 1);
 }
 
 const Sprite* Assets::sprite(const std::string& name) const {

@@ -86,11 +86,10 @@ std::string IniText::str() const {
 
 std::optional<std::string> IniText::get(const std::string& section, const std::string& key) const {
   // The last of repeated keys wins, as a later write would.
-  std::optional<std::string> found;
-  for (const auto& l : lines_) {
-    if (!l.key.empty() && same_name(l.section, section) && same_name(l.key, key)) found = l.value;
+  for (auto it = lines_.rbegin(); it != lines_.rend(); ++it) {
+    if (!it->key.empty() && same_name(it->key, key) && same_name(it->section, section)) return it->value;
   }
-  return found;
+  return std::nullopt;
 }
 
 std::optional<double> IniText::number(const std::string& section, const std::string& key) const {
@@ -236,10 +235,62 @@ void IniStore::open(const std::string& file) {
     text_ = IniText::parse(it->second);
     return;
   }
-  std::ifstream in(file_path(path_of(file)), std::ios::binary);
+  text_ = read_file(path_of(file));
+}
+
+// ---------------------------------------------------------------------------
+// What the store last read from or saved to the disk, kept while the file
+// there is still the same one: the game opens the save file at every level
+// entry, and the file is read again only when someone else has changed it.
+
+namespace {
+
+struct Version {
+  unsigned long long device = 0, inode = 0, size = 0;
+  long long changed_ns = -1;
+  bool operator==(const Version&) const = default;
+};
+
+// What tells one version of a file from another without reading it (a
+// rewrite in place moves the content's time; a file put over it, the inode).
+std::optional<Version> version_of(const std::string& path) {
+#ifdef _WIN32
+  (void)path;
+  return std::nullopt;  // no inode to tell a file put over another: always read
+#else
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  const long long m = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  const long long c = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+  return Version{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+                 static_cast<unsigned long long>(st.st_size), m > c ? m : c};
+#endif
+}
+
+}  // namespace
+
+struct IniStore::Seen {
+  std::string path;
+  Version version;
+  IniText text;
+};
+
+IniText IniStore::read_file(const std::string& path) {
+  const auto version = version_of(path);
+  if (version && seen_ && seen_->path == path && seen_->version == *version) return seen_->text;
+  seen_.reset();
+  std::ifstream in(file_path(path), std::ios::binary);
   std::stringstream ss;
   if (in) ss << in.rdbuf();
-  text_ = IniText::parse(ss.str());
+  IniText text = IniText::parse(ss.str());
+  // Kept only when the file was the same before and after the reading.
+  if (version && version_of(path) == version) seen_ = std::make_shared<const Seen>(Seen{path, *version, text});
+  return text;
+}
+
+void IniStore::saved(const std::string& path, const IniText& text) {
+  seen_.reset();
+  if (const auto version = version_of(path)) seen_ = std::make_shared<const Seen>(Seen{path, *version, text});
 }
 
 double IniStore::read(const std::string& section, const std::string& key, double fallback) const {
@@ -262,6 +313,8 @@ void IniStore::close() {
       memory_files_[open_file_] = text;
     } else if (save(path_of(open_file_), text)) {
       unsaved_.erase(open_file_);
+      saved(path_of(open_file_), text_);
+      if (changed_) changed_();
     } else {
       unsaved_[open_file_] = text;
     }
@@ -284,10 +337,12 @@ void IniStore::remove(const std::string& file) {
     return;
   }
   unsaved_.erase(file);
+  seen_.reset();
   std::error_code ec;
   if (fs::is_regular_file(file_path(path_of(file)), ec)) {
     fs::remove(file_path(path_of(file)), ec);
     if (ec) warn("cannot delete " + path_of(file) + ": " + ec.message());
+    else if (changed_) changed_();
   }
 }
 
