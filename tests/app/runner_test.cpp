@@ -241,5 +241,32 @@ TEST(Runner, WithoutAScriptItRunsTheGivenFrames) {
   }
 }
 
+TEST(Runner, TellsItsVersionAndTheManualPageHasEveryOption) {
+  TempDir data;
+  auto output = [&](const std::string& option, int& status) {
+    const auto file = data.path() / "out";
+    status = std::system((std::string(CAROM_BINARY) + " " + option + " >'" + file.string() + "'").c_str());
+    return test::slurp(file);
+  };
+  int status = -1;
+  EXPECT_EQ(output("--version", status), "carom " CAROM_VERSION "\n");
+  EXPECT_EQ(status, 0);
+
+  // Every option of --help is in the manual page (where roff writes "-" as "\-").
+  const std::string help = output("--help", status);
+  std::string manual = test::slurp(std::string(CAROM_TEST_FIXTURES) + "/../dist/carom.6");
+  for (size_t at; (at = manual.find("\\-")) != std::string::npos;) manual.erase(at, 1);
+  std::istringstream lines(help);
+  int options = 0;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string first;
+    if (!(words >> first) || first.rfind("--", 0) != 0) continue;
+    ++options;
+    EXPECT_NE(manual.find(first), std::string::npos) << first << " is not in carom.6";
+  }
+  EXPECT_GE(options, 9) << help;
+}
+
 }  // namespace
 }  // namespace carom
