@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "runtime/headless/headless.h"
 #include "runtime/world.h"
+#include "support/test_world.h"
 
 namespace carom {
 namespace {
@@ -31,39 +31,28 @@ Sprite box(const char* name, int w, int h) {
 constexpr KindTag wall{"wall"}, bouncer{"bouncer"};
 
 struct Busy {
-  Busy() : audio(assets), system(OsFamily::Linux, 720, 480), ini("/nonexistent", nullptr) {
+  Busy() {
     kinds.add<Wall>(wall, {.sprite = "spr_wall"});
     kinds.add<Bouncer>(bouncer, {.sprite = "spr_bouncer", .contacts = {wall, bouncer}});
     kinds.resolve();
+    Assets assets;
     assets.sprites["spr_wall"] = box("spr_wall", 960, 20);
-    assets.sprites["spr_side"] = box("spr_side", 20, 640);
     assets.sprites["spr_bouncer"] = box("spr_bouncer", 24, 24);
-    SceneData s;
-    s.name = "busy";
-    s.width = 960;
-    s.height = 640;
-    s.view.width = 960;
-    s.view.height = 640;
+    std::vector<Placement> placed;
     auto put = [&](const char* kind, double x, double y, double xs, double ys) {
-      Placement p;
-      p.kind = &kinds.get(kind);
-      p.x = x;
-      p.y = y;
+      Placement p = test::place(kinds, kind, x, y);
       p.xscale = xs;
       p.yscale = ys;
-      s.instances.push_back(p);
+      placed.push_back(p);
     };
     put("wall", 480, 10, 1, 1);
     put("wall", 480, 630, 1, 1);
     put("wall", 10, 320, 0.02, 32);
     put("wall", 950, 320, 0.02, 32);
     for (int i = 0; i < 56; ++i) put("bouncer", 60 + (i % 14) * 62, 80 + (i / 14) * 120, 1, 1);
-    Platform p;
-    p.canvas = &canvas;
-    p.audio = &audio;
-    p.system = &system;
-    p.ini = &ini;
-    world = std::make_unique<World>(kinds, assets, std::vector<SceneData>{s}, p, 1);
+    t = std::make_unique<test::TestWorld>(kinds, std::move(assets),
+                                          std::vector<SceneData>{test::scene("busy", 960, 640, placed)});
+    world = t->world.get();
     world->start();
     int k = 0;
     for (const auto& in : world->instances()) {
@@ -71,12 +60,8 @@ struct Busy {
     }
   }
   Registry kinds;
-  Assets assets;
-  headless::RecordingCanvas canvas;
-  headless::FrameAudio audio;
-  headless::FixedSystem system;
-  IniStore ini;
-  std::unique_ptr<World> world;
+  std::unique_ptr<test::TestWorld> t;
+  World* world = nullptr;
 };
 
 void BM_BusyFrame(benchmark::State& state) {

@@ -8,6 +8,8 @@
 #include "app/headless_game.h"
 #include "progress/progress.h"
 #include "level/kinds.h"
+#include "support/game_data.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -36,13 +38,12 @@ void start_attempt(HeadlessGame& g, const std::string& scene) {
 }
 
 void BM_BusiestLevelFrame(benchmark::State& state) {
-  static const auto data = GameData::load(find_asset_dir(""), "");
-  const std::string scene = busiest_level(*data);
-  const auto dir = std::filesystem::temp_directory_path() / ("carom_level_bench_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const GameData& data = test::game_data();
+  const std::string scene = busiest_level(data);
+  const test::TempDir dir;
   HeadlessOptions o;
-  o.data_dir = dir.string();
-  HeadlessGame g(*data, o);
+  o.data_dir = dir.str();
+  HeadlessGame g(data, o);
   g.start();
   g.step();  // start-up fits the views
   start_attempt(g, scene);
@@ -59,7 +60,6 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
     }
   }
   state.SetLabel(scene);
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_BusiestLevelFrame);
 

@@ -5,16 +5,14 @@
 // game simulated per second of wall time, on every core.
 #include <benchmark/benchmark.h>
 
+#include "support/game_data.h"
 #include "tools/solve/solver.h"
 
 namespace {
 
 using namespace carom;
 
-const GameData& data() {
-  static const auto d = GameData::load(find_asset_dir(""), "");
-  return *d;
-}
+const GameData& data() { return test::game_data(); }
 
 void run(benchmark::State& state, const std::vector<solve::Task>& tasks, const solve::Options& o) {
   const solve::Solver solver(data());

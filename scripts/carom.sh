@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make pkg-config nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
-  librsvg2-bin sox xvfb xauth xdotool imagemagick)
+  librsvg2-bin sox xvfb xauth xdotool imagemagick lintian)
 
 install_missing() {
   local missing=()
@@ -25,16 +25,16 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 }
 
-build() {
+build() {  # build [TARGET]: everything, or the one target
   cmake --preset default >/dev/null
-  cmake --build --preset default -j "$(nproc)"
+  cmake --build --preset default -j "$(nproc)" ${1:+--target "$1"}
 }
 
 case "${1:-}" in
   play)
     shift
     install_missing
-    build
+    build carom
     exec ./build/carom "$@"
     ;;
   test)
@@ -44,9 +44,14 @@ case "${1:-}" in
     scripts/fuzz.sh 15
     scripts/sanitize.sh
     scripts/test-windows.sh
+    tools/web/test.sh
+    ;;
+  web)
+    tools/web/build.sh
+    exec node tools/web/serve.mjs build-web/site "${2:-8080}"
     ;;
   *)
-    echo "usage: scripts/carom.sh play [game options] | scripts/carom.sh test" >&2
+    echo "usage: scripts/carom.sh play [game options] | scripts/carom.sh test | scripts/carom.sh web [PORT]" >&2
     exit 2
     ;;
 esac

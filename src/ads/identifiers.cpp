@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "runtime/assets.h"
+#include "runtime/text.h"
 
 namespace carom::ads {
 
@@ -39,13 +40,6 @@ std::optional<Parts> split(const std::string& id) {
   const auto hyphen = id.rfind('-', slash);
   if (hyphen == std::string::npos) return std::nullopt;
   return Parts{id.substr(0, hyphen), id.substr(hyphen + 1, slash - hyphen - 1), id.substr(slash + 1)};
-}
-
-std::string trim(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t\r");
-  if (b == std::string::npos) return "";
-  const auto e = s.find_last_not_of(" \t\r");
-  return s.substr(b, e - b + 1);
 }
 
 }  // namespace

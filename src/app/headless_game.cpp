@@ -45,6 +45,9 @@ std::unique_ptr<GameData> GameData::load(const std::string& asset_dir, const std
     d->settings.ad_init_id = ids.init_id;
     d->settings.ad_banner_id = ids.banner_id;
   }
+  // The hints proven by carom-solve; a build without the file shows none.
+  const fs::path hints = fs::path(asset_dir) / "hints.json";
+  if (fs::exists(hints)) d->hints = load_hints(hints.string());
   return d;
 }
 
@@ -89,7 +92,10 @@ std::string find_asset_dir(const std::string& argv0) {
 std::string default_data_dir() {
 #ifdef _WIN32
   // The per-user application data folder, as the window's save lies in.
-  if (const wchar_t* a = _wgetenv(L"APPDATA"); a && *a) return (fs::path(a) / "carom").string();
+  if (const wchar_t* a = _wgetenv(L"APPDATA"); a && *a) {
+    const std::u8string dir = (fs::path(a) / "carom").u8string();
+    return std::string(reinterpret_cast<const char*>(dir.data()), dir.size());
+  }
 #endif
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return (fs::path(x) / "carom").string();
   if (const char* h = std::getenv("HOME"); h && *h) return (fs::path(h) / ".local" / "share" / "carom").string();
@@ -101,20 +107,48 @@ HeadlessGame::HeadlessGame(const GameData& data, const HeadlessOptions& o)
       effects_(data.assets),
       effects_canvas_(canvas_, effects_, events_, [this] { return world_ ? world_->frame() : 0L; }),
       system_(o.os, o.display_width, o.display_height),
-      ini_(o.data_dir.empty() ? IniStore::in_memory() : IniStore(o.data_dir, o.log)) {
-  Platform p;
-  p.canvas = o.record_texts ? &effects_canvas_ : nullptr;
-  p.events = o.record_texts ? &events_ : nullptr;
-  p.audio = &audio_;
-  p.system = &system_;
-  p.ini = &ini_;
+      ini_(o.data_dir.empty() ? IniStore::in_memory() : IniStore(o.data_dir, o.log)),
+      record_texts_(o.record_texts) {
   // Only phone builds with an advertising service have adverts.
   if (o.os == OsFamily::Android) {
     ads_ = std::make_unique<headless::SimulatedAds>([this] { return world_ ? world_->frame() : 0L; });
-    p.ads = ads_.get();
   }
-  world_ = std::make_unique<World>(data.kinds, data.assets, data.scenes, p, o.seed);
+  if (o.hints) {
+    hints_ = std::make_unique<HintProver>(data, ProofSetting{o.os, o.display_width, o.display_height}, false);
+  }
+  world_ = std::make_unique<World>(data.kinds, data.assets, World::SharedScenes{data.scenes}, platform(), o.seed);
   world_->settings = data.settings;
+}
+
+HeadlessGame::HeadlessGame(const HeadlessGame& from, int)
+    : audio_(from.audio_),
+      canvas_(from.canvas_),
+      events_(from.events_),
+      effects_(from.effects_),
+      effects_canvas_(canvas_, effects_, events_, [this] { return world_ ? world_->frame() : 0L; }),
+      system_(from.system_),
+      ini_(from.ini_),
+      record_texts_(from.record_texts_) {
+  if (from.ads_) {
+    ads_ = std::make_unique<headless::SimulatedAds>(*from.ads_, [this] { return world_ ? world_->frame() : 0L; });
+  }
+  world_ = std::make_unique<World>(*from.world_, platform());
+}
+
+std::unique_ptr<HeadlessGame> HeadlessGame::copy() const {
+  return std::unique_ptr<HeadlessGame>(new HeadlessGame(*this, 0));
+}
+
+Platform HeadlessGame::platform() {
+  Platform p;
+  p.canvas = record_texts_ ? &effects_canvas_ : nullptr;
+  p.events = record_texts_ ? &events_ : nullptr;
+  p.audio = &audio_;
+  p.system = &system_;
+  p.ini = &ini_;
+  p.ads = ads_.get();
+  p.hints = hints_.get();  // copies prove no hints of their own
+  return p;
 }
 
 }  // namespace carom

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/hints.h"
 #include "runtime/assets.h"
 #include "runtime/effects.h"
 #include "runtime/events.h"
@@ -24,6 +25,7 @@ struct GameData {
   Registry kinds;
   Assets assets;
   std::vector<SceneData> scenes;
+  std::vector<ShippedHint> hints;  // from hints.json, when it is there
   Settings settings;  // the build's settings: the advertising identifiers from ads.cfg, when it is there
   // Throws AssetError naming the bad file.
   static std::unique_ptr<GameData> load(const std::string& asset_dir, const std::string& scene_override_dir);
@@ -46,11 +48,19 @@ struct HeadlessOptions {
   uint64_t seed = 1;
   bool record_texts = true;   // false: no canvas (the solver)
   std::ostream* log = nullptr;  // where a failing save says so
+  bool hints = false;  // hints proven inside the request (the runner); off for copies and tools
 };
 
 class HeadlessGame {
  public:
+  // The game runs on the data's scenes, which it shares with every other
+  // game: `data` must outlive it.
   HeadlessGame(const GameData& data, const HeadlessOptions& options);
+  HeadlessGame(const HeadlessGame&) = delete;
+  HeadlessGame& operator=(const HeadlessGame&) = delete;
+  // A copy of the game as it stands (its world, sounds, save file and
+  // adverts), which goes on by itself: many shots from one launch frame.
+  std::unique_ptr<HeadlessGame> copy() const;
   World& world() { return *world_; }
   headless::FrameAudio& audio() { return audio_; }
   headless::RecordingCanvas& canvas() { return canvas_; }
@@ -66,6 +76,9 @@ class HeadlessGame {
   }
 
  private:
+  HeadlessGame(const HeadlessGame& from, int);
+  Platform platform();
+
   headless::FrameAudio audio_;
   headless::RecordingCanvas canvas_;
   EventLog events_;
@@ -74,6 +87,8 @@ class HeadlessGame {
   headless::FixedSystem system_;
   std::unique_ptr<headless::SimulatedAds> ads_;
   IniStore ini_;
+  bool record_texts_;
+  std::unique_ptr<HintProver> hints_;
   std::unique_ptr<World> world_;
 };
 

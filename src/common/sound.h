@@ -21,6 +21,11 @@ inline void play_effect_once(World& w, const std::string& sound) {
   if (w.flags.sound_on && !w.audio().playing(sound)) w.audio().play(sound, kEffectPriority, false);
 }
 
+// Starts the music, looped, when sound is on and it is not playing already.
+inline void start_music(World& w) {
+  if (w.flags.sound_on && !w.audio().playing("snd_bgmusic")) w.audio().play("snd_bgmusic", kMusicPriority, true);
+}
+
 // The button click.
 inline void click(World& w) { play_effect(w, "snd_buttonclick"); }
 

@@ -69,13 +69,11 @@ void Ball::on_contact(World& w, Instance& other) {
   }
   switch (r->effect) {
     case Effect::bounce:
-      // An earlier bounce of this frame may have put the ball back out of
-      // this solid too (a corner, or two bricks side by side); reflecting it
-      // again would send it back in.
-      if (overlaps(shape(), other.shape())) {
-        w.bounce(*this, other);
-        w.publish(EventKind::bounce, {x, y});
-      }
+      // Called only while the ball overlaps the solid: an earlier bounce of
+      // this frame that put it back out of this one too (a corner, or two
+      // bricks side by side) has taken this contact away.
+      w.bounce(*this, other);
+      w.publish(EventKind::bounce, {x, y});
       break;
     case Effect::complete:
       w.publish(EventKind::level_complete, {x, y});
@@ -85,6 +83,7 @@ void Ball::on_contact(World& w, Instance& other) {
       if (!died_) w.publish(EventKind::ball_died, {x, y});
       died_ = true;
       // Takes effect at the end of the frame; the other contacts still run.
+      if (!w.change_pending()) ++w.visit.deaths;  // once, however many hazards it meets
       w.restart();
       break;
   }

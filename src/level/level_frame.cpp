@@ -15,7 +15,7 @@ void BlackBar::on_create(World&) { set_timer(0, 20); }
 
 void BlackBar::on_timer(World& w, int timer) {
   if (timer != 0) return;
-  if (w.flags.sound_on && !w.audio().playing("snd_bgmusic")) w.audio().play("snd_bgmusic", kMusicPriority, true);
+  start_music(w);
 }
 
 void BounceBrick::on_create(World& w) { progress::load_collectibles(w); }

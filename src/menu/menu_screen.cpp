@@ -27,7 +27,7 @@ bool menu_leaving(World& w) {
 // --- menuTitle ----------------------------------------------------------------
 
 void MenuTitle::on_update(World& w) {
-  if (w.flags.sound_on && !w.audio().playing("snd_bgmusic")) w.audio().play("snd_bgmusic", kMusicPriority, true);
+  start_music(w);
 }
 
 void MenuTitle::on_scene_start(World& w) { ads::menu_entered(w); }

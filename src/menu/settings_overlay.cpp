@@ -16,7 +16,8 @@ struct Centre {
 };
 Centre centre(const World& w) { return {w.scene_width() / 2.0, w.scene_height() / 2.0}; }
 
-// The overlay's pieces, placed about the scene centre, in creation order.
+// The overlay's pieces, placed about the scene centre, in creation order;
+// the close button takes them all down again.
 struct Piece {
   KindId kind;
   double dx, dy;
@@ -28,10 +29,8 @@ constexpr Piece kOverlay[] = {
     {kinds::closeButton, 132, -176, false},
 };
 
-// What the close button removes when it closes the settings overlay.
-constexpr KindId kOverlayKinds[] = {kinds::pausemenu, kinds::blackscreen, kinds::checkboxso, kinds::checkboxsa};
-// ... and when it closes a board: the board and its title (the menu's own
-// buttons of these kinds are deactivated and stay).
+// What the close button takes down when it closes a board: the board and its
+// title (the menu's own buttons of these kinds are deactivated and stay).
 constexpr KindId kBoardKinds[] = {kinds::hoverBoard, kinds::instructButton, kinds::creditButton};
 
 struct Label {
@@ -111,7 +110,9 @@ void CloseButton::act(World& w) {
   if (w.exists(kinds::hoverBoard)) {
     for (KindId k : kBoardKinds) w.destroy_all(k);
   } else {
-    for (KindId k : kOverlayKinds) w.destroy_all(k);
+    for (const Piece& p : kOverlay) {
+      if (p.kind != kinds::closeButton) w.destroy_all(p.kind);  // the button goes last, below
+    }
   }
   w.activate_all();
   w.destroy(*this);

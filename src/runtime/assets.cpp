@@ -28,7 +28,13 @@ namespace fs = std::filesystem;
 
 Shape Sprite::place(const Transform& t) const {
   Shape s;
-  s.quads.reserve(boxes.size());
+  place(t, s);
+  return s;
+}
+
+void Sprite::place(const Transform& t, Shape& s) const {
+  s.quads.count = 0;
+  s.disks.count = 0;
   for (const auto& b : boxes) {
     const Vec2 corners[4] = {{b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, {b.left, b.bottom}};
     Quad q;
@@ -40,34 +46,50 @@ Shape Sprite::place(const Transform& t) const {
     s.disks.push_back({t.apply(Vec2{d.cx, d.cy} - origin), d.r * scale});
   }
   s.finish();
-  return s;
+}
+
+double Sprite::reach() const {
+  double r = 0;
+  for (const auto& b : boxes) {
+    for (const Vec2 c : {Vec2{b.left, b.top}, Vec2{b.right, b.top}, Vec2{b.right, b.bottom}, Vec2{b.left, b.bottom}}) {
+      r = std::max(r, std::hypot(c.x - origin.x, c.y - origin.y));
+    }
+  }
+  for (const auto& d : disks) r = std::max(r, std::hypot(d.cx - origin.x, d.cy - origin.y) + std::fabs(d.r));
+  return r;
+}
+
+double Path::segment(size_t i) const {
+  if (segments_.size() == segment_count()) return segments_[i];
+  const Vec2 a = points[i], b = points[(i + 1) % points.size()];
+  return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+void Path::measure() {
+  segments_.clear();
+  for (size_t i = 0; i < segment_count(); ++i) segments_.push_back(segment(i));
 }
 
 double Path::length() const {
   double len = 0;
-  for (size_t i = 1; i < points.size(); ++i) {
-    len += std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
-  }
-  if (closed && points.size() > 1) {
-    len += std::hypot(points.front().x - points.back().x, points.front().y - points.back().y);
-  }
+  for (size_t i = 0; i < segment_count(); ++i) len += segment(i);
   return len;
 }
 
-Vec2 Path::at(double fraction) const {
+Vec2 Path::at(double fraction, double total) const {
   if (points.empty()) return {};
-  std::vector<Vec2> pts = points;
-  if (closed && pts.size() > 1) pts.push_back(pts.front());
-  const double total = length();
-  if (total <= 0 || fraction <= 0) return pts.front();
-  if (fraction >= 1) return pts.back();
+  // A closed path runs back to its first point.
+  const size_t n = segment_count();
+  auto pt = [&](size_t i) { return points[i % points.size()]; };
+  if (total <= 0 || fraction <= 0) return pt(0);
+  if (fraction >= 1) return pt(n);
   double want = fraction * total;
-  for (size_t i = 1; i < pts.size(); ++i) {
-    const double seg = std::hypot(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y);
-    if (want <= seg && seg > 0) return pts[i - 1] + (pts[i] - pts[i - 1]) * (want / seg);
+  for (size_t i = 0; i < n; ++i) {
+    const double seg = segment(i);
+    if (want <= seg && seg > 0) return pt(i) + (pt(i + 1) - pt(i)) * (want / seg);
     want -= seg;
   }
-  return pts.back();
+  return pt(n);
 }
 
 const Sprite* Assets::sprite(const std::string& name) const {
@@ -159,6 +181,7 @@ Path read_path(const std::string& file, const std::string& name, const json& j) 
     if (!j["closed"].is_boolean()) throw AssetError(file + ": closed: expected true or false");
     p.closed = j["closed"].get<bool>();
   }
+  p.measure();
   return p;
 }
 

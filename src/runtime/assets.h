@@ -34,6 +34,9 @@ struct Sprite {
   std::vector<ShapeDisk> disks;
   // The contact shape placed by a transform.
   Shape place(const Transform& t) const;
+  void place(const Transform& t, Shape& out) const;
+  // How far the contact shape reaches from the origin, unscaled.
+  double reach() const;
 };
 
 struct Path {
@@ -42,7 +45,17 @@ struct Path {
   bool closed = false;
   double length() const;
   // The point at a fraction of the whole length (0 = first point, 1 = end).
-  Vec2 at(double fraction) const;
+  Vec2 at(double fraction) const { return at(fraction, length()); }
+  // The same, given the path's length().
+  Vec2 at(double fraction, double length) const;
+  // Measures the segments once, for paths that are followed every frame;
+  // the points must not change after.
+  void measure();
+
+ private:
+  size_t segment_count() const { return points.size() + (closed && points.size() > 1 ? 1 : 0) - (points.empty() ? 0 : 1); }
+  double segment(size_t i) const;  // the length of the i-th segment
+  std::vector<double> segments_;   // measured lengths, when measure() was called
 };
 
 struct Assets {

@@ -62,7 +62,9 @@ Vec2 along(Vec2 from, double degrees, double distance) {
 }  // namespace
 
 Effects::Effects(const Assets& assets)
-    : glow_(assets.sprite("spr_fx_glow")), ring_(assets.sprite("spr_fx_ring")), sparkle_(assets.sprite("spr_fx_sparkle")) {}
+    : glow_(assets.sprite("spr_fx_glow")), ring_(assets.sprite("spr_fx_ring")), sparkle_(assets.sprite("spr_fx_sparkle")) {
+  trail_points_.reserve(static_cast<size_t>(kTrailFrames) * 2);
+}
 
 void Effects::dot(Canvas& c, const Sprite* s, Vec2 at, double diameter, double angle, double alpha,
                   Colour tint) const {
@@ -98,8 +100,10 @@ void Effects::draw(Canvas& c, const EventLog& log, long frame, const View& view)
 }
 
 void Effects::trail(Canvas& c, const EventLog& log, long frame) const {
-  // The ball's places in the last frames of this scene, oldest first.
-  std::vector<const GameEvent*> points;
+  // The ball's places in the last frames of this scene, oldest first (in a
+  // list kept from frame to frame, so that drawing borrows no memory).
+  std::vector<const GameEvent*>& points = trail_points_;
+  points.clear();
   for (const GameEvent& e : log.events()) {
     if (e.frame >= frame) break;
     if (e.kind == EventKind::scene_changed) points.clear();

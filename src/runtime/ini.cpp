@@ -1,5 +1,7 @@
 #include "runtime/ini.h"
 
+#include "runtime/text.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #ifdef _WIN32
@@ -24,13 +26,6 @@ namespace carom {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string trim(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t\r");
-  if (b == std::string::npos) return "";
-  const auto e = s.find_last_not_of(" \t\r");
-  return s.substr(b, e - b + 1);
-}
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -98,11 +93,10 @@ std::string IniText::str() const {
 
 std::optional<std::string> IniText::get(const std::string& section, const std::string& key) const {
   // The last of repeated keys wins, as a later write would.
-  std::optional<std::string> found;
-  for (const auto& l : lines_) {
-    if (!l.key.empty() && same_name(l.section, section) && same_name(l.key, key)) found = l.value;
+  for (auto it = lines_.rbegin(); it != lines_.rend(); ++it) {
+    if (!it->key.empty() && same_name(it->key, key) && same_name(it->section, section)) return it->value;
   }
-  return found;
+  return std::nullopt;
 }
 
 std::optional<double> IniText::number(const std::string& section, const std::string& key) const {
@@ -168,17 +162,36 @@ std::string format_number(double v) {
   return buf;
 }
 
+namespace {
+
+// Folder and file names are UTF-8 text, as SDL gives them; Windows names
+// files in UTF-16.
+fs::path file_path(const std::string& utf8) {
+#ifdef _WIN32
+  return fs::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+#else
+  return fs::path(utf8);
+#endif
+}
+
+std::string utf8_of(const fs::path& p) {
+  const std::u8string s = p.u8string();
+  return std::string(reinterpret_cast<const char*>(s.data()), s.size());
+}
+
+}  // namespace
+
 // The system's own file calls, and the few places where Windows differs.
 #ifdef _WIN32
 namespace {
 constexpr int kCloseOnExec = 0;
 int close_file(int fd) { return ::_close(fd); }
-void unlink_file(const std::string& path) { ::_wunlink(fs::path(path).c_str()); }
-bool writable(const std::string& path) { return ::_waccess(fs::path(path).c_str(), 2) == 0; }
+void unlink_file(const std::string& path) { ::_wunlink(file_path(path).c_str()); }
+bool writable(const std::string& path) { return ::_waccess(file_path(path).c_str(), 2) == 0; }
 void set_mode(int, unsigned) {}
 }  // namespace
 int SaveCalls::open(const char* path, int flags, unsigned) {
-  return ::_wopen(fs::path(path).c_str(), flags | _O_BINARY, _S_IREAD | _S_IWRITE);
+  return ::_wopen(file_path(path).c_str(), flags | _O_BINARY, _S_IREAD | _S_IWRITE);
 }
 long SaveCalls::write(int fd, const void* data, unsigned long size) {
   return ::_write(fd, data, static_cast<unsigned>(size));
@@ -186,7 +199,7 @@ long SaveCalls::write(int fd, const void* data, unsigned long size) {
 int SaveCalls::fsync(int fd) { return ::_commit(fd); }
 // Windows' rename refuses an existing target; this replaces it.
 int SaveCalls::rename(const char* from, const char* to) {
-  if (MoveFileExW(fs::path(from).c_str(), fs::path(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (MoveFileExW(file_path(from).c_str(), file_path(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return 0;
   }
   errno = EACCES;
@@ -215,7 +228,7 @@ IniStore IniStore::in_memory() {
   return s;
 }
 
-std::string IniStore::path_of(const std::string& file) const { return (fs::path(dir_) / file).string(); }
+std::string IniStore::path_of(const std::string& file) const { return utf8_of(file_path(dir_) / file); }
 
 void IniStore::open(const std::string& file) {
   open_file_ = file;
@@ -229,10 +242,62 @@ void IniStore::open(const std::string& file) {
     text_ = IniText::parse(it->second);
     return;
   }
-  std::ifstream in(path_of(file), std::ios::binary);
+  text_ = read_file(path_of(file));
+}
+
+// ---------------------------------------------------------------------------
+// What the store last read from or saved to the disk, kept while the file
+// there is still the same one: the game opens the save file at every level
+// entry, and the file is read again only when someone else has changed it.
+
+namespace {
+
+struct Version {
+  unsigned long long device = 0, inode = 0, size = 0;
+  long long changed_ns = -1;
+  bool operator==(const Version&) const = default;
+};
+
+// What tells one version of a file from another without reading it (a
+// rewrite in place moves the content's time; a file put over it, the inode).
+std::optional<Version> version_of(const std::string& path) {
+#ifdef _WIN32
+  (void)path;
+  return std::nullopt;  // no inode to tell a file put over another: always read
+#else
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  const long long m = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  const long long c = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+  return Version{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+                 static_cast<unsigned long long>(st.st_size), m > c ? m : c};
+#endif
+}
+
+}  // namespace
+
+struct IniStore::Seen {
+  std::string path;
+  Version version;
+  IniText text;
+};
+
+IniText IniStore::read_file(const std::string& path) {
+  const auto version = version_of(path);
+  if (version && seen_ && seen_->path == path && seen_->version == *version) return seen_->text;
+  seen_.reset();
+  std::ifstream in(file_path(path), std::ios::binary);
   std::stringstream ss;
   if (in) ss << in.rdbuf();
-  text_ = IniText::parse(ss.str());
+  IniText text = IniText::parse(ss.str());
+  // Kept only when the file was the same before and after the reading.
+  if (version && version_of(path) == version) seen_ = std::make_shared<const Seen>(Seen{path, *version, text});
+  return text;
+}
+
+void IniStore::saved(const std::string& path, const IniText& text) {
+  seen_.reset();
+  if (const auto version = version_of(path)) seen_ = std::make_shared<const Seen>(Seen{path, *version, text});
 }
 
 double IniStore::read(const std::string& section, const std::string& key, double fallback) const {
@@ -255,6 +320,8 @@ void IniStore::close() {
       memory_files_[open_file_] = text;
     } else if (save(path_of(open_file_), text)) {
       unsaved_.erase(open_file_);
+      saved(path_of(open_file_), text_);
+      if (changed_) changed_();
     } else {
       unsaved_[open_file_] = text;
     }
@@ -269,7 +336,7 @@ bool IniStore::exists(const std::string& file) const { return unsaved_.count(fil
 bool IniStore::stored(const std::string& file) const {
   if (memory_) return memory_files_.count(file) > 0;
   std::error_code ec;
-  return fs::is_regular_file(path_of(file), ec);
+  return fs::is_regular_file(file_path(path_of(file)), ec);
 }
 
 void IniStore::remove(const std::string& file) {
@@ -278,10 +345,12 @@ void IniStore::remove(const std::string& file) {
     return;
   }
   unsaved_.erase(file);
+  seen_.reset();
   std::error_code ec;
-  if (fs::is_regular_file(path_of(file), ec)) {
-    fs::remove(path_of(file), ec);
+  if (fs::is_regular_file(file_path(path_of(file)), ec)) {
+    fs::remove(file_path(path_of(file)), ec);
     if (ec) warn("cannot delete " + path_of(file) + ": " + ec.message());
+    else if (changed_) changed_();
   }
 }
 
@@ -296,7 +365,7 @@ namespace {
 // The file a path names once every symbolic link on the way is followed; a
 // save replaces that file and leaves the links as they are.
 std::string follow_links(const std::string& path) {
-  fs::path p = path;
+  fs::path p = file_path(path);
   for (int hops = 0; hops < 40; ++hops) {
     std::error_code ec;
     if (!fs::is_symlink(p, ec)) break;
@@ -304,7 +373,7 @@ std::string follow_links(const std::string& path) {
     if (ec) break;
     p = to.is_absolute() ? to : p.parent_path() / to;
   }
-  return p.string();
+  return utf8_of(p);
 }
 
 }  // namespace
@@ -314,7 +383,7 @@ std::string follow_links(const std::string& path) {
 // old or new. A failure names the step and the system's reason for it.
 bool IniStore::save(const std::string& path, const std::string& text) {
   const std::string target = follow_links(path);
-  const fs::path folder = fs::path(target).parent_path();
+  const fs::path folder = file_path(target).parent_path();
   std::error_code ec;
   fs::create_directories(folder, ec);
   auto fail = [&](const std::string& step, int err) {

@@ -5,6 +5,7 @@
 // in memory: later reads see it, and every later save tries the disk again.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -85,12 +86,19 @@ class IniStore {
   bool unsaved() const { return !unsaved_.empty(); }
 
   const std::string& dir() const { return dir_; }
+  // Called after every change of a file in the folder (a save or a delete),
+  // for stores whose folder must be written back elsewhere, as in a browser.
+  void on_change(std::function<void()> fn) { changed_ = std::move(fn); }
   std::string path_of(const std::string& file) const;
 
   void set_save_calls(std::shared_ptr<SaveCalls> calls) { calls_ = std::move(calls); }
 
  private:
   bool save(const std::string& path, const std::string& text);
+  // The file at `path` as it is on the disk: kept from the last reading or
+  // saving while the disk holds the same version, else read again.
+  IniText read_file(const std::string& path);
+  void saved(const std::string& path, const IniText& text);
   void warn(const std::string& what);
 
   std::string dir_;
@@ -99,10 +107,14 @@ class IniStore {
   std::map<std::string, std::string> memory_files_;
   std::map<std::string, std::string> unsaved_;  // files whose last save failed
   std::shared_ptr<SaveCalls> calls_;
+  // The file on the disk as this store last read or saved it (see read_file).
+  struct Seen;
+  std::shared_ptr<const Seen> seen_;
   bool warned_ = false;
   std::string open_file_;
   IniText text_;
   bool dirty_ = false;
+  std::function<void()> changed_;
 };
 
 }  // namespace carom

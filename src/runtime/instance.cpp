@@ -1,5 +1,6 @@
 #include "runtime/instance.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/assets.h"
@@ -21,21 +22,26 @@ void Instance::update_components() {
   // Keep exact zeros for axis-aligned motion.
   if (std::fabs(hspeed_) < 1e-12) hspeed_ = 0;
   if (std::fabs(vspeed_) < 1e-12) vspeed_ = 0;
+  polar_ = true;
 }
 
 void Instance::set_hspeed(double v) {
+  polar_ = false;
   hspeed_ = v;
   speed_ = std::hypot(hspeed_, vspeed_);
   if (speed_ != 0) direction_ = point_direction({0, 0}, {hspeed_, vspeed_});
 }
 
 void Instance::set_vspeed(double v) {
+  polar_ = false;
   vspeed_ = v;
   speed_ = std::hypot(hspeed_, vspeed_);
   if (speed_ != 0) direction_ = point_direction({0, 0}, {hspeed_, vspeed_});
 }
 
 void Instance::set_speed(double s) {
+  // The components would come out the same.
+  if (polar_ && s == speed_ && std::signbit(s) == std::signbit(speed_)) return;
   speed_ = s;
   update_components();
 }
@@ -52,11 +58,13 @@ void Instance::set_motion(double direction, double speed) {
 }
 
 void Instance::reverse_h() {
+  polar_ = false;
   hspeed_ = -hspeed_;
   if (speed_ != 0) direction_ = wrap_degrees(180.0 - direction_);
 }
 
 void Instance::reverse_v() {
+  polar_ = false;
   vspeed_ = -vspeed_;
   if (speed_ != 0) direction_ = wrap_degrees(-direction_);
 }
@@ -76,7 +84,11 @@ void Instance::set_timer(int timer, int frames) { alarms_.at(static_cast<size_t>
 const Shape& Instance::shape() const {
   auto& k = shape_key_;
   if (k.sprite != sprite_ || k.x != x || k.y != y || k.angle != angle || k.xscale != xscale || k.yscale != yscale) {
-    shape_ = shape_at(x, y);
+    if (sprite_) {
+      sprite_->place(Transform{{x, y}, xscale, yscale, angle}, shape_);
+    } else {
+      shape_ = Shape{};
+    }
     k = {sprite_, x, y, angle, xscale, yscale};
   }
   return shape_;
@@ -85,6 +97,11 @@ const Shape& Instance::shape() const {
 Shape Instance::shape_at(double px, double py) const {
   if (!sprite_) return {};
   return sprite_->place(Transform{{px, py}, xscale, yscale, angle});
+}
+
+void Instance::find_reach() const {
+  reach_ = sprite_ ? sprite_->reach() : 0;
+  reach_sprite_ = sprite_;
 }
 
 namespace {
@@ -100,6 +117,7 @@ Vec2 turned(const Path& p, Vec2 pt, double orientation) {
 
 void Instance::start_path(const Path& path, double speed, PathEnd end, bool relative, double orientation) {
   path_ = &path;
+  path_length_ = path.length();
   path_speed_ = speed;
   path_end_ = end;
   path_orientation_ = orientation;
@@ -112,7 +130,7 @@ void Instance::start_path(const Path& path, double speed, PathEnd end, bool rela
 }
 
 void Instance::advance_path() {
-  const double len = path_->length();
+  const double len = path_length_;
   if (len <= 0) return;
   path_pos_ += path_speed_ / len;
   if (path_end_ == PathEnd::reverse) {
@@ -125,13 +143,13 @@ void Instance::advance_path() {
   } else {
     // Runs the path again from the point it has reached.
     while (path_pos_ >= 1) {
-      const Vec2 a = turned(*path_, path_->at(0), path_orientation_);
-      const Vec2 b = turned(*path_, path_->at(1), path_orientation_);
+      const Vec2 a = turned(*path_, path_->at(0, len), path_orientation_);
+      const Vec2 b = turned(*path_, path_->at(1, len), path_orientation_);
       path_shift_ = path_shift_ + (b - a);
       path_pos_ -= 1;
     }
   }
-  const Vec2 p = turned(*path_, path_->at(path_pos_), path_orientation_) + path_shift_;
+  const Vec2 p = turned(*path_, path_->at(path_pos_, len), path_orientation_) + path_shift_;
   x = p.x;
   y = p.y;
 }

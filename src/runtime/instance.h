@@ -92,6 +92,21 @@ class Instance {
   // --- Shape ------------------------------------------------------------------
   const Sprite* sprite() const { return sprite_; }
   void set_sprite(const Sprite* s) { sprite_ = s; }
+  // A box that holds the contact shape at the instance's position, found
+  // without placing the shape (its bounds may lie well inside it).
+  struct Box {
+    double left, top, right, bottom;
+    bool meets(const Box& o) const { return (left < o.right) & (o.left < right) & (top < o.bottom) & (o.top < bottom); }
+  };
+  Box outer_bounds() const {
+    if (reach_sprite_ != sprite_) find_reach();
+    // Turning and scaling move no point of the shape further from the origin
+    // than its reach times the larger scale; the margin covers rounding.
+    const double ax = x < 0 ? -x : x, ay = y < 0 ? -y : y;
+    const double sx = xscale < 0 ? -xscale : xscale, sy = yscale < 0 ? -yscale : yscale;
+    const double d = reach_ * (sx > sy ? sx : sy) * (1 + 1e-9) + 1e-6 * (1 + ax + ay);
+    return {x - d, y - d, x + d, y + d};
+  }
   // The contact shape at the instance's position (kept until it moves, turns
   // or scales), or at another place.
   const Shape& shape() const;
@@ -100,26 +115,36 @@ class Instance {
  private:
   friend class World;
   void update_components();
+  void find_reach() const;
   void advance_path();
 
-  int id_ = 0;
+  // What the frame's loops test of every instance comes first, so that it
+  // stands in the instance's first cache lines, beside the public motion.
   const KindInfo* kind_ = nullptr;
-  std::string role_;
+  const Sprite* sprite_ = nullptr;
   bool active_ = true;
   bool destroyed_ = false;
   bool pointer_inside_ = false;
-  const Sprite* sprite_ = nullptr;
-  double hspeed_ = 0, vspeed_ = 0, speed_ = 0, direction_ = 0;
+  bool polar_ = false;  // the components are those of speed_ and direction_, as set_speed would make them
   std::array<int, 3> alarms_{-1, -1, -1};
+  // How far the sprite's contact shape reaches from its origin at scale 1,
+  // for ruling out contacts without placing the shape.
+  mutable double reach_ = 0;
+  mutable const Sprite* reach_sprite_ = nullptr;
+  double hspeed_ = 0, vspeed_ = 0, speed_ = 0, direction_ = 0;
+  int id_ = 0;
+  std::string role_;
 
-  mutable Shape shape_;
+  // Where the cached shape was placed; checked before the shape is touched.
   mutable struct {
     const Sprite* sprite = nullptr;
     double x, y, angle, xscale, yscale;
   } shape_key_;
+  mutable Shape shape_;
 
   const Path* path_ = nullptr;
   double path_speed_ = 0, path_pos_ = 0;
+  double path_length_ = 0;  // the path's length, measured once at its start
   PathEnd path_end_ = PathEnd::reverse;
   Vec2 path_shift_;  // added to every turned path point
   double path_orientation_ = 0;

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -16,6 +17,34 @@ namespace carom {
 
 class World;
 
+// Which of the handlers a kind overrides. The world skips the others, which
+// would do nothing, instead of calling them for every instance every frame.
+struct Handlers {
+  bool update = true, timer = true, press = true, leave = true, release = true, key = true, scene_start = true,
+       scene_end = true, outside = true;
+
+  template <typename T>
+  static constexpr Handlers of() {
+    // A kind that does not override a handler still names Instance's own.
+#define CAROM_OVERRIDES(h) (!std::is_same_v<decltype(&T::h), decltype(&Instance::h)>)
+    Handlers k;
+    k.update = CAROM_OVERRIDES(on_update);
+    k.timer = CAROM_OVERRIDES(on_timer);
+    k.press = CAROM_OVERRIDES(on_press);
+    k.leave = CAROM_OVERRIDES(on_leave);
+    k.release = CAROM_OVERRIDES(on_release);
+    k.key = CAROM_OVERRIDES(on_key_press) || CAROM_OVERRIDES(on_key_release);
+    k.scene_start = CAROM_OVERRIDES(on_scene_start);
+    k.scene_end = CAROM_OVERRIDES(on_scene_end);
+    k.outside = CAROM_OVERRIDES(on_outside);
+#undef CAROM_OVERRIDES
+    return k;
+  }
+  // Pointer events reach the kind: it reacts to a press, a release or the
+  // pointer leaving it.
+  bool pointer() const { return press || leave || release; }
+};
+
 struct KindInfo {
   int index = -1;                 // position in the registry
   const KindTag* tag = nullptr;   // its handle
@@ -25,6 +54,10 @@ struct KindInfo {
   std::vector<KindId> contacts;   // kinds this kind has contact handlers for
   std::string role;               // "brick" or "level": the roles "<role> N" it takes
   std::function<std::unique_ptr<Instance>()> make;
+  // A copy of an instance of this kind, for snapshots of a world (nullptr
+  // when the kind cannot be copied).
+  std::function<std::unique_ptr<Instance>(const Instance&)> copy;
+  Handlers handles;
   std::vector<const KindInfo*> contact_kinds;  // resolved from `contacts`
   std::vector<char> contact_mask;              // by kind index: 1 where a contact handler runs
 
@@ -44,8 +77,17 @@ class Registry {
   // the game refers to the kind by.
   template <typename T>
   KindId add(const KindTag& tag, KindDef def = {}) {
-    return add_kind(tag, std::move(def), [] { return std::make_unique<T>(); });
+    const KindId id = add_kind(tag, std::move(def), [] { return std::make_unique<T>(); });
+    KindInfo& k = *kinds_.back();
+    k.handles = Handlers::of<T>();
+    if constexpr (std::is_copy_constructible_v<T>) {
+      k.copy = [](const Instance& in) -> std::unique_ptr<Instance> {
+        return std::make_unique<T>(static_cast<const T&>(in));
+      };
+    }
+    return id;
   }
+  // A kind made by a factory of its own: the world calls every handler.
   KindId add_kind(const KindTag& tag, KindDef def, std::function<std::unique_ptr<Instance>()> make);
 
   // A rule of the game that runs each time a scene is entered, after its view

@@ -3,15 +3,76 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 namespace carom {
 
+namespace {
+
+// Room for the events of a busy frame, so that publishing one seldom needs memory.
+constexpr size_t kEventRoom = 16;
+
+}  // namespace
+
 World::World(const Registry& kinds, const Assets& assets, std::vector<SceneData> scenes, Platform platform,
              uint64_t seed)
-    : kinds_(kinds), assets_(assets), scenes_(std::move(scenes)), platform_(platform), rng_(seed), reseeder_(seed) {
-  assert(!scenes_.empty());
+    : World(kinds, assets, SharedScenes{scenes}, platform, seed) {
+  // Kept by the world itself, so that copies of it share them too.
+  owned_scenes_ = std::make_shared<const std::vector<SceneData>>(std::move(scenes));
+  scenes_ = owned_scenes_.get();
+}
+
+World::World(const Registry& kinds, const Assets& assets, SharedScenes scenes, Platform platform, uint64_t seed)
+    : kinds_(kinds), assets_(assets), scenes_(&scenes.scenes), platform_(platform), rng_(seed), reseeder_(seed) {
+  assert(!scenes_->empty());
   assert(platform_.audio && platform_.system && platform_.ini);
   if (!platform_.ads) platform_.ads = &null_ads_;
+  if (!platform_.hints) platform_.hints = &null_hints_;
+  views_.reserve(scenes_->size());
+  for (const SceneData& sd : *scenes_) views_.push_back(sd.view);
+  events_.reserve(kEventRoom);
+}
+
+World::World(const World& from, Platform platform)
+    : flags(from.flags),
+      visit(from.visit),
+      settings(from.settings),
+      kinds_(from.kinds_),
+      assets_(from.assets_),
+      owned_scenes_(from.owned_scenes_),
+      scenes_(from.scenes_),
+      views_(from.views_),
+      platform_(platform),
+      scene_(from.scene_),
+      view_(from.view_),
+      next_id_(from.next_id_),
+      frame_(from.frame_),
+      ended_(from.ended_),
+      started_(from.started_),
+      pending_(from.pending_),
+      pending_scene_(from.pending_scene_),
+      queued_(from.queued_),
+      pointer_(from.pointer_),
+      released_(from.released_),
+      pressed_(from.pressed_),
+      press_at_(from.press_at_),
+      held_(from.held_),
+      alpha_(from.alpha_),
+      frame_alpha_(from.frame_alpha_),
+      colour_(from.colour_),
+      events_(from.events_),
+      rng_(from.rng_),
+      reseeder_(from.reseeder_) {
+  assert(platform_.audio && platform_.system && platform_.ini);
+  if (!platform_.ads) platform_.ads = &null_ads_;
+  if (!platform_.hints) platform_.hints = &null_hints_;
+  any_destroyed_ = from.any_destroyed_;
+  events_.reserve(kEventRoom);
+  instances_.reserve(from.instances_.size());
+  for (const auto& p : from.instances_) {
+    assert(p->kind_->copy && "a kind that cannot be copied");
+    add_instance(p->kind_->copy(*p));
+  }
 }
 
 World::~World() = default;
@@ -47,13 +108,21 @@ namespace {
 
 bool live(const Instance& in) { return in.active() && !in.destroyed(); }
 
+bool apart(const Instance& a, const Instance& b) { return !a.outer_bounds().meets(b.outer_bounds()); }
+
+// An instance without a sprite has no shape: its bounds meet nothing.
+Instance::Box outer_box(const Instance& in) {
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  return in.sprite() ? in.outer_bounds() : Instance::Box{nan, nan, nan, nan};
+}
+
 }  // namespace
 
 void World::run_timers() {
   const size_t n = instances_.size();
   for (size_t i = 0; i < n; ++i) {
     Instance& in = *instances_[i];
-    if (!live(in)) continue;
+    if (!live(in) || (in.alarms_[0] <= 0 && in.alarms_[1] <= 0 && in.alarms_[2] <= 0)) continue;
     // Count all three down first: a timer that a handler sets here (timer 0
     // setting timer 1) must not lose a frame to this frame's count.
     bool fires[3] = {false, false, false};
@@ -74,6 +143,8 @@ void World::run_timers() {
 void World::pointer_leave_check() {
   const size_t n = instances_.size();
   for (size_t i = 0; i < n; ++i) {
+    // Only a kind that reacts to the pointer leaving it needs to know.
+    if (!kind_of_[i]->handles.leave) continue;
     Instance& in = *instances_[i];
     if (!live(in)) continue;
     const bool inside = in.sprite_ && in.shape().contains(pointer_);
@@ -84,9 +155,12 @@ void World::pointer_leave_check() {
 }
 
 void World::run_input() {
+  if (released_) press_at_.reset();  // the release has had its frame
   released_ = pressed_ = false;
-  std::vector<InputEvent> events;
+  // Events that handlers queue now are for the next frame.
+  std::vector<InputEvent>& events = taken_;
   events.swap(queued_);
+  queued_.clear();
   for (const InputEvent& e : events) {
     if (e.focus_lost) {
       const size_t n = instances_.size();
@@ -97,10 +171,12 @@ void World::run_input() {
       continue;
     }
     if (!e.pointer) {
+      std::erase(held_, e.key);
+      if (e.down) held_.push_back(e.key);
       const size_t n = instances_.size();
       for (size_t i = 0; i < n; ++i) {
         Instance& in = *instances_[i];
-        if (!live(in)) continue;
+        if (!in.kind_->handles.key || !live(in)) continue;
         if (e.down) {
           in.on_key_press(*this, e.key);
         } else {
@@ -112,12 +188,12 @@ void World::run_input() {
     pointer_ = {e.x, e.y};
     pointer_leave_check();
     if (e.action == PointerAction::move) continue;
-    if (e.action == PointerAction::press) pressed_ = true;
+    if (e.action == PointerAction::press) pressed_ = true, press_at_ = pointer_;
     if (e.action == PointerAction::release) released_ = true;
     const size_t n = instances_.size();
     for (size_t i = 0; i < n; ++i) {
       Instance& in = *instances_[i];
-      if (!live(in) || !in.sprite_ || !in.shape().contains(pointer_)) continue;
+      if (!in.kind_->handles.pointer() || !live(in) || !in.sprite_ || !in.shape().contains(pointer_)) continue;
       in.pointer_inside_ = true;
       if (e.action == PointerAction::press) {
         in.on_press(*this);
@@ -128,11 +204,13 @@ void World::run_input() {
   }
   // Instances may have moved away from a pointer that stood still.
   if (events.empty()) pointer_leave_check();
+  events.clear();
 }
 
 void World::run_updates() {
   const size_t n = instances_.size();
   for (size_t i = 0; i < n; ++i) {
+    if (!kind_of_[i]->handles.update) continue;
     Instance& in = *instances_[i];
     if (live(in)) in.on_update(*this);
   }
@@ -152,41 +230,83 @@ double advance_animation(double index, double speed) {
 }  // namespace
 
 void World::run_motion() {
-  for (auto& p : instances_) {
-    Instance& in = *p;
-    if (!live(in)) continue;
-    in.xprevious = in.x;
-    in.yprevious = in.y;
-    if (in.gravity != 0) in.set_vspeed(in.vspeed_ + in.gravity);
-    in.x += in.hspeed_;
-    in.y += in.vspeed_;
-    if (in.path_) in.advance_path();
-    in.image_index = advance_animation(in.image_index, in.image_speed);
+  const size_t n = instances_.size();
+  outer_.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    Instance& in = *instances_[i];
+    if (live(in)) {
+      in.xprevious = in.x;
+      in.yprevious = in.y;
+      if (in.gravity != 0) in.set_vspeed(in.vspeed_ + in.gravity);
+      in.x += in.hspeed_;
+      in.y += in.vspeed_;
+      if (in.path_) in.advance_path();
+      in.image_index = advance_animation(in.image_index, in.image_speed);
+    }
+    // Where it now stands, for the next two steps.
+    outer_[i] = outer_box(in);
   }
+  outer_fresh_ = true;
 }
 
 void World::run_outside() {
   const double w = scene_width(), h = scene_height();
   const size_t n = instances_.size();
   for (size_t i = 0; i < n; ++i) {
+    if (!kind_of_[i]->handles.outside) continue;
     Instance& in = *instances_[i];
     if (!live(in)) continue;
-    double l = in.x, t = in.y, r = in.x, b = in.y;
+    // A handler may have moved it since the motion.
+    const Instance::Box o = outer_fresh_ ? outer_[i] : in.outer_bounds();
+    if (o.left >= 0 && o.right <= w && o.top >= 0 && o.bottom <= h) continue;  // well inside
+    double l, t, r, b;
+    l = r = in.x;
+    t = b = in.y;
     if (in.sprite_ && !in.shape().empty()) in.shape().bounds(l, t, r, b);
-    if (r < 0 || l > w || b < 0 || t > h) in.on_outside(*this);
+    if (r < 0 || l > w || b < 0 || t > h) {
+      outer_fresh_ = false;
+      in.on_outside(*this);
+    }
   }
 }
 
+void World::find_outer_bounds(size_t n) {
+  outer_fresh_ = true;
+  outer_.resize(n);
+  for (size_t j = 0; j < n; ++j) outer_[j] = outer_box(*instances_[j]);
+}
+
+// The contact pass. Its order is part of the game:
+// - pairs come in creation order: for each instance whose kind has contact
+//   handlers, each other instance of a kind it handles, in creation order,
+//   and the handler of the first one is called (both ways round when both
+//   kinds have handlers for each other);
+// - each pair's overlap is tested when its turn comes, so what an earlier
+//   handler of this pass did holds for every later pair: an instance moved
+//   out of another (the ball's bounce) or destroyed (a star taken, the exit
+//   removed by the completion) has no further contact with it this frame;
+// - instances made during the pass (the level-complete board) wait for the
+//   next frame's pass, and a scene change asked for here (a lethal contact)
+//   comes at the end of the frame, after the other contacts.
 void World::run_contacts() {
   const size_t n = instances_.size();
   for (size_t i = 0; i < n; ++i) {
+    if (kind_of_[i]->contact_kinds.empty()) continue;
     Instance& a = *instances_[i];
-    if (!live(a) || !a.sprite_ || a.kind_->contact_kinds.empty()) continue;
+    if (!live(a) || !a.sprite_) continue;
+    // Most pairs are ruled out by their outer bounds, without placing either
+    // shape. Nothing moves but by a handler, so the bounds found after the
+    // motion hold until one runs.
+    if (!outer_fresh_ || outer_.size() != n) find_outer_bounds(n);
     const auto& wanted = a.kind_->contact_mask;
     for (size_t j = 0; j < n && live(a); ++j) {
+      // One test, without a branch for each of its parts, passes nearly all.
+      const bool near = wanted[static_cast<size_t>(kind_of_[j]->index)] & (j != i) & outer_[i].meets(outer_[j]);
+      if (!near) continue;
       Instance& b = *instances_[j];
-      if (j == i || !live(b) || !b.sprite_ || !wanted[static_cast<size_t>(b.kind_->index)]) continue;
-      if (overlaps(a.shape(), b.shape())) a.on_contact(*this, b);
+      if (!live(b) || !b.sprite_ || !overlaps(a.shape(), b.shape())) continue;
+      a.on_contact(*this, b);
+      find_outer_bounds(n);
     }
   }
 }
@@ -196,12 +316,18 @@ void World::run_drawing() {
   if (!platform_.canvas) return;
   platform_.canvas->scene(scene_name());
   platform_.canvas->begin_frame(view_, scene_width(), scene_height());
+  // Greater depth first, equal depths in creation order: each instance goes
+  // in after every one already placed whose depth is not smaller (a stable
+  // insertion sort, which needs no memory of its own).
   draw_order_.clear();
   for (auto& p : instances_) {
-    if (live(*p) && p->visible) draw_order_.push_back(p.get());
+    if (!live(*p) || !p->visible) continue;
+    Instance* in = p.get();
+    draw_order_.push_back(in);
+    size_t k = draw_order_.size() - 1;
+    for (; k > 0 && draw_order_[k - 1]->depth < in->depth; --k) draw_order_[k] = draw_order_[k - 1];
+    draw_order_[k] = in;
   }
-  std::stable_sort(draw_order_.begin(), draw_order_.end(),
-                   [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
   for (Instance* in : draw_order_) {
     if (live(*in)) in->on_draw(*this);
   }
@@ -209,15 +335,32 @@ void World::run_drawing() {
 }
 
 void World::remove_destroyed() {
-  std::erase_if(instances_, [](const std::unique_ptr<Instance>& p) { return p->destroyed_; });
+  if (!any_destroyed_) return;
+  any_destroyed_ = false;
+  size_t kept = 0;
+  for (size_t i = 0; i < instances_.size(); ++i) {
+    if (instances_[i]->destroyed_) continue;
+    if (kept != i) {
+      instances_[kept] = std::move(instances_[i]);
+      kind_of_[kept] = kind_of_[i];
+    }
+    ++kept;
+  }
+  instances_.resize(kept);
+  kind_of_.resize(kept);
+}
+
+void World::add_instance(std::unique_ptr<Instance> p) {
+  kind_of_.push_back(p->kind_);
+  instances_.push_back(std::move(p));
 }
 
 // ---------------------------------------------------------------------------
 // Scenes
 
 int World::scene_position(const std::string& name) const {
-  for (size_t i = 0; i < scenes_.size(); ++i) {
-    if (scenes_[i].name == name) return static_cast<int>(i);
+  for (size_t i = 0; i < scenes_->size(); ++i) {
+    if ((*scenes_)[i].name == name) return static_cast<int>(i);
   }
   return -1;
 }
@@ -235,7 +378,7 @@ void World::restart() { pending_ = Pending::restart; }
 void World::end_game() { pending_ = Pending::end; }
 
 void World::set_scene_view(int position, const View& v) {
-  scenes_.at(static_cast<size_t>(position)).view = v;
+  views_.at(static_cast<size_t>(position)) = v;
   if (position == scene_) view_ = v;
 }
 
@@ -273,14 +416,16 @@ void World::leave_scene() {
   const size_t n = instances_.size();
   for (size_t i = 0; i < n; ++i) {
     Instance& in = *instances_[i];
-    if (live(in)) in.on_scene_end(*this);
+    if (in.kind_->handles.scene_end && live(in)) in.on_scene_end(*this);
   }
   instances_.clear();
+  kind_of_.clear();
 }
 
 void World::enter_scene(int position) {
   scene_ = position;
-  view_ = scene_data(position).view;
+  press_at_.reset();
+  view_ = views_.at(static_cast<size_t>(position));
   for (const auto& hook : kinds_.entry_hooks()) hook(*this);
   // Handlers may request a change while the scene is being entered; that
   // request is for the frame that follows.
@@ -291,7 +436,7 @@ void World::enter_scene(int position) {
   const size_t n = instances_.size();
   for (size_t i = 0; i < n; ++i) {
     Instance& in = *instances_[i];
-    if (live(in)) in.on_scene_start(*this);
+    if (in.kind_->handles.scene_start && live(in)) in.on_scene_start(*this);
   }
 }
 
@@ -319,12 +464,15 @@ Instance* World::create_with(const KindInfo& kind, double x, double y, const Pla
     in->yscale = placed->yscale;
     in->role_ = placed->role;
   }
-  instances_.push_back(std::move(p));
+  add_instance(std::move(p));
   in->on_create(*this);
   return in;
 }
 
-void World::destroy(Instance& inst) { inst.destroyed_ = true; }
+void World::destroy(Instance& inst) {
+  inst.destroyed_ = true;
+  any_destroyed_ = true;
+}
 
 void World::destroy_all(KindId kind) {
   each(kind, [&](Instance& in) { destroy(in); });
@@ -342,22 +490,23 @@ bool World::exists(KindId kind) const { return count(kind) > 0; }
 
 int World::count(KindId kind) const {
   int c = 0;
-  for (const auto& p : instances_) {
-    if (p->kind_->tag == kind.tag() && live(*p)) ++c;
+  for (size_t i = 0; i < instances_.size(); ++i) {
+    if (kind_of_[i]->tag == kind.tag() && live(*instances_[i])) ++c;
   }
   return c;
 }
 
 Instance* World::first(KindId kind) {
-  for (auto& p : instances_) {
-    if (p->kind_->tag == kind.tag() && live(*p)) return p.get();
+  for (size_t i = 0; i < instances_.size(); ++i) {
+    if (kind_of_[i]->tag == kind.tag() && live(*instances_[i])) return instances_[i].get();
   }
   return nullptr;
 }
 
 Instance* World::with_role(KindId kind, const std::string& role) {
-  for (auto& p : instances_) {
-    if (p->kind_->tag == kind.tag() && live(*p) && p->role_ == role) return p.get();
+  for (size_t i = 0; i < instances_.size(); ++i) {
+    Instance& in = *instances_[i];
+    if (kind_of_[i]->tag == kind.tag() && live(in) && in.role_ == role) return &in;
   }
   return nullptr;
 }
@@ -367,7 +516,7 @@ bool World::overlaps_kind(const Instance& inst, KindId kind) const {
   const Shape& s = inst.shape();
   for (const auto& p : instances_) {
     if (p.get() == &inst || p->kind_->tag != kind.tag() || !live(*p) || !p->sprite_) continue;
-    if (overlaps(s, p->shape())) return true;
+    if (!apart(inst, *p) && overlaps(s, p->shape())) return true;
   }
   return false;
 }

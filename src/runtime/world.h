@@ -3,8 +3,10 @@
 // Game code sees the machine only through this class.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -30,6 +32,7 @@ struct Platform {
   System* system = nullptr;
   AdService* ads = nullptr;
   IniStore* ini = nullptr;
+  HintService* hints = nullptr;  // nullptr: no hints
   EventLog* events = nullptr;  // nullptr: nobody shows the game's events
 };
 
@@ -45,6 +48,16 @@ class World {
  public:
   World(const Registry& kinds, const Assets& assets, std::vector<SceneData> scenes, Platform platform,
         uint64_t seed);
+  // The same, on scenes that someone else keeps (and that outlive the world):
+  // many worlds share them.
+  struct SharedScenes {
+    const std::vector<SceneData>& scenes;
+  };
+  World(const Registry& kinds, const Assets& assets, SharedScenes scenes, Platform platform, uint64_t seed);
+  // A copy of a running world, from which it goes on by itself, on another
+  // platform (that holds copies of the first one's sounds and save file).
+  // Every instance's kind must be copyable (KindInfo::copy).
+  World(const World& from, Platform platform);
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -60,11 +73,12 @@ class World {
   bool ended() const { return ended_; }
 
   // --- Scenes ----------------------------------------------------------------
-  int scene_count() const { return static_cast<int>(scenes_.size()); }
+  int scene_count() const { return static_cast<int>(scenes_->size()); }
   int scene_index() const { return scene_; }
   int scene_position(const std::string& name) const;  // -1 when unknown
-  const SceneData& scene_data(int position) const { return scenes_.at(static_cast<size_t>(position)); }
-  const std::string& scene_name() const { return scenes_.at(static_cast<size_t>(scene_)).name; }
+  // A scene as its file has it (its view 0 as set by set_scene_view stands apart).
+  const SceneData& scene_data(int position) const { return scenes_->at(static_cast<size_t>(position)); }
+  const std::string& scene_name() const { return scene_data(scene_).name; }
   int scene_width() const { return scene_data(scene_).width; }
   int scene_height() const { return scene_data(scene_).height; }
   // Scene changes take effect at the end of the frame; the last request wins.
@@ -98,8 +112,9 @@ class World {
   void each(KindId kind, F&& f) {
     const size_t n = instances_.size();
     for (size_t i = 0; i < n; ++i) {
+      if (kind_of_[i]->tag != kind.tag()) continue;
       Instance& in = *instances_[i];
-      if (in.kind_->tag == kind.tag() && in.active_ && !in.destroyed_) f(in);
+      if (in.active_ && !in.destroyed_) f(in);
     }
   }
   bool exists(KindId kind) const;
@@ -128,6 +143,11 @@ class World {
   Vec2 pointer() const { return pointer_; }
   bool pointer_released() const { return released_; }
   bool pointer_pressed() const { return pressed_; }
+  // Where the primary button went down, from the press in this scene until
+  // the frame of its release; none when it is up.
+  std::optional<Vec2> pointer_press_at() const { return press_at_; }
+  // Is the key down (as the key events seen so far tell)?
+  bool key_held(int key) const { return std::find(held_.begin(), held_.end(), key) != held_.end(); }
 
   // --- Drawing -------------------------------------------------------------------
   double draw_alpha() const { return alpha_; }
@@ -154,6 +174,7 @@ class World {
   const Audio& audio() const { return *platform_.audio; }
   System& system() { return *platform_.system; }
   AdService& ads() { return *platform_.ads; }
+  HintService& hints() { return *platform_.hints; }
   IniStore& ini() { return *platform_.ini; }
 
   // --- Random numbers ---------------------------------------------------------
@@ -162,6 +183,7 @@ class World {
   void randomize();
 
   Flags flags;
+  LevelVisit visit;
   Settings settings;
 
  private:
@@ -180,18 +202,31 @@ class World {
   void run_contacts();
   void run_drawing();
   void remove_destroyed();
+  void add_instance(std::unique_ptr<Instance> p);
+  void find_outer_bounds(size_t n);
   void apply_scene_change();
   void pointer_leave_check();
 
   const Registry& kinds_;
   const Assets& assets_;
-  std::vector<SceneData> scenes_;
+  std::shared_ptr<const std::vector<SceneData>> owned_scenes_;  // when the world was given its own
+  const std::vector<SceneData>* scenes_;
+  std::vector<View> views_;  // view 0 of each scene
   Platform platform_;
   NullAds null_ads_;
+  NullHints null_hints_;
 
   int scene_ = 0;
   View view_;
   std::vector<std::unique_ptr<Instance>> instances_;
+  // The kind of each of instances_, side by side with it, so that a loop
+  // looking for some kinds passes the others without touching them.
+  std::vector<const KindInfo*> kind_of_;
+  // The outer bounds of every instance, found at the start of the contact
+  // step and again after each contact handler (which may move anything).
+  std::vector<Instance::Box> outer_;
+  bool outer_fresh_ = false;   // no handler has run since outer_ was found
+  bool any_destroyed_ = false;  // an instance waits for removal
   int next_id_ = 100001;
   long frame_ = 0;
   bool ended_ = false;
@@ -209,8 +244,11 @@ class World {
     int key;
   };
   std::vector<InputEvent> queued_;
+  std::vector<InputEvent> taken_;  // the events the running frame handles
   Vec2 pointer_{};
   bool released_ = false, pressed_ = false;
+  std::optional<Vec2> press_at_;
+  std::vector<int> held_;  // keys down
 
   double alpha_ = 1, frame_alpha_ = 1;
   Colour colour_ = colours::white;

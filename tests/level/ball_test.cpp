@@ -1,6 +1,7 @@
 // The ball and the level frame: flight, bounces and their sound, death on the
 // lethal kinds, the bars at the edges of the fitted view, and the music.
 #include "level/level_game.h"
+#include "level/ball.h"
 #include "level/kinds.h"
 
 namespace carom::testing {
@@ -56,6 +57,24 @@ TEST(Ball, LethalContactWhileFrozenDoesNothing) {
   EXPECT_EQ(g.one("ball"), ball);
   EXPECT_DOUBLE_EQ(ball->speed(), 0);
   EXPECT_DOUBLE_EQ(ball->direction(), 0);
+}
+
+// Falling onto the seam of two bounce bricks side by side, the ball touches
+// both in one frame: the first bounce puts it back out of both, and the second
+// contact must not reflect it again, back down into them.
+TEST(Ball, TwoBricksSideBySideBounceItOnce) {
+  SceneFixture f;
+  f.write("rm_level3", {{"bounce_brick", 476, 400}, {"bounce_brick", 524, 400}});  // tops at 376, seam at 500
+  LevelGame g({.scene_dir = f.dir()});
+  g.enter("rm_level3");
+  Instance* ball = g.w().create(kinds::ball, 500, 360);
+  ball->set_motion(270, kBallSpeed);  // straight down
+  g.forget_sounds();
+  g.step();
+  EXPECT_DOUBLE_EQ(ball->vspeed(), -kBallSpeed) << "it heads back up";
+  EXPECT_DOUBLE_EQ(ball->hspeed(), 0);
+  EXPECT_DOUBLE_EQ(ball->y, 360);
+  EXPECT_EQ(g.started("snd_ballbounce"), 1);
 }
 
 TEST(Ball, BouncesOffTheBarsAtSevenAndTheLeftBarSilently) {

@@ -15,43 +15,19 @@
 #include <vector>
 
 #include "app/headless_game.h"
+#include "support/game_data.h"
+#include "support/temp_dir.h"
 #include "level/kinds.h"
 
 namespace carom::testing {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the system's temporary folder, removed at the end.
-class TempDir {
- public:
-  TempDir() {
-    static int counter = 0;
-    path_ = fs::temp_directory_path() /
-            ("carom_level_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-inline std::string asset_dir() { return std::string(CAROM_TEST_FIXTURES) + "/../assets"; }
+using test::TempDir;
+using test::asset_dir;
 
 // Game data with the real assets, cached per scene-override folder.
-inline const GameData& game_data(const std::string& override_dir = "") {
-  static std::map<std::string, std::unique_ptr<GameData>> cache;
-  auto& d = cache[override_dir];
-  if (!d) d = GameData::load(asset_dir(), override_dir);
-  return *d;
-}
+inline const GameData& game_data(const std::string& override_dir = "") { return test::game_data(override_dir); }
 
 // One placed instance of a fixture scene.
 struct Placed {
@@ -93,6 +69,7 @@ struct GameOptions {
   OsFamily os = OsFamily::Linux;
   int display_width = 720, display_height = 480;
   std::string scene_dir;  // fixture scenes, or "" for the built-in ones
+  bool hints = false;     // prove hints, as the runner does
 };
 
 class LevelGame {
@@ -103,6 +80,7 @@ class LevelGame {
     h.display_width = o.display_width;
     h.display_height = o.display_height;
     h.data_dir = save_dir_.path().string();
+    h.hints = o.hints;
     game_ = std::make_unique<HeadlessGame>(data_, h);
     game_->start();
     game_->step();  // start-up fits the views
@@ -130,6 +108,15 @@ class LevelGame {
     step();
     release(x, y);
     step();
+  }
+
+  // The texts of the last frame but the level's number in the corner.
+  std::vector<headless::DrawnText> board_texts() const {
+    std::vector<headless::DrawnText> out;
+    for (const headless::DrawnText& t : game_->canvas().texts()) {
+      if (t.text.rfind("Level ", 0) != 0 || t.font != "fnt_menu") out.push_back(t);
+    }
+    return out;
   }
 
   // Kinds by handle, or by the name the scene files and the dump use.

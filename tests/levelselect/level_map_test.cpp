@@ -33,7 +33,8 @@ void write_save(const std::string& dir, int gamelevel) {
 TEST(LevelMap, StarMarksAndLocksFollowTheFlagsInMemoryAtEntry) {
   for (int gamelevel : {1, 5, 61}) {
     SCOPED_TRACE(::testing::Message() << "gamelevel " << gamelevel);
-    const std::string data = fresh_data_dir();
+    const TempDir dir;
+    const std::string data = dir.str();
     write_save(data, 3);  // the file disagrees with memory
     MapGame g(kView720, "", data);
     g.w().flags.unlocked_level = gamelevel;

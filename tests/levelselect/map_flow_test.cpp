@@ -14,7 +14,8 @@ namespace carom::map_test {
 namespace {
 
 std::vector<nlohmann::json> run_script(const std::string& script, const std::string& options) {
-  const std::string cmd = std::string(CAROM_BINARY) + " --headless " + options + " --data-dir " + fresh_data_dir() +
+  const TempDir data;
+  const std::string cmd = std::string(CAROM_BINARY) + " --headless " + options + " --data-dir " + data.str() +
                           " --script " + CAROM_TEST_FIXTURES + "/" + script;
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
   EXPECT_TRUE(pipe);

@@ -12,32 +12,19 @@
 #include <unistd.h>
 
 #include "app/headless_game.h"
+#include "support/game_data.h"
+#include "support/temp_dir.h"
 #include "levelselect/kinds.h"
 
 namespace carom::map_test {
 
-inline std::string asset_dir() { return std::string(CAROM_TEST_FIXTURES) + "/../assets"; }
+using test::TempDir;
+using test::asset_dir;
 
 // The real assets, with the scenes of a fixture folder (under the tests
-// folder) in place of the built-in ones of the same name; loaded once each.
+// folder) in place of the built-in ones of the same name.
 inline const GameData& game_data(const std::string& fixture_dir = "") {
-  static std::map<std::string, std::unique_ptr<GameData>> cache;
-  auto& d = cache[fixture_dir];
-  if (!d) {
-    const std::string override_dir = fixture_dir.empty() ? "" : std::string(CAROM_TEST_FIXTURES) + "/" + fixture_dir;
-    d = GameData::load(asset_dir(), override_dir);
-  }
-  return *d;
-}
-
-// An empty private storage for one game.
-inline std::string fresh_data_dir() {
-  static int n = 0;
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("carom_levelselect_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir.string();
+  return test::game_data(fixture_dir.empty() ? "" : std::string(CAROM_TEST_FIXTURES) + "/" + fixture_dir);
 }
 
 struct Display {
@@ -57,7 +44,7 @@ class MapGame {
     o.os = d.os;
     o.display_width = d.width;
     o.display_height = d.height;
-    o.data_dir = data_dir.empty() ? fresh_data_dir() : data_dir;
+    o.data_dir = data_dir.empty() ? own_data_.str() : data_dir;
     game_ = std::make_unique<HeadlessGame>(game_data(fixture_dir), o);
     game_->start();
     game_->step();  // start-up fits the views and asks for the logo
@@ -96,6 +83,7 @@ class MapGame {
   }
 
  private:
+  TempDir own_data_;  // the private storage, unless the test gives one
   std::unique_ptr<HeadlessGame> game_;
 };
 

@@ -13,13 +13,12 @@
 #include <vector>
 
 #include "app/headless_game.h"
+#include "support/game_data.h"
+#include "support/temp_dir.h"
 
 namespace carom::menu_test {
 
-inline const GameData& game_data() {
-  static const std::unique_ptr<GameData> data = GameData::load(std::string(CAROM_TEST_FIXTURES) + "/../assets", "");
-  return *data;
-}
+using test::game_data;
 
 // Where the menu's pieces stand in rm_menu.
 struct Spot {
@@ -34,33 +33,18 @@ inline constexpr Spot kEmpty{900, 80};
 class Game {
  public:
   explicit Game(uint64_t seed = 1, OsFamily os = OsFamily::Linux) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    // The test's name, and a random part: two runs of the suite at once keep apart.
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() / ("carom_menu_" + name + "_" + std::to_string(rd()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
     HeadlessOptions o;
     o.os = os;
-    o.data_dir = dir_.string();
+    o.data_dir = dir_.str();
     o.seed = seed;
     game_ = std::make_unique<HeadlessGame>(game_data(), o);
-  }
-  ~Game() {
-    game_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
   World& world() { return game_->world(); }
   HeadlessGame& headless() { return *game_; }
-  const std::filesystem::path& dir() const { return dir_; }
-  bool save_exists() const { return std::filesystem::exists(dir_ / "Levels.ini"); }
-  void write_save(const std::string& text) { std::ofstream(dir_ / "Levels.ini") << text; }
+  const std::filesystem::path& dir() const { return dir_.path(); }
+  bool save_exists() const { return std::filesystem::exists(dir_.path() / "Levels.ini"); }
+  void write_save(const std::string& text) { std::ofstream(dir_.path() / "Levels.ini") << text; }
 
   void start() {
     if (started_) return;
@@ -121,7 +105,7 @@ class Game {
   const std::vector<headless::DrawnText>& texts() { return game_->canvas().texts(); }
 
  private:
-  std::filesystem::path dir_;
+  test::TempDir dir_;  // the private storage; it outlives the game
   std::unique_ptr<HeadlessGame> game_;
   bool started_ = false;
 };

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "support/test_world.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -67,10 +67,9 @@ bool playing(const json& d, const std::string& sound) {
 }
 
 TEST(MenuTour, FromStartUpThroughTheLogoToTheMenuAndItsOverlays) {
-  const carom::test::TempDir scratch;
-  const fs::path dir = scratch.path();
-  std::ofstream(dir / "Levels.ini") << "[Levels]\nLevel=4\n";
-  const auto d = run_tour(dir);
+  const carom::test::TempDir dir;
+  std::ofstream(dir.path() / "Levels.ini") << "[Levels]\nLevel=4\n";
+  const auto d = run_tour(dir.path());
   ASSERT_EQ(d.size(), 11u);
 
   // 1: the logo, fading in, its sound on, flashes still hidden, no banner in view.

@@ -1,6 +1,8 @@
 // The save file: the key rule, the procedures, damaged files, failing saves.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -204,6 +206,47 @@ TEST(IniStore, ASavePathThatIsAFolderKeepsTheGameRunning) {
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "Levels.ini"));
 }
 
+// The store keeps what it last read or wrote, but the file on the disk is
+// what counts: a change by anyone else is read, whether it keeps the file's
+// size or not, and so is a file put in its place or taken away.
+TEST(IniStore, ReadsWhatIsOnTheDiskAfterAnotherProgramChangesIt) {
+  test::TempDir dir;
+  const auto path = dir.path() / "Levels.ini";
+  IniStore ini(dir.str(), nullptr);
+  auto level = [&] {
+    ini.open("Levels.ini");
+    const double v = ini.read("Levels", "Level", 1);
+    ini.close();
+    return v;
+  };
+  auto later = [&](int seconds) {  // the file's time moves as a later edit would move it
+    const auto t = std::filesystem::last_write_time(path);
+    std::filesystem::last_write_time(path, t + std::chrono::seconds(seconds));
+  };
+  write_file(path, "[Levels]\nLevel=5\n");
+  EXPECT_EQ(level(), 5);
+  EXPECT_EQ(level(), 5);
+  {  // edited in place, same size
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(15);
+    f << '7';
+  }
+  later(1);
+  EXPECT_EQ(level(), 7);
+  write_file(path, "[Levels]\nLevel=12\n");
+  EXPECT_EQ(level(), 12);
+  // Its own save, then a copy put over the file by another program.
+  ini.open("Levels.ini");
+  ini.write("Levels", "Level", 20);
+  ini.close();
+  EXPECT_EQ(level(), 20);
+  write_file(dir.path() / "other.ini", "[Levels]\nLevel=30\n");
+  std::filesystem::rename(dir.path() / "other.ini", path);
+  EXPECT_EQ(level(), 30);
+  std::filesystem::remove(path);
+  EXPECT_EQ(level(), 1);
+}
+
 TEST(IniStore, NumbersReadBackExactly) {
   test::TempDir dir;
   IniStore ini(dir.str(), nullptr);
@@ -216,6 +259,31 @@ TEST(IniStore, NumbersReadBackExactly) {
   ini.close();
   ini.remove("a.ini");
   EXPECT_FALSE(ini.exists("a.ini"));
+}
+
+TEST(IniStore, SaysWhenAFileChangedAndOnlyThen) {
+  test::TempDir dir;
+  IniStore ini(dir.str(), nullptr);
+  int changes = 0;
+  ini.on_change([&] { ++changes; });
+  ini.open("Levels.ini");  // read only: nothing to write back
+  ini.read("Levels", "Level", 1);
+  ini.close();
+  ini.remove("Levels.ini");  // no such file
+  EXPECT_EQ(changes, 0);
+  ini.open("Levels.ini");
+  ini.write("Levels", "Level", 2);
+  EXPECT_EQ(changes, 0) << "not before the file is on disk";
+  ini.close();
+  EXPECT_EQ(changes, 1);
+  ini.remove("Levels.ini");
+  EXPECT_EQ(changes, 2);
+  // A save that fails changed nothing.
+  std::filesystem::create_directories(dir.path() / "Levels.ini.tmp" / "x");
+  ini.open("Levels.ini");
+  ini.write("Levels", "Level", 3);
+  ini.close();
+  EXPECT_EQ(changes, 2);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ void note(const Instance& in, const std::string& what) {
 
 constexpr KindTag probe{"probe"};
 constexpr KindTag spawner{"spawner"};
+constexpr KindTag shover{"shover"};
 
 class Probe : public Instance {
  public:
@@ -45,10 +46,32 @@ class Spawner : public Instance {
   }
 };
 
+// Logs each contact as "<self> > <other>" ("new" for one made in a frame).
+// The first placed one, on its first contact, sends that one far away,
+// destroys the third placed one and makes a new one on top of itself.
+class Shover : public Instance {
+ public:
+  void on_contact(World& w, Instance& other) override {
+    auto name = [](const Instance& in) { return in.role().empty() ? std::string("new") : in.role(); };
+    note(*this, name(*this) + " > " + name(other));
+    if (role() != "p 1" || shoved_) return;
+    shoved_ = true;
+    other.x += 1000;
+    w.each(shover, [&](Instance& in) {
+      if (in.role() == "p 3") w.destroy(in);
+    });
+    w.create(shover, x, y);
+  }
+
+ private:
+  bool shoved_ = false;
+};
+
 struct Fixture : ::testing::Test {
   Fixture() {
     kinds.add<Probe>(probe, {.sprite = "spr_sq", .contacts = {probe}, .role = "p"});
     kinds.add<Spawner>(spawner, {.role = "p"});
+    kinds.add<Shover>(shover, {.sprite = "spr_sq", .contacts = {shover}, .role = "p"});
     kinds.resolve();
     assets.sprites["spr_sq"] = test::square_sprite("spr_sq", 20);
     g_log = &log;
@@ -83,6 +106,24 @@ TEST_F(Fixture, ContactsRunForEveryOverlappingPairBothWays) {
   t.world->step();
   EXPECT_EQ(std::count(log.begin(), log.end(), "p 1:contact"), 1);
   EXPECT_EQ(std::count(log.begin(), log.end(), "p 2:contact"), 1);
+}
+
+// The contact pass takes the pairs in creation order and tests each pair's
+// overlap when its turn comes: what an earlier handler of the pass did holds
+// for the later pairs (one moved away or destroyed has no contact), and an
+// instance made during the pass waits for the next frame.
+TEST_F(Fixture, ContactsComeInCreationOrderAndSeeWhatEarlierHandlersDid) {
+  TestWorld t(kinds, assets,
+              {scene("a", 2000, 200,
+                     {place(kinds, "shover", 50, 50, "p 1"), place(kinds, "shover", 55, 50, "p 2"),
+                      place(kinds, "shover", 60, 50, "p 3")})});
+  t.world->start();
+  log.clear();
+  t.world->step();
+  EXPECT_EQ(log, (std::vector<std::string>{"p 1:p 1 > p 2"}));
+  log.clear();
+  t.world->step();
+  EXPECT_EQ(log, (std::vector<std::string>{"p 1:p 1 > new", ":new > p 1"}));
 }
 
 TEST_F(Fixture, TimerSetToNFiresInTheNthFrameAfter) {

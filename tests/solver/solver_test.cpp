@@ -127,6 +127,37 @@ TEST(Solver, ReportsDoNotDependOnTheThreads) {
   EXPECT_EQ(one[1].display, (Display{1024, 768}));
 }
 
+// Shots of one launch frame fly from copies of the level run to that frame:
+// each comes out as the same shot played on its own from the level's start.
+TEST(Solver, ShotsFromOneLaunchFrameAreThoseOfTheLevelPlayedAfresh) {
+  SceneFixture f;
+  const auto data = fixture_level(f, {{"skull_jaw", 480, 427}, {"bounce_brick", 400, 200}});
+  const Solver solver(*data);
+  Options o;
+  o.angle_step = 6;
+  o.frame_step = 20;
+  o.frame_span = 60;
+  o.threads = 2;
+  const auto report = solver.solve(1, k32, o);
+  ASSERT_TRUE(report.moving);
+  long wins = 0, deaths = 0, star1 = 0, star2 = 0;
+  int fastest = -1;
+  for (const Shot& s : solver.shots_for(true, o)) {
+    const auto r = solver.play(1, k32, s, o.max_flight);
+    wins += r.outcome == Outcome::win;
+    deaths += r.outcome == Outcome::death;
+    star1 += r.star1;
+    star2 += r.star2;
+    if (r.outcome == Outcome::win && (fastest < 0 || r.frames < fastest)) fastest = r.frames;
+  }
+  EXPECT_EQ(report.wins, wins);
+  EXPECT_EQ(report.deaths, deaths);
+  EXPECT_EQ(report.star1_shots, star1);
+  EXPECT_EQ(report.star2_shots, star2);
+  EXPECT_EQ(report.fastest_win, fastest);
+  EXPECT_GT(wins + deaths, 0);
+}
+
 TEST(Solver, JsonHasTheShapeOtherToolsRead) {
   solve::LevelReport a;
   a.level = 12;

@@ -1,38 +1,18 @@
-// A small world for runtime tests: kinds and scenes made in the test, the
-// headless platform, and a temporary data folder.
+// A small world for runtime tests and benchmarks: kinds and scenes made by
+// the caller, the headless platform, and a temporary data folder.
 #pragma once
 
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "runtime/headless/headless.h"
 #include "runtime/ini.h"
 #include "runtime/world.h"
+#include "support/temp_dir.h"
 
 namespace carom::test {
-
-// A fresh folder under the system's temporary folder, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("carom-test-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string str() const { return path_.string(); }
-  std::filesystem::path path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // A placed instance in a scene made by a test.
 inline Placement place(const Registry& r, const std::string& kind, double x, double y, std::string role = "") {

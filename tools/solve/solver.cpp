@@ -50,10 +50,16 @@ bool saved(HeadlessGame& game, int level, int m) {
 
 ShotResult Solver::fly(int level, const Display& d, const Shot& shot, int max_flight, std::vector<Vec2>* path) const {
   auto game = enter_level(level, d);
-  World& w = game->world();
-  ShotResult r;
   game->step(shot.frame);
-  r.simulated = shot.frame;
+  ShotResult r = fly_from(*game, level, shot, max_flight, path);
+  r.simulated += shot.frame;
+  return r;
+}
+
+ShotResult Solver::fly_from(HeadlessGame& game, int level, const Shot& shot, int max_flight,
+                            std::vector<Vec2>* path) const {
+  World& w = game.world();
+  ShotResult r;
   const Instance* arrow = w.first(kinds::arrow_ball);
   if (!arrow) {
     r.outcome = Outcome::no_arrow;
@@ -79,8 +85,8 @@ ShotResult Solver::fly(int level, const Display& d, const Shot& shot, int max_fl
   }
   r.simulated += r.frames;
   // Taking a star writes it to the save file at once, whatever follows.
-  r.star1 = saved(*game, level, 1);
-  r.star2 = saved(*game, level, 2);
+  r.star1 = saved(game, level, 1);
+  r.star2 = saved(game, level, 2);
   return r;
 }
 
@@ -202,8 +208,19 @@ std::vector<LevelReport> Solver::solve(const std::vector<Task>& tasks, const Opt
       const Chunk& ch = chunks[c];
       Work& wk = work[ch.task];
       Tally& tally = wk.tallies[ch.begin / kChunk];
+      // The level is entered and run to a launch frame once; each shot from
+      // that frame flies from a copy of it.
+      std::unique_ptr<HeadlessGame> start;
+      int start_frame = -1;
       for (size_t i = ch.begin; i < ch.end; ++i) {
-        tally.add(play(wk.report.level, wk.report.display, wk.shots[i], o.max_flight), i);
+        const Shot& shot = wk.shots[i];
+        if (!start || start_frame != shot.frame) {
+          start = enter_level(wk.report.level, wk.report.display);
+          start->step(shot.frame);
+          start_frame = shot.frame;
+          tally.simulated += shot.frame;
+        }
+        tally.add(fly_from(*start->copy(), wk.report.level, shot, o.max_flight, nullptr), i);
       }
       const long n = done += static_cast<long>(ch.end - ch.begin);
       if (progress) {
@@ -247,8 +264,12 @@ std::vector<ShotResult> Solver::sweep(int level, const Display& d, int frame, co
   std::vector<ShotResult> out(static_cast<size_t>(angles));
   std::atomic<int> next{0};
   auto worker = [&] {
+    auto start = enter_level(level, d);
+    start->step(frame);
     for (int i; (i = next.fetch_add(1)) < angles;) {
-      out[static_cast<size_t>(i)] = play(level, d, {i * o.angle_step, frame}, o.max_flight);
+      ShotResult& r = out[static_cast<size_t>(i)];
+      r = fly_from(*start->copy(), level, {i * o.angle_step, frame}, o.max_flight, nullptr);
+      r.simulated += frame;
     }
   };
   const unsigned n = o.threads > 0 ? static_cast<unsigned>(o.threads) : std::max(1u, std::thread::hardware_concurrency());

@@ -51,7 +51,7 @@ struct LevelReport {
   bool moving = false;  // anything in the level moves, so launch frames vary
   std::optional<Shot> win, star1_shot, star2_shot;
   int fastest_win = -1;
-  long simulated = 0;  // frames stepped for all the shots
+  long simulated = 0;  // frames stepped for all the shots (the way to a launch frame once for many shots)
   double win_share() const { return shots ? static_cast<double>(wins) / shots : 0; }
   bool star1() const { return star1_shot.has_value(); }
   bool star2() const { return star2_shot.has_value(); }
@@ -115,6 +115,8 @@ class Solver {
  private:
   std::unique_ptr<HeadlessGame> enter_level(int level, const Display& display) const;
   ShotResult fly(int level, const Display& display, const Shot& shot, int max_flight, std::vector<Vec2>* path) const;
+  // The shot, from a game that has run to its launch frame.
+  ShotResult fly_from(HeadlessGame& game, int level, const Shot& shot, int max_flight, std::vector<Vec2>* path) const;
   const GameData& data_;
 };
 

@@ -158,6 +158,10 @@ class SimulatedAds final : public AdService {
  public:
   // `clock` tells the frame in which a call is made.
   explicit SimulatedAds(std::function<long()> clock) : clock_(std::move(clock)) {}
+  // A copy of another's state, on another clock.
+  SimulatedAds(const SimulatedAds& from, std::function<long()> clock) : SimulatedAds(from) {
+    clock_ = std::move(clock);
+  }
   void init(const std::string& id) override;
   void add_banner(const std::string& id, int size_code, double x, double y) override;
   void move_banner(double x, double y) override;

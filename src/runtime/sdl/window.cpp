@@ -1,8 +1,12 @@
 #include "runtime/sdl/window.h"
 
 #include <SDL_image.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
 
 #include "runtime/sdl/libraries.h"
 
@@ -19,12 +23,102 @@ GameWindow::GameWindow(const std::string& title, int width, int height, const st
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  open_renderer();
   if (!renderer_) {
     SDL_DestroyWindow(window_);
     throw SdlError(std::string("cannot draw in the window: ") + SDL_GetError());
   }
+}
+
+namespace {
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// What GL draws with on this display, as its driver names it: asked of a
+// context of a small hidden window of its own, which is cheaper than
+// starting a whole renderer on a driver that is then dropped.
+std::string gl_renderer_string() {
+  SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!probe) return "";
+  std::string out;
+  if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* s = get ? get(kGlRenderer) : nullptr;
+    if (s) out = reinterpret_cast<const char*>(s);
+    SDL_GL_DeleteContext(context);
+  }
+  SDL_DestroyWindow(probe);
+  return out;
+}
+
+// Whether the machine may have a graphics card to draw with. On Linux,
+// without a render node GL can only draw on the processor, and that is
+// known without loading the GL driver (which costs a fifth of a second and
+// tens of megabytes on the processor's own rasteriser).
+bool may_have_graphics_card() {
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+  }
+  return false;
+#else
+  return true;
+#endif
+}
+
+// Whether SDL's accelerated renderer here would draw with GL.
+bool accelerated_is_gl() {
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (driver && *driver) return std::string(driver).rfind("opengl", 0) == 0;
+  for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n; ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED)) continue;
+    return std::string(info.name).rfind("opengl", 0) == 0;  // the first accelerated one is SDL's pick
+  }
+  return false;
+}
+
+}  // namespace
+
+RendererChoice renderer_choice(const char* value) {
+  const std::string v = lower(value ? value : "");
+  if (v == "software") return RendererChoice::software;
+  if (v == "accelerated") return RendererChoice::accelerated;
+  return RendererChoice::automatic;
+}
+
+bool is_software_rasteriser(const std::string& gl_renderer) {
+  const std::string r = lower(gl_renderer);
+  for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer"}) {
+    if (r.find(name) != std::string::npos) return true;
+  }
+  return false;
+}
+
+void GameWindow::open_renderer() {
+  RendererChoice choice = renderer_choice(std::getenv("CAROM_RENDERER"));
+  // Told outright that GL draws on the processor: no need to try it.
+  const char* always_software = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (choice == RendererChoice::automatic && always_software && *always_software && std::string(always_software) != "0") {
+    choice = RendererChoice::software;
+  }
+  if (choice == RendererChoice::automatic && accelerated_is_gl()) {
+    const std::string gl = may_have_graphics_card() ? gl_renderer_string() : "no graphics card";
+    if (gl == "no graphics card" || is_software_rasteriser(gl)) {
+      dropped_ = gl;
+      choice = RendererChoice::software;
+    }
+  }
+  if (choice != RendererChoice::software) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  }
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
 }
 
 GameWindow::~GameWindow() {
@@ -39,9 +133,65 @@ WindowSize GameWindow::size() const {
   return s;
 }
 
+namespace {
+
+// Whether a window manager looks after the window. Only on X11 can there be
+// none; a manager that follows the desktop conventions names itself on the
+// root window. Xlib is SDL's own, reached through SDL.
+bool window_manager_running(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  static void* const xlib = SDL_LoadObject("libX11.so.6");
+  if (!xlib) return true;
+  using InternAtom = Atom (*)(Display*, const char*, Bool);
+  using GetWindowProperty = int (*)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
+                                    unsigned long*, unsigned char**);
+  using Free = int (*)(void*);
+  const auto intern = reinterpret_cast<InternAtom>(SDL_LoadFunction(xlib, "XInternAtom"));
+  const auto property = reinterpret_cast<GetWindowProperty>(SDL_LoadFunction(xlib, "XGetWindowProperty"));
+  const auto free = reinterpret_cast<Free>(SDL_LoadFunction(xlib, "XFree"));
+  if (!intern || !property || !free) return true;
+  Display* d = info.info.x11.display;
+  const Atom check = intern(d, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int r = property(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &items, &after, &data);
+  if (data) free(data);
+  return r == Success && items == 1;
+#else
+  (void)window;
+  return true;
+#endif
+}
+
+}  // namespace
+
 void GameWindow::toggle_fullscreen() {
+  if (covering_) {
+    covering_ = false;
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    return;
+  }
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (full || window_manager_running(window_)) {
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  SDL_Rect screen;
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) != 0) return;
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+  covering_ = true;
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  SDL_SetWindowPosition(window_, screen.x, screen.y);
+  SDL_SetWindowSize(window_, screen.w, screen.h);
 }
 
 std::string GameWindow::renderer_name() const {

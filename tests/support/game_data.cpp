@@ -1,0 +1,20 @@
+#include "support/game_data.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace carom::test {
+
+std::string asset_dir() { return CAROM_SOURCE_ASSETS; }
+
+const GameData& game_data(const std::string& scene_dir) {
+  static std::mutex guard;
+  static std::map<std::string, std::unique_ptr<GameData>> cache;
+  const std::lock_guard<std::mutex> lock(guard);
+  auto& d = cache[scene_dir];
+  if (!d) d = GameData::load(asset_dir(), scene_dir);
+  return *d;
+}
+
+}  // namespace carom::test

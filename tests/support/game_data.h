@@ -1,0 +1,19 @@
+// The game's data with the real assets, as the tests and the benchmarks play
+// it: loaded once for each folder of scenes that replace built-in ones.
+#pragma once
+
+#include <string>
+
+#include "app/headless_game.h"
+
+namespace carom::test {
+
+// The source tree's asset folder.
+std::string asset_dir();
+
+// The real kinds, assets and scenes; `scene_dir`, when given, holds scene
+// files that replace the built-in ones of the same name. Loaded at the first
+// call for each folder and kept for the run.
+const GameData& game_data(const std::string& scene_dir = "");
+
+}  // namespace carom::test

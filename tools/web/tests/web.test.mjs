@@ -1,0 +1,322 @@
+// The web version in Chromium against the native runner: what it draws,
+// mouse and touch play, saves across reloads, sound after the first input,
+// offline starts, the frame rate and the 4x pictures.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { setTimeout as sleep } from 'node:timers/promises';
+
+import {
+  difference, frames, gotoGame, launch, pixelAt, openGame, runNative, saveFile, saveKeys, sceneInstance, startSite, toPage,
+  waitFrames, waitForSave,
+} from './support.mjs';
+
+let site, browser;
+before(async () => {
+  site = await startSite();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  site?.server.close();
+});
+
+const play = sceneInstance('rm_menu', 'playButton');
+const level1Button = sceneInstance('rm_LevelSelection', 'levelgotoButton', 'level 1');
+const arrow = sceneInstance('rm_level1', 'arrow_ball');
+const star2 = sceneInstance('rm_level1', 'collection2');
+
+// Menu, level map, level 1, as the native runner goes through them. Each
+// screen is looked at once the fade into it is over.
+const menuFrame = 160, settle = 30;
+const toLevel1 = `wait ${menuFrame}
+dump
+shot menu
+tap ${play.x} ${play.y}
+wait ${settle}
+shot map
+tap ${level1Button.x} ${level1Button.y}
+wait ${settle}
+shot level1
+`;
+
+// Below this share of differing pixels two pictures show the same screen
+// (the two renderers round apart); the menu's balls fly at random, and take
+// up to 4% of the pixels in other places.
+const same = 0.02;
+const withBalls = same + 0.05;
+async function looksLike(shown, want, what, limit = same) {
+  const d = await difference(browser, shown, want);
+  console.log(`${what}: ${(d * 100).toFixed(2)}% of the pixels differ`);
+  assert.ok(d < limit, `${what}: ${(d * 100).toFixed(2)}% of the pixels differ`);
+}
+
+describe('with the mouse at 1080x720', () => {
+  const ratio = 1;
+  const ref = runNative(toLevel1, { display: '1080x720' });
+  const view = ref.dumps[0].view;
+  const at = (p) => toPage(view, p.x, p.y, ratio);
+  let context, page;
+  const requested = [];
+
+  before(async () => {
+    context = await browser.newContext({ viewport: { width: 1080, height: 720 }, deviceScaleFactor: ratio });
+    context.on('request', (r) => requested.push(new URL(r.url()).pathname));
+    page = await openGame(context, site.url);
+  });
+  after(() => context.close());
+
+  async function click(p) {
+    await page.mouse.move(p.x, p.y);
+    await page.mouse.down();
+    await waitFrames(page, 2);
+    await page.mouse.up();
+    await waitFrames(page, 2);
+  }
+
+  test('draws with WebGL, and needs no 4x pictures', async () => {
+    assert.equal(await page.evaluate(() => document.getElementById('canvas').getContext('2d')), null,
+                 'the canvas holds a WebGL context');
+    assert.ok(!requested.includes('/carom-4x.data'), `fetched ${requested.join(' ')}`);
+  });
+
+  test('menu, level map and level 1 look as the native runner draws them; a straight shot wins and saves', async () => {
+    await page.waitForFunction((until) => Module.caromFrames >= until, menuFrame, { polling: 50 });
+    await looksLike(await page.screenshot(), ref.shots.menu, 'menu', withBalls);
+    await click(at(play));
+    await waitFrames(page, settle);
+    await looksLike(await page.screenshot(), ref.shots.map, 'level map');
+    await click(at(level1Button));
+    await waitFrames(page, settle);
+    await looksLike(await page.screenshot(), ref.shots.level1, 'level 1');
+
+    const saves = await page.evaluate(() => window.caromSaves || 0);
+    await click(at({ x: arrow.x + 200, y: arrow.y }));
+    await waitForSave(page, 'Level', 2);
+    assert.equal(saveKeys(await saveFile(page)).Level, 2, await saveFile(page));
+    // Written back to the browser's storage.
+    await page.waitForFunction((n) => (window.caromSaves || 0) > n, saves, { polling: 50 });
+  });
+
+  test('after a reload the map shows level 2 open, and the back key returns to the menu', async () => {
+    await gotoGame(page, site.url, 'reload');
+    assert.equal(saveKeys(await saveFile(page)).Level, 2, 'the save came back');
+    await page.waitForFunction((until) => Module.caromFrames >= until, menuFrame, { polling: 50 });
+    await click(at(play));
+    await waitFrames(page, settle);
+    const shown = await page.screenshot();
+    const open = runNative(`wait ${menuFrame}\ntap ${play.x} ${play.y}\nwait ${settle}\nshot map\n`,
+                           { display: '1080x720', save: '[Levels]\nLevel=2\n' }).shots.map;
+    const openDiff = await difference(browser, shown, open, 24);
+    const lockedDiff = await difference(browser, shown, ref.shots.map, 24);
+    assert.ok(openDiff < lockedDiff, `like the map with level 2 open (${openDiff}) rather than locked (${lockedDiff})`);
+
+    await page.goBack();  // the phone's Back button
+    await waitFrames(page, settle);
+    await looksLike(await page.screenshot(), ref.shots.menu, 'back on the menu', withBalls);
+    await page.keyboard.press('Escape');  // the menu ends the game on the back key
+    await page.waitForSelector('#closed:not([hidden])');
+  });
+});
+
+describe('with touch at 844x390, 3 pixels a point', () => {
+  const ratio = 3;
+  const display = '2532x1170';
+  const aim = { x: star2.x, y: star2.y };
+  const ref = runNative(`${toLevel1}dump\npress ${arrow.x + 200} ${arrow.y}\nwait 2\nshot straight\nmove ${aim.x} ${aim.y}\nwait 3\nshot aimed
+release ${aim.x} ${aim.y}\nwait 600\ndump\n`, { display });
+  const view = ref.dumps[0].view;
+  const at = (p) => toPage(view, p.x, p.y, ratio);
+  let context, page, cdp;
+
+  before(async () => {
+    context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: ratio,
+                                         hasTouch: true, isMobile: true });
+    page = await openGame(context, site.url);
+    cdp = await context.newCDPSession(page);
+  });
+  after(() => context.close());
+
+  const touch = (type, p) => cdp.send('Input.dispatchTouchEvent',
+                                      { type, touchPoints: p ? [{ x: p.x, y: p.y, id: 1 }] : [] });
+  async function tap(p) {
+    await touch('touchStart', p);
+    await waitFrames(page, 2);
+    await touch('touchEnd');
+    await waitFrames(page, 2);
+  }
+
+  test('the view fills the screen', async () => {
+    assert.deepEqual(view.port, [0, 0, 2532, 1170], 'the game is told the page in device pixels');
+    assert.deepEqual(await page.evaluate(() => [canvas.width, canvas.height]), [2532, 1170]);
+    await page.waitForFunction((until) => Module.caromFrames >= until, menuFrame, { polling: 50 });
+    await looksLike(await page.screenshot(), ref.shots.menu, 'menu, with no bars', withBalls);
+  });
+
+  test('the canvas refits when the phone turns', async () => {
+    await page.setViewportSize({ width: 390, height: 844 });
+    await page.waitForFunction(() => canvas.width === 1170 && canvas.height === 2532, null, { polling: 50 });
+    await page.setViewportSize({ width: 844, height: 390 });
+    await page.waitForFunction(() => canvas.width === 2532 && canvas.height === 1170, null, { polling: 50 });
+  });
+
+  test('a drag aims, lifting the finger shoots, and the star of that angle is saved', async () => {
+    await tap(at(play));
+    await waitFrames(page, settle);
+    await tap(at(level1Button));
+    await waitFrames(page, settle);
+    await touch('touchStart', at({ x: arrow.x + 200, y: arrow.y }));
+    await waitFrames(page, 2);
+    await looksLike(await page.screenshot(), ref.shots.straight, 'the arrow points at the finger');
+    await touch('touchMove', at(aim));
+    await waitFrames(page, 3);
+    const aimed = await page.screenshot();
+    await looksLike(aimed, ref.shots.aimed, 'the arrow follows the finger');
+    const [toAimed, toStraight] = await Promise.all([difference(browser, aimed, ref.shots.aimed, 24),
+                                                     difference(browser, aimed, ref.shots.straight, 24)]);
+    assert.ok(toAimed < toStraight, `the arrow turned (${toAimed} against ${toStraight})`);
+    await touch('touchEnd');
+    const want = ref.dumps.at(-1).save.keys;
+    assert.equal(want.Level12, 1, 'the native shot takes star 2');
+    await waitForSave(page, 'Level', want.Level);
+    assert.deepEqual(saveKeys(await saveFile(page)), want);
+  });
+});
+
+test('sound: the audio context waits for the first input, and runs after it', async () => {
+  const context = await browser.newContext({ viewport: { width: 720, height: 480 } });
+  // Watches the page's audio context without touching it.
+  await context.addInitScript(() => {
+    const Real = window.AudioContext;
+    const seen = (window.caromAudio = { states: [], atFirstInput: null, context: null });
+    window.AudioContext = class extends Real {
+      constructor(...a) {
+        super(...a);
+        seen.context = this;
+        seen.states.push(this.state);
+        this.addEventListener('statechange', () => seen.states.push(this.state));
+      }
+    };
+    for (const type of ['pointerdown', 'mousedown', 'keydown', 'touchstart']) {
+      window.addEventListener(type, () => {
+        if (seen.atFirstInput === null) seen.atFirstInput = seen.context ? seen.context.state : 'none';
+      }, { capture: true, passive: true });
+    }
+  });
+  try {
+    const page = await openGame(context, site.url);
+    await sleep(500);
+    await page.mouse.click(5, 5);
+    await page.waitForFunction(() => window.caromAudio.context?.state === 'running', null, { timeout: 10000 });
+    const seen = await page.evaluate(() => window.caromAudio);
+    assert.equal(seen.atFirstInput, 'suspended');
+    assert.equal(seen.states[0], 'suspended');
+  } finally {
+    await context.close();
+  }
+});
+
+test('installable, and after one visit the game starts with the network off', async () => {
+  const context = await browser.newContext({ viewport: { width: 720, height: 480 } });
+  const before = site.served.length;
+  try {
+    const page = await openGame(context, site.url);
+    const served = site.served.slice(before);
+    for (const big of ['/carom.wasm', '/carom.data']) {
+      assert.equal(served.filter((p) => p === big).length, 1, `${big} is fetched once: ${served.join(' ')}`);
+    }
+    const cdp = await context.newCDPSession(page);
+    const manifest = await cdp.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, [], 'the manifest reads cleanly');
+    assert.match(manifest.data, /"orientation": "landscape"/);
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      while (!navigator.serviceWorker.controller) await new Promise((ok) => setTimeout(ok, 50));
+    });
+    await context.setOffline(true);
+    await gotoGame(page, site.url, 'reload');
+    await waitFrames(page, 30);
+  } finally {
+    await context.close();
+  }
+});
+
+// Game frames per second over 5 s, and animation frames per second.
+async function rates(page) {
+  const count = () => page.evaluate(() => [Module.caromFrames, window.caromAnimationFrames, performance.now()]);
+  const [f0, a0, t0] = await count();
+  await sleep(5000);
+  const [f1, a1, t1] = await count();
+  return { steps: ((f1 - f0) * 1000) / (t1 - t0), animation: ((a1 - a0) * 1000) / (t1 - t0) };
+}
+
+async function countAnimationFrames(context) {
+  await context.addInitScript(() => {
+    window.caromAnimationFrames = 0;
+    const tick = () => { window.caromAnimationFrames++; requestAnimationFrame(tick); };
+    requestAnimationFrame(tick);
+  });
+}
+
+test('60 game frames a second, whatever the screen\'s rate', async () => {
+  const fast = await launch(['--disable-frame-rate-limit', '--disable-gpu-vsync']);
+  try {
+    for (const [name, b] of [['screen rate', browser], ['unlimited rate', fast]]) {
+      const context = await b.newContext({ viewport: { width: 720, height: 480 } });
+      await countAnimationFrames(context);
+      const page = await openGame(context, site.url);
+      const r = await rates(page);
+      await context.close();
+      console.log(`${name}: ${r.steps.toFixed(1)} game frames a second at ${r.animation.toFixed(1)} animation frames`);
+      assert.ok(r.steps > 56 && r.steps < 64, `${name}: ${r.steps} game frames a second`);
+    }
+  } finally {
+    await fast.close();
+  }
+});
+
+test('?os= and ?display= tell the game another system and display', async () => {
+  // A desktop system takes its display as 720x480: on a wider page it shows
+  // bars at the sides; as a phone (the default) it fills the page.
+  const context = await browser.newContext({ viewport: { width: 1280, height: 480 } });
+  try {
+    const page = await openGame(context, site.url + '?os=linux');
+    const edge = async () => pixelAt(browser, await page.screenshot(), 2, 240);
+    const menu = () => page.waitForFunction((until) => Module.caromFrames >= until, menuFrame, { polling: 50 });
+    await menu();
+    assert.deepEqual(await edge(), [0, 0, 0], 'a bar at the left');
+    await gotoGame(page, site.url + '?display=1280x480');
+    await menu();
+    assert.notDeepEqual(await edge(), [0, 0, 0], 'the view reaches the left edge');
+  } finally {
+    await context.close();
+  }
+});
+
+test('the 4x pictures are fetched for a canvas that shows them', async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, deviceScaleFactor: 2 });
+  const requested = [];
+  context.on('request', (r) => requested.push(new URL(r.url()).pathname));
+  try {
+    await openGame(context, site.url);
+    assert.ok(requested.includes('/carom-4x.data'), requested.join(' '));
+  } finally {
+    await context.close();
+  }
+});
+
+test('a page that loses the focus runs no frames until it has it again', async () => {
+  const context = await browser.newContext({ viewport: { width: 720, height: 480 } });
+  try {
+    const page = await openGame(context, site.url);
+    await waitFrames(page, 5);
+    await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+    await waitFrames(page, 1);  // the frame in which the game hears of it
+    const stopped = await frames(page);
+    await sleep(500);
+    assert.equal(await frames(page), stopped);
+    await page.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
+    await waitFrames(page, 5);
+  } finally {
+    await context.close();
+  }
+});
