@@ -331,9 +331,10 @@ void IniStore::close() {
   text_ = IniText{};
 }
 
-bool IniStore::exists(const std::string& file) const {
+bool IniStore::exists(const std::string& file) const { return unsaved_.count(file) > 0 || stored(file); }
+
+bool IniStore::stored(const std::string& file) const {
   if (memory_) return memory_files_.count(file) > 0;
-  if (unsaved_.count(file)) return true;
   std::error_code ec;
   return fs::is_regular_file(file_path(path_of(file)), ec);
 }

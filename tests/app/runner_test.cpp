@@ -219,12 +219,23 @@ TEST(Runner, BadSceneFilesExitWithStatusOneNamingFileAndPlace) {
   }
 }
 
+// Level 1 won while the save path is a folder: the save fails, is said once,
+// and the level map's reload still shows level 2 open; the dump tells what
+// the disk holds.
 TEST(Runner, AnUnwritableDataFolderIsSaidOnceAndTheGameRunsOn) {
   TempDir data;
-  std::filesystem::create_directories(data.path() / "Levels.ini");  // the save path is a folder
-  const auto r = run_carom("--data-dir '" + data.str() + "'", "wait 3\nset gamelevel 4\ndump\n", data);
+  std::filesystem::create_directories(data.path() / "Levels.ini");
+  const auto r = run_carom("--data-dir '" + data.str() + "'",
+                           "wait 3\ngoto rm_level1\nwait 2\nmove 400 320\nwait 1\nrelease 400 320\nwait 110\n"
+                           "goto rm_LevelSelection\nwait 3\ndump\n",
+                           data);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.dumps().at(0)["globals"]["gamelevel"], 4);
+  const auto d = r.dumps().at(0);
+  EXPECT_EQ(d["scene"], "rm_LevelSelection");
+  EXPECT_EQ(d["globals"]["gamelevel"], 2);
+  EXPECT_EQ(d["save"]["exists"], false);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_NE(r.err.find("cannot save"), std::string::npos) << r.err;
 }
 
 TEST(Runner, WithoutAScriptItRunsTheGivenFrames) {
