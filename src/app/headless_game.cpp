@@ -45,6 +45,9 @@ std::unique_ptr<GameData> GameData::load(const std::string& asset_dir, const std
     d->settings.ad_init_id = ids.init_id;
     d->settings.ad_banner_id = ids.banner_id;
   }
+  // The hints proven by carom-solve; a build without the file shows none.
+  const fs::path hints = fs::path(asset_dir) / "hints.json";
+  if (fs::exists(hints)) d->hints = load_hints(hints.string());
   return d;
 }
 
@@ -107,6 +110,9 @@ HeadlessGame::HeadlessGame(const GameData& data, const HeadlessOptions& o)
   if (o.os == OsFamily::Android) {
     ads_ = std::make_unique<headless::SimulatedAds>([this] { return world_ ? world_->frame() : 0L; });
   }
+  if (o.hints) {
+    hints_ = std::make_unique<HintProver>(data, ProofSetting{o.os, o.display_width, o.display_height}, false);
+  }
   world_ = std::make_unique<World>(data.kinds, data.assets, World::SharedScenes{data.scenes}, platform(), o.seed);
   world_->settings = data.settings;
 }
@@ -138,6 +144,7 @@ Platform HeadlessGame::platform() {
   p.system = &system_;
   p.ini = &ini_;
   p.ads = ads_.get();
+  p.hints = hints_.get();  // copies prove no hints of their own
   return p;
 }
 

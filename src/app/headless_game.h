@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/hints.h"
 #include "runtime/assets.h"
 #include "runtime/effects.h"
 #include "runtime/events.h"
@@ -24,6 +25,7 @@ struct GameData {
   Registry kinds;
   Assets assets;
   std::vector<SceneData> scenes;
+  std::vector<ShippedHint> hints;  // from hints.json, when it is there
   Settings settings;  // the build's settings: the advertising identifiers from ads.cfg, when it is there
   // Throws AssetError naming the bad file.
   static std::unique_ptr<GameData> load(const std::string& asset_dir, const std::string& scene_override_dir);
@@ -46,6 +48,7 @@ struct HeadlessOptions {
   uint64_t seed = 1;
   bool record_texts = true;   // false: no canvas (the solver)
   std::ostream* log = nullptr;  // where a failing save says so
+  bool hints = false;  // hints proven inside the request (the runner); off for copies and tools
 };
 
 class HeadlessGame {
@@ -85,6 +88,7 @@ class HeadlessGame {
   std::unique_ptr<headless::SimulatedAds> ads_;
   IniStore ini_;
   bool record_texts_;
+  std::unique_ptr<HintProver> hints_;
   std::unique_ptr<World> world_;
 };
 

@@ -65,6 +65,7 @@ int run_headless(const CliOptions& cli, const char* argv0) {
   o.data_dir = cli.data_dir.empty() ? default_data_dir() : cli.data_dir;
   o.seed = cli.seed_given ? cli.seed : std::random_device{}();
   o.log = &std::cerr;
+  o.hints = true;
   HeadlessGame game(*data, o);
   game.start();
   if (cli.script.empty()) {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/dump.h"
+#include "runtime/keys.h"
 
 namespace carom {
 
@@ -85,6 +86,14 @@ std::optional<std::vector<Command>> parse_script(std::istream& in, const std::ve
     } else if (op == "back") {
       if (!want_args(1) || (w[1] != "press" && w[1] != "release")) return fail("back takes press or release");
       c.op = w[1] == "press" ? Command::Op::back_press : Command::Op::back_release;
+    } else if (op == "key") {
+      const auto code = w.size() == 3 ? key_by_name(w[1]) : std::nullopt;
+      if (!code || (w[2] != "press" && w[2] != "release" && w[2] != "tap")) {
+        return fail("key takes a key (enter, space, escape, backspace, shift, left, right, up, down, p, r) and "
+                    "press, release or tap");
+      }
+      c.op = w[2] == "press" ? Command::Op::key_press : w[2] == "release" ? Command::Op::key_release : Command::Op::key_tap;
+      c.value = *code;
     } else if (op == "focus") {
       if (!want_args(1) || (w[1] != "lost" && w[1] != "gained")) return fail("focus takes lost or gained");
       c.op = w[1] == "lost" ? Command::Op::focus_lost : Command::Op::focus_gained;
@@ -164,6 +173,20 @@ int run_script(HeadlessGame& game, const std::vector<Command>& commands, std::os
         break;
       case Command::Op::back_release:
         if (!ended) w.push_key(false, kBackKey);
+        break;
+      case Command::Op::key_press:
+        if (!ended) w.push_key(true, c.value);
+        break;
+      case Command::Op::key_release:
+        if (!ended) w.push_key(false, c.value);
+        break;
+      case Command::Op::key_tap:
+        if (ended) break;
+        w.push_key(true, c.value);
+        w.step();
+        if (w.ended()) break;
+        w.push_key(false, c.value);
+        w.step();
         break;
       case Command::Op::go_to:
         if (!ended) w.go_to(c.name);

@@ -72,13 +72,15 @@ class WindowGame {
         effects_canvas_(canvas_, effects_, events_, [this] { return world_ ? world_->frame() : 0L; }),
         audio_(data.assets, asset_dir, &std::cerr),
         system_(cli.os, display_w, display_h),
-        ini_(data_dir, &std::cerr) {
+        ini_(data_dir, &std::cerr),
+        hints_(data, ProofSetting{cli.os, display_w, display_h}, true) {
     Platform p;
     p.canvas = &effects_canvas_;
     p.events = &events_;
     p.audio = &audio_;
     p.system = &system_;
     p.ini = &ini_;
+    p.hints = &hints_;
     const uint64_t seed = cli.seed_given ? cli.seed : std::random_device{}();
     world_ = std::make_unique<World>(data.kinds, data.assets, data.scenes, p, seed);
   }
@@ -148,6 +150,7 @@ class WindowGame {
   sdl::MixerAudio audio_;
   sdl::SdlSystem system_;
   IniStore ini_;
+  HintProver hints_;  // proves on threads of its own; the world only looks at the answers
   sdl::InputMapper input_;
   SaveNotice notice_;
   std::unique_ptr<World> world_;

@@ -4,10 +4,12 @@
 // Buttons that go to another scene defer their action with frame timer 0.
 //
 // A button states its deviations by overriding the hooks: `can_press`,
-// `can_release` (guards on the shared flags) and the two scales.
+// `can_release` (guards on the shared flags) and the two scales. A button
+// may name keys that work it (`is_key`): pressing one is a release over it.
 #pragma once
 
 #include "common/sound.h"
+#include "runtime/keys.h"
 #include "runtime/world.h"
 
 namespace carom {
@@ -26,11 +28,15 @@ class PushButton : public Instance {
     click(w);
     act(w);
   }
+  void on_key_press(World& w, int key) override {
+    if (is_key(key)) on_release(w);
+  }
 
  protected:
   virtual bool can_press(World&) { return true; }
   virtual bool can_leave(World&) { return true; }
   virtual bool can_release(World&) { return true; }
+  virtual bool is_key(int /*key*/) const { return false; }
   virtual double rest_scale() const { return 1.0; }
   virtual double pressed_scale() const { return 1.2; }
   // The action of a release, after the scale and the click.

@@ -7,7 +7,8 @@
 namespace carom {
 
 // The aiming arrow, placed where the ball starts. Its creation makes the
-// launch control `touch`.
+// launch control `touch`. The arrow keys turn it too, a degree a press (a
+// tenth with Shift held); it then keeps that aim until the pointer moves.
 class ArrowBall final : public Instance {
  public:
   void on_create(World& w) override;
@@ -15,6 +16,7 @@ class ArrowBall final : public Instance {
   // Three frames after creation the arrow points right; while the level runs
   // the frame update turns it back toward the pointer before it is drawn.
   void on_timer(World& w, int timer) override;
+  void on_key_press(World& w, int key) override;
   // The arrow, and a dotted line on from its tip along the aim, about three
   // arrow lengths long. It runs straight through everything: it helps to
   // aim and tells nothing of where the ball will bounce.
@@ -22,14 +24,21 @@ class ArrowBall final : public Instance {
 
  private:
   const Sprite* dot_ = nullptr;
+  bool keyed_ = false;  // aimed by the keys since the pointer last moved
+  Vec2 pointer_seen_{};
+  double keyed_angle_ = 0;
 };
 
 // The launch control. It removes itself while the level is frozen (the pause
-// menu makes a new one on resume); a release while the arrow exists shoots
-// the ball 12 pixels right of the arrow and removes the arrow.
+// menu makes a new one on resume); a release, or Enter, while the arrow
+// exists shoots the ball 12 pixels right of the arrow and removes the arrow.
 class Touch final : public Instance {
  public:
   void on_update(World& w) override;
+  void on_key_press(World& w, int key) override;
+
+ private:
+  bool fire_ = false;  // Enter was pressed in this frame
 };
 
 }  // namespace carom

@@ -83,6 +83,7 @@ void Ball::on_contact(World& w, Instance& other) {
       if (!died_) w.publish(EventKind::ball_died, {x, y});
       died_ = true;
       // Takes effect at the end of the frame; the other contacts still run.
+      if (!w.change_pending()) ++w.visit.deaths;  // once, however many hazards it meets
       w.restart();
       break;
   }

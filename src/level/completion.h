@@ -52,12 +52,14 @@ class RestartLevelButton final : public PushButton {
   void act(World& w) override;
 };
 
-// On to the next scene in the order, 6 frames after a release.
+// On to the next scene in the order, 6 frames after a release; Enter and
+// Space work it too.
 class ButtonNextLevel final : public DeferredButton {
  public:
   ButtonNextLevel() : DeferredButton(6) {}
 
  protected:
+  bool is_key(int key) const override { return key == keys::enter || key == keys::space; }
   void before_wait(World& w) override { w.flags.level_frozen = false; }
   void fire(World& w) override { w.go_next(); }
 };

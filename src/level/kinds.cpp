@@ -5,9 +5,11 @@
 #include "level/ball.h"
 #include "level/collectibles.h"
 #include "level/completion.h"
+#include "level/hint.h"
 #include "level/hazards.h"
 #include "level/level_frame.h"
 #include "level/pause.h"
+#include "level/retry.h"
 #include "progress/progress.h"
 
 namespace carom {
@@ -68,7 +70,16 @@ void register_level_kinds(Registry& r) {
   r.add<ResumeButton>(kinds::resumebutton, {.sprite = "spr_resumebutton", .depth = kBoardPartDepth});
   r.add<RestartButton>(kinds::restartbutton, {.sprite = "spr_restartbutton", .depth = kBoardPartDepth});
 
+  // Quick restart and the level's number.
+  r.add<RetryButton>(kinds::retrybutton, {.sprite = "spr_retrybutton", .depth = kPauseButtonDepth});
+  r.add<LevelNumber>(kinds::levelnumber, {.depth = kPauseButtonDepth});
+  // The ghost of a winning shot, under the arrow.
+  r.add<HintArrow>(kinds::hintarrow, {.sprite = "spr_arrow_ball", .depth = kLevelDepth});
+
   r.add_entry_hook(unfreeze_level_on_entry);
+  r.add_entry_hook(start_level_visit);
+  r.add_ready_hook(add_level_controls);
+  r.add_ready_hook(add_hint);
 }
 
 }  // namespace carom

@@ -37,6 +37,11 @@ inline constexpr KindTag ButtonNextLevel{"ButtonNextLevel"};
 inline constexpr KindTag pausebutton{"pausebutton"};
 inline constexpr KindTag resumebutton{"resumebutton"};
 inline constexpr KindTag restartbutton{"restartbutton"};
+// Beside the pause button: the quick restart, and the level's number.
+inline constexpr KindTag retrybutton{"retrybutton"};
+inline constexpr KindTag levelnumber{"levelnumber"};
+// The ghost of a winning shot.
+inline constexpr KindTag hintarrow{"hintarrow"};
 }  // namespace kinds
 
 void register_level_kinds(Registry& r);

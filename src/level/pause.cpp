@@ -76,7 +76,12 @@ void PauseButton::on_update(World& w) {
   }
 }
 
+void ResumeButton::on_key_press(World& w, int key) {
+  if (is_pause_key(key) && !resumed_) on_release(w);
+}
+
 void ResumeButton::act(World& w) {
+  resumed_ = true;
   w.flags.level_frozen = false;
   // The clean-up takes the menu that is up now, and nothing made after it: a
   // menu opened again or a level-complete board in the next frames stays.
@@ -108,10 +113,12 @@ void ResumeButton::on_draw(World& w) {
   w.draw_text("fnt_levelpass", "Paused", kTitleX, kTitleY, colours::black, Align::center);
 }
 
-void RestartButton::act(World& w) {
+void RestartButton::act(World& w) { restart_level(w); }
+
+void restart_level(World& w) {
   w.flags.level_frozen = false;
   close_menu(w, kinds::restartbutton);
-  w.restart();  // the dimmer and this button end with the scene
+  w.restart();  // the dimmer and the restart button end with the scene
 }
 
 }  // namespace carom

@@ -10,11 +10,14 @@
 
 namespace carom {
 
+inline bool is_pause_key(int key);
+
 // Freezes the level and opens the pause menu. It ignores releases while the
 // level is frozen (paused or won), and unlike other buttons it keeps its
 // pressed scale after a release until the pointer leaves it. Every frame it
 // puts the banner advert in view while the level is frozen and out of it
 // while the level runs.
+// P, Space and the back key work it as a release does.
 class PauseButton final : public PushButton {
  public:
   void on_create(World& w) override;
@@ -26,6 +29,7 @@ class PauseButton final : public PushButton {
   void on_focus_lost(World& w) override;
 
  protected:
+  bool is_key(int key) const override { return is_pause_key(key); }
   void act(World& w) override;
 
  private:
@@ -35,8 +39,11 @@ class PauseButton final : public PushButton {
 // Runs the level again: the dimmer goes at once, a new launch control comes
 // 2 frames later (so neither this release nor the next frame's launches the
 // ball), and the rest of the menu goes 3 frames later. Draws the title.
+// The pause keys resume too, once: in the frames before the menu goes they
+// belong to the pause button again.
 class ResumeButton final : public PushButton {
  public:
+  void on_key_press(World& w, int key) override;
   void on_timer(World& w, int timer) override;
   void on_draw(World& w) override;
 
@@ -44,6 +51,7 @@ class ResumeButton final : public PushButton {
   void act(World& w) override;
 
  private:
+  bool resumed_ = false;
   std::vector<int> closing_;  // the menu's parts that were up at the release
 };
 
@@ -52,5 +60,12 @@ class RestartButton final : public PushButton {
  protected:
   void act(World& w) override;
 };
+
+// The keys that pause a running level and resume a paused one.
+inline bool is_pause_key(int key) { return key == keys::p || key == keys::space || key == keys::back; }
+
+// What the pause menu's restart does after its click: the level starts again
+// unfrozen, and the menu goes with the scene.
+void restart_level(World& w);
 
 }  // namespace carom

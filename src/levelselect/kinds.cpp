@@ -11,6 +11,8 @@ void register_levelselect_kinds(Registry& r) {
   r.add<LevelButton>(kinds::levelgotoButton, {.sprite = "spr_levelgotoButton", .depth = 0, .role = "level"});
   r.add<LevelNumbers>(kinds::levelNumbers, {.depth = -1});
   r.add<LevelLock>(kinds::levelLock, {.sprite = "spr_levelLock", .depth = -2, .role = "level"});
+  r.add<LockNumbers>(kinds::lockNumbers, {.depth = -3});
+  r.add<PageDots>(kinds::pageDots, {.sprite = "spr_pagedot", .depth = -3});
   r.add<Tracker>(kinds::pointer, {.sprite = "spr_pointer", .depth = -5});
   r.add<Mover>(kinds::move);
   r.add<ArrowRight>(kinds::arrowright, {.sprite = "spr_arrowright", .depth = -10});

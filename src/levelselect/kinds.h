@@ -13,6 +13,8 @@ inline constexpr KindTag pointer{"pointer"};  // the tracker
 inline constexpr KindTag move{"move"};        // the page scroller's mover
 inline constexpr KindTag arrowright{"arrowright"};
 inline constexpr KindTag arrowleft{"arrowleft"};
+inline constexpr KindTag lockNumbers{"lockNumbers"};  // the locked tiles' numbers
+inline constexpr KindTag pageDots{"pageDots"};
 }  // namespace kinds
 
 void register_levelselect_kinds(Registry& r);

@@ -2,10 +2,14 @@
 
 #include <string>
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/kinds.h"
 #include "common/overlay.h"
 #include "common/sound.h"
 #include "levelselect/kinds.h"
+#include "levelselect/scroller.h"
 #include "progress/progress.h"
 #include "shell/scenes.h"
 
@@ -45,7 +49,7 @@ void LevelButton::on_create(World&) {
 }
 
 void LevelButton::on_release(World& w) {
-  if (!w.overlaps_kind(*this, kLock)) click(w);
+  if (!w.overlaps_kind(*this, kLock) && swipe(w) == 0) click(w);
 }
 
 // --- Lock -------------------------------------------------------------------------
@@ -59,7 +63,18 @@ void Tracker::on_update(World& w) {
   y = w.pointer().y;
 }
 
-void Tracker::on_release(World& w) { start_chosen_level(w); }
+void Tracker::on_release(World& w) {
+  if (swipe(w) == 0) start_chosen_level(w);  // the mover turns the page of a swipe
+}
+
+int swipe(const World& w) {
+  constexpr double kMinSwipe = 60;  // scene pixels sideways, more than up or down
+  const auto from = w.pointer_press_at();
+  if (!from) return 0;
+  const double dx = w.pointer().x - from->x, dy = w.pointer().y - from->y;
+  if (std::abs(dx) < kMinSwipe || std::abs(dx) <= std::abs(dy)) return 0;
+  return dx < 0 ? -1 : 1;
+}
 
 void Tracker::on_key_release(World& w, int key) {
   if (key == kBackKey && w.scene_name() != "rm_menu") w.go_to("rm_menu");
@@ -78,6 +93,32 @@ void LevelNumbers::on_draw(World& w) {
       w.draw_text(kNumberFont, std::to_string(*n), b.x, b.y + kNumberDy, colours::black, Align::center);
     }
   });
+}
+
+// --- Locked tiles' numbers and the page dots ---------------------------------------------
+
+void LockNumbers::on_draw(World& w) {
+  constexpr double kBelowPadlock = 20;
+  w.each(kLock, [&](Instance& lock) {
+    if (auto n = level_of(lock)) {
+      w.draw_text(kNumberFont, std::to_string(*n), lock.x, lock.y + kBelowPadlock, colours::white, Align::center);
+    }
+  });
+}
+
+int PageDots::page_in_view(const World& w) {
+  const Pages p(w);
+  const int k = static_cast<int>(std::lround((w.view().left - p.offset) / p.width));
+  return std::clamp(k, 0, 3);
+}
+
+void PageDots::on_draw(World& w) {
+  if (!sprite()) return;
+  const double cx = w.view().left + w.view().width / 2.0;
+  const int current = page_in_view(w);
+  for (int k = 0; k < 4; ++k) {
+    w.draw_sprite(*sprite(), k == current ? 1 : 0, {cx + (k - 1.5) * kGap, y}, 1, 1, 0, 1);
+  }
 }
 
 // --- Procedures ---------------------------------------------------------------------------
@@ -120,6 +161,8 @@ void start_chosen_level(World& w) {
 void set_up_map(World& w) {
   if (w.scene_name() != kMapScene) return;
   w.create(kTracker, w.pointer().x, w.pointer().y);
+  w.create(kinds::pageDots, w.view().left, w.view().top + w.view().height - PageDots::kAboveBottom);
+  w.create(kinds::lockNumbers, 0, 0);
   show_star_marks(w);
   remove_open_locks(w);
   w.each(kinds::homebutton, [&](Instance& home) { static_cast<HomeButton&>(home).stand_on_map(w, kinds::move); });

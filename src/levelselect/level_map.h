@@ -33,12 +33,35 @@ class LevelLock final : public Instance {
 };
 
 // pointer: the tracker. Follows the pointer; a release over it starts the
-// chosen level; the back key takes the player to the menu.
+// chosen level, unless it ends a swipe (the mover turns the page of a
+// swipe); the back key takes the player to the menu.
 class Tracker final : public Instance {
  public:
   void on_update(World& w) override;
   void on_release(World& w) override;
   void on_key_release(World& w, int key) override;
+};
+
+// A release that ends a sideways drag of the pointer: a swipe, not a choice.
+// Negative: toward the left (on to the next page); positive: toward the right.
+int swipe(const World& w);
+
+// lockNumbers: writes the level number of every locked tile below its
+// padlock, where a locked tile's stars would be.
+class LockNumbers final : public Instance {
+ public:
+  void on_draw(World& w) override;
+};
+
+// pageDots: a dot for each of the four pages under the tiles, the one in view
+// filled; it travels with the view.
+class PageDots final : public Instance {
+ public:
+  static constexpr double kAboveBottom = 36;  // the dots' y from the view's bottom edge
+  static constexpr double kGap = 26;          // between the dots' centres
+  void on_draw(World& w) override;
+  // The page the view shows, or is nearest to during a slide.
+  static int page_in_view(const World& w);
 };
 
 // levelNumbers: reloads the unlocked level and stops the music when the map

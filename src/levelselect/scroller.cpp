@@ -2,6 +2,7 @@
 
 #include "ads/placement.h"
 #include "levelselect/kinds.h"
+#include "levelselect/level_map.h"
 
 namespace carom::levelselect {
 
@@ -21,6 +22,11 @@ void Mover::on_create(World& w) {
 }
 
 void Mover::on_update(World& w) {
+  if (w.pointer_released()) {
+    const int way = swipe(w);
+    if (way < 0) turn_right(w);
+    if (way > 0) turn_left(w);
+  }
   const Pages p(w);
   w.view().left = x;
   const double left = w.view().left;
@@ -46,7 +52,7 @@ void ArrowRight::on_create(World& w) {
 
 // A press arms every stop ahead except the one where the view stands, disarms
 // the stops of the other way, and always arms the far end.
-void ArrowRight::on_release(World& w) {
+void turn_right(World& w) {
   Instance* mover = w.first(kinds::move);
   if (!mover) return;
   const Pages p(w);
@@ -61,7 +67,7 @@ void ArrowRight::on_release(World& w) {
 
 void ArrowLeft::on_create(World& w) { follower_.take(w, *this, kinds::move); }
 
-void ArrowLeft::on_release(World& w) {
+void turn_left(World& w) {
   Instance* mover = w.first(kinds::move);
   if (!mover) return;
   const Pages p(w);

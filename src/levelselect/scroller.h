@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/follower.h"
+#include "runtime/keys.h"
 #include "runtime/world.h"
 
 namespace carom::levelselect {
@@ -20,8 +21,15 @@ struct Pages {
   double position(int k) const { return width * k + offset; }
 };
 
+// What a release over the right or the left arrow does: the mover slides that
+// way and the stops ahead are armed. A swipe on the map turns pages by these too.
+void turn_right(World& w);
+void turn_left(World& w);
+
 // move: sets the view's left edge to its own x in every frame update and
-// stops itself on the page whose latch is armed.
+// stops itself on the page whose latch is armed. A swipe released in the
+// frame turns the page first, as a release over an arrow would have done
+// before the frame updates: wherever on the screen the swipe ends.
 class Mover final : public Instance {
  public:
   void on_create(World& w) override;
@@ -29,12 +37,16 @@ class Mover final : public Instance {
 };
 
 // The arrows: followers of the mover; a release sets the mover sliding and
-// arms the stops ahead. No sound and no change of scale.
+// arms the stops ahead. No sound and no change of scale. The Right and Left
+// keys work them as a release does.
 class ArrowRight final : public Instance {
  public:
   void on_create(World& w) override;
   void on_update(World& w) override { follower_.follow(w, *this); }
-  void on_release(World& w) override;
+  void on_release(World& w) override { turn_right(w); }
+  void on_key_press(World& w, int key) override {
+    if (key == keys::right) turn_right(w);
+  }
 
  private:
   Follower follower_;
@@ -44,7 +56,10 @@ class ArrowLeft final : public Instance {
  public:
   void on_create(World& w) override;
   void on_update(World& w) override { follower_.follow(w, *this); }
-  void on_release(World& w) override;
+  void on_release(World& w) override { turn_left(w); }
+  void on_key_press(World& w, int key) override {
+    if (key == keys::left) turn_left(w);
+  }
 
  private:
   Follower follower_;

@@ -23,13 +23,14 @@ class MenuTitle final : public Instance {
 
 // Reloads progress and goes to the level map 5 frames after a release. While
 // the settings overlay is open the whole release is ignored, click included;
-// the press still enlarges it.
+// the press still enlarges it. Enter works it too.
 class PlayButton final : public DeferredButton {
  public:
   PlayButton() : DeferredButton(5) {}
   bool counting_down() const { return timer(0) > 0; }
 
  protected:
+  bool is_key(int key) const override { return key == keys::enter; }
   bool can_release(World& w) override { return !w.flags.overlay_open; }
   void before_wait(World& w) override;
   void fire(World& w) override;

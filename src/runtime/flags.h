@@ -34,6 +34,13 @@ struct Flags {
   }
 };
 
+// What the game remembers of the level being played across its restarts;
+// it starts afresh at each entry into a level from another scene.
+struct LevelVisit {
+  int scene = -1;  // position of the level scene of this visit; -1 outside levels
+  int deaths = 0;  // balls lost in this visit
+};
+
 // A flag under the name the runner's `set` and the dump's "globals" use.
 struct NamedFlag {
   const char* name;

@@ -97,6 +97,37 @@ class AdService {
   virtual void show_interstitial() = 0;
 };
 
+// A shot of a level: the arrow's angle at the release, and the frames of the
+// level run before the frame that sees the release.
+struct HintShot {
+  double angle = 0;
+  int frame = 0;
+};
+
+// Proves hints: replays a level's shipped winning shot in a copy of the level
+// seen through the game's own view and, when it fails there, tries nearby
+// angles. The front end decides where that work runs (a window: on a thread
+// of its own; the headless runner: at once, inside the request); the game
+// only asks and looks at the answer, so no clock reaches it.
+class HintService {
+ public:
+  enum class State { none, pending, proven, unproven };
+  virtual ~HintService() = default;
+  // Starts proving the hint of a level seen through `view` (again only when
+  // nothing was asked for that level yet).
+  virtual void request(int level, const View& view) = 0;
+  virtual State state(int level) const = 0;
+  // The proven shot; meaningful only in State::proven.
+  virtual HintShot shot(int level) const = 0;
+};
+
+class NullHints final : public HintService {
+ public:
+  void request(int, const View&) override {}
+  State state(int) const override { return State::unproven; }
+  HintShot shot(int) const override { return {}; }
+};
+
 class NullAds final : public AdService {
  public:
   void init(const std::string&) override {}

@@ -3,8 +3,10 @@
 // Game code sees the machine only through this class.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -30,6 +32,7 @@ struct Platform {
   System* system = nullptr;
   AdService* ads = nullptr;
   IniStore* ini = nullptr;
+  HintService* hints = nullptr;  // nullptr: no hints
   EventLog* events = nullptr;  // nullptr: nobody shows the game's events
 };
 
@@ -139,6 +142,11 @@ class World {
   Vec2 pointer() const { return pointer_; }
   bool pointer_released() const { return released_; }
   bool pointer_pressed() const { return pressed_; }
+  // Where the primary button went down, from the press in this scene until
+  // the frame of its release; none when it is up.
+  std::optional<Vec2> pointer_press_at() const { return press_at_; }
+  // Is the key down (as the key events seen so far tell)?
+  bool key_held(int key) const { return std::find(held_.begin(), held_.end(), key) != held_.end(); }
 
   // --- Drawing -------------------------------------------------------------------
   double draw_alpha() const { return alpha_; }
@@ -165,6 +173,7 @@ class World {
   const Audio& audio() const { return *platform_.audio; }
   System& system() { return *platform_.system; }
   AdService& ads() { return *platform_.ads; }
+  HintService& hints() { return *platform_.hints; }
   IniStore& ini() { return *platform_.ini; }
 
   // --- Random numbers ---------------------------------------------------------
@@ -173,6 +182,7 @@ class World {
   void randomize();
 
   Flags flags;
+  LevelVisit visit;
   Settings settings;
 
  private:
@@ -203,6 +213,7 @@ class World {
   std::vector<View> views_;  // view 0 of each scene
   Platform platform_;
   NullAds null_ads_;
+  NullHints null_hints_;
 
   int scene_ = 0;
   View view_;
@@ -235,6 +246,8 @@ class World {
   std::vector<InputEvent> taken_;  // the events the running frame handles
   Vec2 pointer_{};
   bool released_ = false, pressed_ = false;
+  std::optional<Vec2> press_at_;
+  std::vector<int> held_;  // keys down
 
   double alpha_ = 1, frame_alpha_ = 1;
   Colour colour_ = colours::white;

@@ -45,7 +45,7 @@ TEST(Completion, ReachingTheExitFreezesTheLevelAndShowsTheBoard) {
   // The star on the line was taken on the way: it counts on this board.
   EXPECT_EQ(g.count(kinds::BoardStarSmall), 1);
 
-  const auto& texts = g.game().canvas().texts();
+  const auto texts = g.board_texts();
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].text, "Level Complete");
   EXPECT_EQ(texts[0].font, "fnt_levelpass");

@@ -69,6 +69,7 @@ struct GameOptions {
   OsFamily os = OsFamily::Linux;
   int display_width = 720, display_height = 480;
   std::string scene_dir;  // fixture scenes, or "" for the built-in ones
+  bool hints = false;     // prove hints, as the runner does
 };
 
 class LevelGame {
@@ -79,6 +80,7 @@ class LevelGame {
     h.display_width = o.display_width;
     h.display_height = o.display_height;
     h.data_dir = save_dir_.path().string();
+    h.hints = o.hints;
     game_ = std::make_unique<HeadlessGame>(data_, h);
     game_->start();
     game_->step();  // start-up fits the views
@@ -106,6 +108,15 @@ class LevelGame {
     step();
     release(x, y);
     step();
+  }
+
+  // The texts of the last frame but the level's number in the corner.
+  std::vector<headless::DrawnText> board_texts() const {
+    std::vector<headless::DrawnText> out;
+    for (const headless::DrawnText& t : game_->canvas().texts()) {
+      if (t.text.rfind("Level ", 0) != 0 || t.font != "fnt_menu") out.push_back(t);
+    }
+    return out;
   }
 
   // Kinds by handle, or by the name the scene files and the dump use.

@@ -231,7 +231,7 @@ TEST(Pause, HomeAndLevelsButtonsLeaveSixFramesLater) {
     g.release(600, 320);
     g.step(3);
     pause(g);
-    EXPECT_TRUE(g.game().canvas().texts().size() == 2) << "no board title in the pause menu";
+    EXPECT_TRUE(g.board_texts().size() == 2) << "no board title in the pause menu";
     Instance& ball = g.the("ball");
     g.press(c.x, c.y);
     g.step();
@@ -281,7 +281,7 @@ TEST(Pause, ResumeButtonDrawsTheTitleWithItsShadow) {
   LevelGame g;
   g.enter("rm_level1");
   pause(g);
-  const auto& texts = g.game().canvas().texts();
+  const auto texts = g.board_texts();
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0].text, "Paused");
   EXPECT_EQ(texts[0].colour, colours::grey);

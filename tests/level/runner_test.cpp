@@ -58,11 +58,14 @@ TEST(Runner, FirstLevelWonAndOnToTheSecond) {
   const json* star = find(board, "BoardStarSmall");
   ASSERT_NE(star, nullptr);
   EXPECT_EQ((*star)["x"], 382);
-  ASSERT_EQ(board["texts"].size(), 1u);
-  EXPECT_EQ(board["texts"][0]["text"], "Level Complete");
-  EXPECT_EQ(board["texts"][0]["x"], 478);
-  EXPECT_EQ(board["texts"][0]["y"], 142);
-  EXPECT_EQ(board["texts"][0]["align"], "center");
+  // The level's number in the corner, then the board's title.
+  ASSERT_EQ(board["texts"].size(), 2u);
+  EXPECT_EQ(board["texts"][0]["text"], "Level 1");
+  const json& title = board["texts"][1];
+  EXPECT_EQ(title["text"], "Level Complete");
+  EXPECT_EQ(title["x"], 478);
+  EXPECT_EQ(title["y"], 142);
+  EXPECT_EQ(title["align"], "center");
 
   EXPECT_EQ(dumps[3]["scene"], "rm_level1");
   EXPECT_EQ(dumps[4]["scene"], "rm_level2");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/sdl/input.h"
+#include "runtime/keys.h"
 #include "shell/fitting.h"
 
 namespace carom::sdl {
@@ -98,13 +99,39 @@ TEST(Input, BackspaceEscapeAndBackAreTheBackKey) {
     EXPECT_TRUE(in.take(key(SDL_KEYDOWN, k, true), m, kHiDpi));  // held: no second press
     EXPECT_TRUE(in.take(key(SDL_KEYUP, k), m, kHiDpi));
   }
-  EXPECT_FALSE(in.take(key(SDL_KEYDOWN, SDLK_SPACE), m, kHiDpi));
+  EXPECT_FALSE(in.take(key(SDL_KEYDOWN, SDLK_a), m, kHiDpi));
   const auto& p = in.pending();
   ASSERT_EQ(p.size(), 6u);
   for (size_t i = 0; i < p.size(); ++i) {
     EXPECT_FALSE(p[i].pointer);
     EXPECT_EQ(p[i].key, kBackKey);
     EXPECT_EQ(p[i].down, i % 2 == 0);
+  }
+}
+
+TEST(Input, GameKeysKeepTheirCodesAndOnlyHeldArrowsRepeat) {
+  struct Case {
+    SDL_Keycode sdl;
+    int code;
+    bool repeats;
+  };
+  const Case cases[] = {
+      {SDLK_RETURN, keys::enter, false}, {SDLK_KP_ENTER, keys::enter, false}, {SDLK_SPACE, keys::space, false},
+      {SDLK_p, keys::p, false},          {SDLK_r, keys::r, false},            {SDLK_LSHIFT, keys::shift, false},
+      {SDLK_RSHIFT, keys::shift, false}, {SDLK_LEFT, keys::left, true},       {SDLK_RIGHT, keys::right, true},
+      {SDLK_UP, keys::up, true},         {SDLK_DOWN, keys::down, true},
+  };
+  const PortMap m = desktop_map();
+  for (const Case& c : cases) {
+    InputMapper in;
+    EXPECT_TRUE(in.take(key(SDL_KEYDOWN, c.sdl), m, kHiDpi));
+    EXPECT_TRUE(in.take(key(SDL_KEYDOWN, c.sdl, true), m, kHiDpi));
+    EXPECT_TRUE(in.take(key(SDL_KEYUP, c.sdl), m, kHiDpi));
+    const auto& p = in.pending();
+    ASSERT_EQ(p.size(), c.repeats ? 3u : 2u) << c.code;
+    EXPECT_EQ(p.front().key, c.code);
+    EXPECT_TRUE(p.front().down);
+    EXPECT_FALSE(p.back().down);
   }
 }
 

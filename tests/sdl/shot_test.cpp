@@ -62,6 +62,9 @@ const Shot kShots[] = {
     // The game's own screens, once their scenes are built.
     {"menu", false, "rm_menu", "menuTitle", "wait 150\n"},
     {"map", false, "rm_LevelSelection", "levelgotoButton", "wait 3\ngoto rm_LevelSelection\nwait 20\n"},
+    // Two pages on: the third page dot is filled, the locked tiles show their numbers.
+    {"map_page_dots", false, "rm_LevelSelection", "levelgotoButton",
+     "wait 3\ngoto rm_LevelSelection\nwait 10\nkey right tap\nwait 48\nkey right tap\nwait 48\n"},
     {"level_paused", false, "rm_level1", "pausebutton", "wait 3\ngoto rm_level1\nwait 30\ntap {pausebutton}\nwait 5\n"},
     {"level_complete", false, "rm_level1", "exitbar",
      "wait 3\ngoto rm_level1\nwait 30\nmove {exitbar}\nwait 2\ntap {exitbar}\nwait 240\n"},

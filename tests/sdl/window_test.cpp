@@ -342,6 +342,8 @@ void play(const std::string& flow_name) {
 
 TEST(Window, PlaysTheStandInScenesWithMouseAndKeys) { play("fixture_flow.txt"); }
 TEST(Window, PlaysFromTheLogoIntoLevelOneAndBack) { play("game_flow.txt"); }
+TEST(Window, EveryKeyWorksOnItsScreen) { play("keys_flow.txt"); }
+TEST(Window, ASwipeTurnsTheMapsPage) { play("swipe_flow.txt"); }
 TEST(Window, PausesWhenAwayAndTheClickThatFocusesItDoesNothing) { play("focus_flow.txt"); }
 
 TEST(Window, TheBallFinderSeesTheBallAwayFromTheArrow) {

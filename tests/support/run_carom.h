@@ -28,6 +28,14 @@ struct RunResult {
   }
 };
 
+// The first instance of a kind in a dump, or nullptr.
+inline const nlohmann::json* first_of(const nlohmann::json& dump, const std::string& kind) {
+  for (const nlohmann::json& in : dump["instances"]) {
+    if (in["kind"] == kind) return &in;
+  }
+  return nullptr;
+}
+
 inline std::string slurp(const std::filesystem::path& p) {
   std::ifstream in(p);
   std::stringstream ss;

@@ -479,6 +479,21 @@ def draw_round(pal, icon):
     return draw
 
 
+def draw_retrybutton(g, w, h):
+    round_button(g, w / 2, h / 2 - 1, 20, AMBER, icon_restart)
+
+
+def draw_pagedot(g, w, h, frames):
+    # frame 0: another page, a pale ring; frame 1: the page in view, filled
+    for f in range(frames):
+        cx, cy = f * w + w / 2, h / 2
+        if f == 0:
+            g.add(f'<circle cx="{fmt(cx)}" cy="{fmt(cy)}" r="5" fill="#ffffff" fill-opacity="0.7" '
+                  f'stroke="{NAVY}" stroke-opacity="0.55" stroke-width="2"/>')
+        else:
+            shaded_circle(g, cx, cy, 7, BLUE, rim=1.2, shadow=False)
+
+
 def draw_panel(g, w, h):
     panel(g, w, h)
 
@@ -674,6 +689,8 @@ DRAW = {
     "spr_hoverBoard": draw_hover,
     "spr_logo": draw_logo,
     "spr_logoflash": draw_logoflash,
+    "spr_retrybutton": draw_retrybutton,
+    "spr_pagedot": draw_pagedot,
 }
 
 # --- Backdrops and the icon ------------------------------------------------------

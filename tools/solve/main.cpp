@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "shell/scenes.h"
+#include "tools/solve/hints.h"
 #include "tools/solve/report.h"
 #include "tools/solve/solver.h"
 
@@ -35,6 +36,8 @@ const char* kUsage =
     "  --flight N         frames a shot may fly before it counts as lost (1500)\n"
     "  --map FRAME        print what each angle does when launched at this frame, instead of a report\n"
     "  --trace DEG[@FRAME] print where the ball flies on this shot (JSON), instead of a report\n"
+    "  --hints FILE       write the game's hint file: the middle of the widest run of winning angles\n"
+    "                     for each level and display (the game reads assets/hints.json)\n"
     "  --heat             print, as JSON, how many shots (and winning shots) pass each 8-pixel cell\n"
     "  --docs DIR         where --all writes its reports (docs)\n"
     "  --threads N        worker threads (one per core)\n"
@@ -98,6 +101,32 @@ void print_map(int level, const Display& d, int frame, const Options& o, const s
   for (size_t i = 0; i < deg.size(); i += 90) std::printf("%3zu  %s\n", i, deg.substr(i, 90).c_str());
 }
 
+// --hints FILE: every level on every display, one after another (each sweep
+// uses every core).
+int write_hints(const Solver& solver, const std::vector<int>& levels, const std::vector<Display>& displays,
+                const Options& opt, const std::string& file, bool quiet) {
+  std::vector<HintReport> hints;
+  bool ok = true;
+  for (int level : levels) {
+    for (const Display& d : displays) {
+      hints.push_back(make_hint(solver, level, d, opt));
+      const HintReport& h = hints.back();
+      ok = ok && h.found;
+      if (!quiet) {
+        std::fprintf(stderr, "level %2d %-9s %s %.1f@%d, %d winning angles around it\n", level, d.name().c_str(),
+                     h.found ? "hint" : "NO HINT", h.shot.angle, h.shot.frame, h.window);
+      }
+    }
+  }
+  std::ofstream out(file);
+  out << hints_json(hints).dump(1) << "\n";
+  if (!out) {
+    std::cerr << "carom-solve: cannot write " << file << "\n";
+    return 1;
+  }
+  return ok ? 0 : 3;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,6 +137,7 @@ int main(int argc, char** argv) {
   int map_frame = -1;
   std::optional<Shot> trace;
   std::string docs = "docs";
+  std::string hints_file;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -166,6 +196,10 @@ int main(int argc, char** argv) {
     } else if (a == "--threads") {
       if (!parse_int(v, opt.threads, 1, 1024)) return bad("--threads takes a number from 1 to 1024");
       ++i;
+    } else if (a == "--hints") {
+      if (!v) return bad("--hints takes a file");
+      hints_file = v;
+      ++i;
     } else if (a == "--docs") {
       if (!v) return bad("--docs takes a folder");
       docs = v;
@@ -221,6 +255,7 @@ int main(int argc, char** argv) {
     std::cout << out.dump() << "\n";
     return 0;
   }
+  if (!hints_file.empty()) return write_hints(solver, levels, displays, opt, hints_file, quiet);
   if (map_frame >= 0) {
     for (int level : levels) {
       for (const Display& d : displays) print_map(level, d, map_frame, opt, solver.sweep(level, d, map_frame, opt));

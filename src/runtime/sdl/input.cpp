@@ -1,6 +1,35 @@
 #include "runtime/sdl/input.h"
 
+#include "runtime/keys.h"
+
 namespace carom::sdl {
+
+namespace {
+
+// The game's code of a key, or 0 for keys the game does not use.
+int game_key(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_BACKSPACE:
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return keys::back;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return keys::enter;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return keys::shift;
+    case SDLK_SPACE: return keys::space;
+    case SDLK_LEFT: return keys::left;
+    case SDLK_RIGHT: return keys::right;
+    case SDLK_UP: return keys::up;
+    case SDLK_DOWN: return keys::down;
+    case SDLK_p: return keys::p;
+    case SDLK_r: return keys::r;
+    default: return 0;
+  }
+}
+
+bool is_arrow(int key) { return key == keys::left || key == keys::right || key == keys::up || key == keys::down; }
+
+}  // namespace
 
 void InputMapper::pointer(PointerAction action, double px, double py, const PortMap& map) {
   const Vec2 at = map.to_scene({px, py});
@@ -50,10 +79,11 @@ bool InputMapper::take(const SDL_Event& e, const PortMap& map, const WindowSize&
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      const SDL_Keycode k = e.key.keysym.sym;
-      if (k != SDLK_BACKSPACE && k != SDLK_ESCAPE && k != SDLK_AC_BACK) return false;
-      if (e.key.repeat) return true;  // held down: one press only
-      pending_.push_back({false, PointerAction::move, {}, e.type == SDL_KEYDOWN, kBackKey});
+      const int key = game_key(e.key.keysym.sym);
+      if (!key) return false;
+      // Held down: one press only, except that a held arrow key goes on aiming.
+      if (e.key.repeat && !is_arrow(key)) return true;
+      pending_.push_back({false, PointerAction::move, {}, e.type == SDL_KEYDOWN, key});
       return true;
     }
     default:

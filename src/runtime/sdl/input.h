@@ -1,6 +1,7 @@
 // Turns window events into the game's input: mouse button 1 and the first
 // finger on a touchscreen are the pointer; Backspace, Escape and the phone's
-// Back button are the back key. Pointer positions go to scene coordinates
+// Back button are the back key; the other keys the game uses keep their codes
+// (runtime/keys.h). Pointer positions go to scene coordinates
 // through the transform of the frame on the screen. Moves between two
 // frames are merged into the last one.
 #pragma once

@@ -1,0 +1,51 @@
+#include "level/retry.h"
+
+#include <algorithm>
+#include <string>
+
+#include "level/kinds.h"
+#include "level/pause.h"
+#include "progress/progress.h"
+
+namespace carom {
+
+void RetryButton::on_create(World&) {
+  image_speed = 0;
+  visible = false;
+}
+
+void RetryButton::on_update(World& w) {
+  if (!w.flags.level_frozen && w.exists(kinds::ball) && flown_ < kShowAfter + kFade) ++flown_;
+  visible = shown();
+}
+
+void RetryButton::on_key_press(World& w, int key) {
+  if (key != keys::r) return;
+  click(w);
+  act(w);
+}
+
+void RetryButton::act(World& w) { restart_level(w); }
+
+void RetryButton::on_draw(World& w) {
+  const double before = w.draw_alpha();
+  w.set_draw_alpha(before * std::min(1.0, (flown_ - kShowAfter + 1) / static_cast<double>(kFade)));
+  w.draw_self(*this);
+  w.set_draw_alpha(before);
+}
+
+void LevelNumber::on_draw(World& w) {
+  const auto n = progress::level_number(w.scene_name());
+  if (!n) return;
+  w.draw_text("fnt_menu", "Level " + std::to_string(*n), x, y, colours::grey, Align::left);
+}
+
+void add_level_controls(World& w) {
+  if (!progress::level_number(w.scene_name())) return;
+  const Instance* pause = w.first(kinds::pausebutton);
+  if (pause) w.create(kinds::retrybutton, pause->x + RetryButton::kBesidePause, pause->y);
+  // A level's view never moves: the number stays in the corner.
+  w.create(kinds::levelnumber, w.view().left + 14, w.view().top + 1);
+}
+
+}  // namespace carom

@@ -1,0 +1,5 @@
+#pragma once
+#include "runtime/kind_id.h"
+namespace carom::kinds {
+inline constexpr KindTag ball{"ball"};
+}
