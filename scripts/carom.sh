@@ -41,6 +41,8 @@ case "${1:-}" in
     install_missing
     build
     ctest --preset default
+    scripts/fuzz.sh 15
+    scripts/sanitize.sh
     scripts/test-windows.sh
     tools/web/test.sh
     ;;

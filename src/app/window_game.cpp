@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -54,6 +55,10 @@ void display_size(const CliOptions& cli, int& w, int& h) {
   }
 }
 
+double steady_seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 bool is_fullscreen_key(const SDL_Event& e) {
   if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
   const SDL_Keycode k = e.key.keysym.sym;
@@ -70,10 +75,14 @@ class WindowGame {
         canvas_(window_.renderer(), art_, &std::cerr),
         effects_(data.assets),
         effects_canvas_(canvas_, effects_, events_, [this] { return world_ ? world_->frame() : 0L; }),
-        audio_(data.assets, asset_dir, &std::cerr),
+        audio_(data.assets, asset_dir, &std::cerr, sdl::MixerAudio::Start::later),
         system_(cli.os, display_w, display_h),
         ini_(data_dir, &std::cerr),
         hints_(data, ProofSetting{cli.os, display_w, display_h}, true) {
+    if (!window_.dropped_renderer().empty()) {
+      std::cerr << "carom: GL would draw on the processor here (" << window_.dropped_renderer()
+                << "); drawing with SDL's software renderer (CAROM_RENDERER=accelerated uses GL all the same)\n";
+    }
     Platform p;
     p.canvas = &effects_canvas_;
     p.events = &events_;
@@ -91,6 +100,11 @@ class WindowGame {
   // level in play pauses itself), and the click that brings the focus back
   // is dropped.
   int run() {
+    // CAROM_MEASURE_FRAMES=N (for the start-up benchmark): N frames, then
+    // quit; the moment of the first present is told on the steady clock.
+    const char* m = std::getenv("CAROM_MEASURE_FRAMES");
+    const long measure = m ? std::atol(m) : 0;
+    long presented = 0;
     world_->start();
     sdl::FramePacer pacer(kFrameRate);
     bool hidden = false;
@@ -134,6 +148,12 @@ class WindowGame {
       world_->step();
       notice_.frame(ini_.unsaved(), canvas_, world_->view());
       SDL_RenderPresent(window_.renderer());
+      if (++presented == 1) {
+        if (measure > 0) std::cerr << "carom: first frame presented at " << steady_seconds() << "\n";
+        // The sound device and the sounds only once the window shows something.
+        audio_.start();
+      }
+      if (measure > 0 && presented >= measure) return 0;
       if (!now_away) pacer.wait();
     }
     return 0;

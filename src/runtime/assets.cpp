@@ -1,6 +1,7 @@
 #include "runtime/assets.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -9,6 +10,18 @@
 #include "runtime/json_file.h"
 
 namespace carom {
+
+namespace {
+
+std::string read_text_file(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw AssetError(file + ": cannot be read");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+}  // namespace
 
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -86,9 +99,22 @@ const Path* Assets::path(const std::string& name) const {
 
 namespace {
 
+constexpr long long kMaxSoundFrames = 60LL * 60 * 60;  // an hour
+constexpr double kMaxSpriteSize = 100000, kMaxFrames = 10000;
+
 double num(const json& j, const std::string& file, const std::string& where) {
   if (!j.is_number()) throw AssetError(file + ": " + where + ": expected a number");
   return j.get<double>();
+}
+
+// A whole number from `lo` to `hi`.
+int whole(const json& j, const std::string& file, const std::string& where, double lo, double hi) {
+  const double v = num(j, file, where);
+  if (!(v >= lo && v <= hi) || v != std::floor(v)) {
+    throw AssetError(file + ": " + where + ": expected a whole number from " + std::to_string(static_cast<int>(lo)) +
+                     " to " + std::to_string(static_cast<int>(hi)));
+  }
+  return static_cast<int>(v);
 }
 
 Sprite read_sprite(const std::string& file, const std::string& name, const json& j) {
@@ -99,14 +125,14 @@ Sprite read_sprite(const std::string& file, const std::string& name, const json&
   for (const char* k : {"width", "height"}) {
     if (!j.contains(k)) throw AssetError(file + ": " + where + ": missing field \"" + k + "\"");
   }
-  s.width = static_cast<int>(num(j["width"], file, where + ".width"));
-  s.height = static_cast<int>(num(j["height"], file, where + ".height"));
+  s.width = whole(j["width"], file, where + ".width", 0, kMaxSpriteSize);
+  s.height = whole(j["height"], file, where + ".height", 0, kMaxSpriteSize);
   if (j.contains("origin")) {
     const auto& o = j["origin"];
     if (!o.is_array() || o.size() != 2) throw AssetError(file + ": " + where + ".origin: expected [x, y]");
     s.origin = {num(o[0], file, where + ".origin"), num(o[1], file, where + ".origin")};
   }
-  if (j.contains("frames")) s.frames = std::max(1, static_cast<int>(num(j["frames"], file, where + ".frames")));
+  if (j.contains("frames")) s.frames = whole(j["frames"], file, where + ".frames", 1, kMaxFrames);
   if (j.contains("shape")) {
     const auto& sh = j["shape"];
     if (!sh.is_array()) throw AssetError(file + ": " + where + ".shape: expected an array");
@@ -155,6 +181,32 @@ Path read_path(const std::string& file, const std::string& name, const json& j) 
 
 }  // namespace
 
+void Assets::add_sprite_table(const std::string& text, const std::string& file) {
+  const json table = parse_json_text(text, file);
+  if (!table.is_object()) throw AssetError(file + ": expected an object of sprites");
+  for (const auto& [name, j] : table.items()) {
+    if (sprites.count(name)) throw AssetError(file + ": sprite \"" + name + "\" is defined in another table too");
+    sprites[name] = read_sprite(file, name, j);
+  }
+}
+
+void Assets::add_path(const std::string& text, const std::string& file, const std::string& name) {
+  paths[name] = read_path(file, name, parse_json_text(text, file));
+}
+
+void Assets::add_sound_table(const std::string& text, const std::string& file) {
+  const json table = parse_json_text(text, file);
+  if (!table.is_object()) throw AssetError(file + ": expected an object of sounds");
+  for (const auto& [name, j] : table.items()) {
+    if (!j.is_object() || !j.contains("frames") || !j["frames"].is_number_integer() || j["frames"].get<long long>() < 1 ||
+        j["frames"].get<long long>() > kMaxSoundFrames) {
+      throw AssetError(file + ": sound \"" + name + "\": expected {\"frames\": N} with N from 1 to " +
+                       std::to_string(kMaxSoundFrames));
+    }
+    sound_frames[name] = j["frames"].get<int>();
+  }
+}
+
 Assets Assets::load(const std::string& dir) {
   Assets a;
   std::vector<fs::path> tables;
@@ -162,35 +214,18 @@ Assets Assets::load(const std::string& dir) {
     if (e.path().extension() == ".json") tables.push_back(e.path());
   }
   std::sort(tables.begin(), tables.end());
-  for (const auto& t : tables) {
-    const std::string file = t.string();
-    const json sprites = read_json_file(file);
-    if (!sprites.is_object()) throw AssetError(file + ": expected an object of sprites");
-    for (const auto& [name, j] : sprites.items()) {
-      if (a.sprites.count(name)) throw AssetError(file + ": sprite \"" + name + "\" is defined in another table too");
-      a.sprites[name] = read_sprite(file, name, j);
-    }
-  }
+  for (const auto& t : tables) a.add_sprite_table(read_text_file(t.string()), t.string());
 
   const fs::path paths_dir = fs::path(dir) / "paths";
   if (fs::is_directory(paths_dir)) {
     for (const auto& e : fs::directory_iterator(paths_dir)) {
       if (e.path().extension() != ".json") continue;
-      const std::string file = e.path().string();
-      const std::string name = e.path().stem().string();
-      a.paths[name] = read_path(file, name, read_json_file(file));
+      a.add_path(read_text_file(e.path().string()), e.path().string(), e.path().stem().string());
     }
   }
 
   const std::string sounds_file = (fs::path(dir) / "sounds" / "sounds.json").string();
-  const json sounds = read_json_file(sounds_file);
-  if (!sounds.is_object()) throw AssetError(sounds_file + ": expected an object of sounds");
-  for (const auto& [name, j] : sounds.items()) {
-    if (!j.is_object() || !j.contains("frames") || !j["frames"].is_number_integer() || j["frames"].get<int>() < 1) {
-      throw AssetError(sounds_file + ": sound \"" + name + "\": expected {\"frames\": N} with N at least 1");
-    }
-    a.sound_frames[name] = j["frames"].get<int>();
-  }
+  a.add_sound_table(read_text_file(sounds_file), sounds_file);
   return a;
 }
 

@@ -61,6 +61,12 @@ struct Assets {
   // Reads the sprite tables sprites/*.json (merged; a name may stand in one
   // only), paths/*.json and sounds/sounds.json.
   static Assets load(const std::string& dir);
+
+  // The tables one by one, from their text; `file` names them in messages.
+  // Each throws AssetError on a fault.
+  void add_sprite_table(const std::string& text, const std::string& file);
+  void add_path(const std::string& text, const std::string& file, const std::string& name);
+  void add_sound_table(const std::string& text, const std::string& file);
 };
 
 }  // namespace carom

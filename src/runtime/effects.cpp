@@ -98,8 +98,10 @@ void Effects::draw(Canvas& c, const EventLog& log, long frame, const View& view)
 }
 
 void Effects::trail(Canvas& c, const EventLog& log, long frame) const {
-  // The ball's places in the last frames of this scene, oldest first.
-  std::vector<const GameEvent*> points;
+  // The ball's places in the last frames of this scene, oldest first (in a
+  // list kept from frame to frame, so that drawing borrows no memory).
+  std::vector<const GameEvent*>& points = trail_points_;
+  points.clear();
   for (const GameEvent& e : log.events()) {
     if (e.frame >= frame) break;
     if (e.kind == EventKind::scene_changed) points.clear();

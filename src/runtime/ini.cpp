@@ -27,10 +27,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string lower_case(std::string s) {
+  for (char& c : s) c = lower(c);
+  return s;
+}
+
+// Names match as desktop INI readers match them: ASCII letters in any case.
 bool same_name(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     if (lower(a[i]) != lower(b[i])) return false;
   }
   return true;
@@ -78,7 +85,7 @@ IniText IniText::parse(const std::string& text) {
 std::string IniText::str() const {
   std::string out = bom_ ? kBom : "";
   for (const auto& l : lines_) {
-    out += l.key.empty() ? l.raw : l.key + "=" + l.value;
+    out += l.edited ? l.key + "=" + l.value : l.raw;
     out += '\n';
   }
   return out;
@@ -106,6 +113,7 @@ void IniText::set(const std::string& section, const std::string& key, const std:
   for (auto it = lines_.rbegin(); it != lines_.rend(); ++it) {
     if (!it->key.empty() && same_name(it->section, section) && same_name(it->key, key)) {
       it->value = value;
+      it->edited = true;
       return;
     }
   }
@@ -124,24 +132,23 @@ void IniText::set(const std::string& section, const std::string& key, const std:
     }
   }
   if (!have_section) {
-    lines_.push_back({"[" + section + "]", section, "", ""});
+    lines_.push_back({"[" + section + "]", section, "", "", false});
     insert_at = lines_.size();
   }
-  lines_.insert(lines_.begin() + static_cast<long>(insert_at), Line{"", spelling, key, value});
+  lines_.insert(lines_.begin() + static_cast<long>(insert_at), Line{"", spelling, key, value, true});
 }
 
 std::vector<std::pair<std::string, std::string>> IniText::keys(const std::string& section) const {
   std::vector<std::pair<std::string, std::string>> out;
+  std::map<std::string, size_t> at;  // by the key's lower-case name
   for (const auto& l : lines_) {
     if (l.key.empty() || !same_name(l.section, section)) continue;
-    bool replaced = false;
-    for (auto& kv : out) {
-      if (same_name(kv.first, l.key)) {
-        kv.second = l.value;
-        replaced = true;
-      }
+    const auto [it, fresh] = at.emplace(lower_case(l.key), out.size());
+    if (fresh) {
+      out.emplace_back(l.key, l.value);
+    } else {
+      out[it->second].second = l.value;
     }
-    if (!replaced) out.emplace_back(l.key, l.value);
   }
   return out;
 }

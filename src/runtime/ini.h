@@ -18,7 +18,8 @@ namespace carom {
 // The text of one INI file. Lines that are not understood are kept as they
 // are, so rewriting a damaged file loses nothing that was in it. Section and
 // key names match without regard to case, as desktop INI readers do; a
-// rewrite keeps the file's own spelling. A leading byte-order mark is kept,
+// rewrite keeps the file's own spelling, and every line it did not change
+// exactly as it was. A leading byte-order mark is kept,
 // and lines may end in LF, CR LF or CR alone.
 class IniText {
  public:
@@ -39,6 +40,7 @@ class IniText {
     std::string section;  // the section it stands in
     std::string key;      // empty when the line is not "key=value"
     std::string value;
+    bool edited = false;  // written since it was read: rewritten as key=value
   };
   std::vector<Line> lines_;
   bool bom_ = false;

@@ -34,10 +34,21 @@ double number_field(const json& obj, const char* field, const std::string& where
   return v.get<double>();
 }
 
+SceneData load_scene_json(const json& j, const std::string& file, const Registry& kinds);
+
 }  // namespace
 
 SceneData load_scene_file(const std::string& file, const Registry& kinds) {
-  const json j = read_json_file(file);
+  return load_scene_json(read_json_file(file), file, kinds);
+}
+
+SceneData load_scene_text(const std::string& text, const std::string& file, const Registry& kinds) {
+  return load_scene_json(parse_json_text(text, file), file, kinds);
+}
+
+namespace {
+
+SceneData load_scene_json(const json& j, const std::string& file, const Registry& kinds) {
   if (!j.is_object()) throw AssetError(file + ": expected a JSON object");
   SceneData s;
   if (!j.contains("name")) throw AssetError(file + ": missing field \"name\"");
@@ -84,6 +95,8 @@ SceneData load_scene_file(const std::string& file, const Registry& kinds) {
   s.view.port = {0, 0, s.width, s.height};
   return s;
 }
+
+}  // namespace
 
 std::vector<SceneData> load_scenes(const std::vector<std::string>& names, const std::string& dir,
                                    const std::string& override_dir, const Registry& kinds) {

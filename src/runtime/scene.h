@@ -26,6 +26,8 @@ struct SceneData {
 // Reads one scene file. Throws AssetError naming the file and the place of
 // the fault.
 SceneData load_scene_file(const std::string& file, const Registry& kinds);
+// The same for the text of a scene file; `file` names it in messages.
+SceneData load_scene_text(const std::string& text, const std::string& file, const Registry& kinds);
 
 // Loads the named scenes from `dir`, taking a file from `override_dir` (when
 // not empty) in place of the built-in one of the same name.

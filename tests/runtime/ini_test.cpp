@@ -52,6 +52,9 @@ TEST(IniText, ReadsWhatOtherEditorsWriteAndKeepsTheirSpelling) {
       {"CR LF line ends", "[Levels]\r\nLevel=7\r\n", "[Levels]\nLevel=8\nLevel11=1\n"},
       {"other case", "[LEVELS]\nlevel = 7\n", "[LEVELS]\nlevel=8\nLevel11=1\n"},
       {"mark, CR and case", "\xEF\xBB\xBF[levels]\rLEVEL=7", "\xEF\xBB\xBF[levels]\nLEVEL=8\nLevel11=1\n"},
+      // Lines the save does not change stay as they were, a mark-like first key included.
+      {"untouched lines", " \xEF\xBB\xBFodd =  spacing \n[Levels]\nLevel=7\n  other = 1 \n",
+       " \xEF\xBB\xBFodd =  spacing \n[Levels]\nLevel=8\n  other = 1 \nLevel11=1\n"},
   };
   for (const Case& c : cases) {
     IniText t = IniText::parse(c.text);

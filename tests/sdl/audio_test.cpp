@@ -82,7 +82,8 @@ TEST(MixerAudio, AnEffectNeverSilencesTheMusic) {
   for (int i = 0; i < 3 * MixerAudio::kChannels; ++i) mixer.play("snd_levelComplete", 1, false);
   const auto audible = mixer.audible();
   EXPECT_TRUE(has(audible, "snd_bgmusic"));
-  EXPECT_EQ(audible.size(), static_cast<size_t>(MixerAudio::kChannels));
+  // Every channel holds an effect, and the music streams beside them.
+  EXPECT_EQ(audible.size(), static_cast<size_t>(MixerAudio::kChannels) + 1);
 }
 
 TEST(MixerAudio, LosingTheFocusHoldsEverySoundAndLeavesTheGamesPauseAlone) {
@@ -154,6 +155,9 @@ TEST(MixerAudio, ASoundReallyReachesTheMix) {
   EXPECT_GT(mix_to_disk("snd_levelComplete", false), 3000);
   EXPECT_EQ(mix_to_disk("snd_levelComplete", true), 0);
   EXPECT_EQ(mix_to_disk(nullptr, false), 0);
+  // The music streams from its file into the same mix.
+  EXPECT_GT(mix_to_disk("snd_bgmusic", false), 1000);
+  EXPECT_EQ(mix_to_disk("snd_bgmusic", true), 0);
 }
 
 TEST(MixerAudio, WithoutAnAudioDeviceTheGameRunsSilentAndSaysSoOnce) {
@@ -172,6 +176,29 @@ TEST(MixerAudio, WithoutAnAudioDeviceTheGameRunsSilentAndSaysSoOnce) {
   const std::string said = log.str();
   EXPECT_NE(said.find("no audio device"), std::string::npos);
   EXPECT_EQ(said.find("no audio device"), said.rfind("no audio device"));
+}
+
+}  // namespace
+}  // namespace carom::sdl
+
+namespace carom::sdl {
+namespace {
+
+TEST(MixerAudio, StartedLaterItIsSilentUntilThenAndThenPlaysWhatComesNext) {
+  AudioDriver driver("dummy");
+  MixerAudio mixer(assets(), CAROM_SOURCE_ASSETS, nullptr, MixerAudio::Start::later);
+  EXPECT_FALSE(mixer.has_device());
+  mixer.tick(0);
+  mixer.play("snd_logo", 1, false);
+  EXPECT_TRUE(mixer.playing("snd_logo"));  // for the game it plays all the same
+  EXPECT_TRUE(mixer.audible().empty());
+  mixer.start();
+  ASSERT_TRUE(mixer.has_device());
+  mixer.tick(1);
+  mixer.play("snd_buttonclick", 1, false);
+  EXPECT_TRUE(has(mixer.audible(), "snd_buttonclick"));
+  mixer.start();  // once only
+  EXPECT_TRUE(has(mixer.audible(), "snd_buttonclick"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "run_binary.h"
+#include "support/test_world.h"
 
 namespace carom::test {
 namespace {
@@ -10,7 +11,8 @@ namespace {
 TEST(FrontEnd, WithoutADisplayTheWindowSaysSoAndExits) {
   // Whether SDL finds no driver at all or falls back on drawing in memory.
   for (const char* env : {"env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11", "env -u DISPLAY -u WAYLAND_DISPLAY"}) {
-    const CaromRun r = run_carom_at(CAROM_BINARY, "--data-dir /tmp/carom-nodisplay", env);
+    const TempDir data;
+    const CaromRun r = run_carom_at(CAROM_BINARY, "--data-dir '" + data.str() + "'", env);
     EXPECT_EQ(r.status, 1) << env;
     EXPECT_NE(r.err.find("carom: "), std::string::npos) << r.err;
   }

@@ -4,10 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
+#include <cstring>
 #include <ostream>
-
-#include "runtime/assets.h"
 
 namespace carom::sdl {
 
@@ -15,16 +13,58 @@ namespace {
 
 // Texts not drawn for this many frames give their textures back.
 constexpr long kTextKeepFrames = 120;
+// Prepared copies of pictures not drawn for this many frames are given back,
+// looked for every so many frames.
+constexpr long kCopyKeepFrames = 120;
+constexpr long kCopySweepFrames = 64;
 
 Uint8 to_byte(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 Uint8 channel(int v) { return static_cast<Uint8>(std::clamp(v, 0, 255)); }
 
+int density_slot(int density) { return density == 4 ? 2 : density == 2 ? 1 : 0; }
+
+bool copies_on_processor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+         SDL_RenderTargetSupported(renderer);
+}
+
+// A texture of a decoded picture, for renderers whose textures live in
+// memory: its pixels are converted straight into the texture, without the
+// converted copy SDL would make on the way (a backdrop's would be as large
+// as the texture itself).
+SDL_Texture* texture_in_place(SDL_Renderer* renderer, SDL_Surface* decoded) {
+  // Pictures with a palette are small; SDL converts those itself.
+  if (SDL_ISPIXELFORMAT_INDEXED(decoded->format->format)) return SDL_CreateTextureFromSurface(renderer, decoded);
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, decoded->w, decoded->h);
+  if (!t) return nullptr;
+  void* pixels = nullptr;
+  int pitch = 0;
+  bool ok = SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0;
+  if (ok) {
+    if (SDL_MUSTLOCK(decoded)) SDL_LockSurface(decoded);
+    ok = SDL_ConvertPixels(decoded->w, decoded->h, decoded->format->format, decoded->pixels, decoded->pitch,
+                           SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+    if (SDL_MUSTLOCK(decoded)) SDL_UnlockSurface(decoded);
+    SDL_UnlockTexture(t);
+  }
+  if (!ok) {
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  return t;
+}
+
 }  // namespace
 
-SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const ArtTables& art, std::ostream* log)
-    : renderer_(renderer), art_(art), log_(log) {}
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const ArtTables& art, std::ostream* log, size_t copy_budget)
+    : renderer_(renderer), art_(art), log_(log) {
+  if (copy_budget > 0 && copies_on_processor(renderer)) copies_ = std::make_unique<CopyCache>(renderer, copy_budget);
+}
 
 SdlCanvas::~SdlCanvas() {
+  copies_.reset();
   for (auto& [file, p] : pictures_) {
     if (p.texture) SDL_DestroyTexture(p.texture);
   }
@@ -34,35 +74,85 @@ SdlCanvas::~SdlCanvas() {
 void SdlCanvas::forget_texts() {
   for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
   texts_.clear();
-  for (auto& [key, f] : fonts_) {
-    if (f) TTF_CloseFont(f);
+  for (auto& [name, f] : fonts_) {
+    if (f.font) TTF_CloseFont(f.font);
   }
   fonts_.clear();
+}
+
+void SdlCanvas::forget_pictures_unused_since(long frame) {
+  for (auto& [file, p] : pictures_) {
+    if (p.texture && p.used < frame) {
+      if (copies_) copies_->forget(p.texture);
+      SDL_DestroyTexture(p.texture);
+      p.texture = nullptr;
+    }
+  }
+}
+
+size_t SdlCanvas::decoded_pictures() const {
+  return static_cast<size_t>(
+      std::count_if(pictures_.begin(), pictures_.end(), [](const auto& e) { return e.second.texture != nullptr; }));
 }
 
 void SdlCanvas::warn(const std::string& what) {
   if (log_ && warned_.insert(what).second) *log_ << "carom: " << what << "\n";
 }
 
-const SdlCanvas::Picture* SdlCanvas::picture(const std::string& file) {
+void SdlCanvas::issue(const DrawCall& call) {
+  if (recording_) recording_->calls.push_back(call);
+  perform(renderer_, call);
+}
+
+SdlCanvas::Picture* SdlCanvas::picture(const std::string& file) {
   auto it = pictures_.find(file);
   if (it == pictures_.end()) {
-    Picture p;
-    p.texture = IMG_LoadTexture(renderer_, file.c_str());
-    if (p.texture) {
-      SDL_QueryTexture(p.texture, nullptr, nullptr, &p.width, &p.height);
-      SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
-    }
-    it = pictures_.emplace(file, p).first;
+    it = pictures_.emplace(file, Picture{}).first;
+    it->second.file = file;
   }
-  return it->second.texture ? &it->second : nullptr;
+  return &it->second;
+}
+
+bool SdlCanvas::decode(Picture& p) {
+  if (p.texture) return true;
+  if (p.missing) return false;
+  SDL_Surface* decoded = IMG_Load(p.file.c_str());
+  if (decoded) {
+    p.texture = copies_ ? texture_in_place(renderer_, decoded) : SDL_CreateTextureFromSurface(renderer_, decoded);
+    SDL_FreeSurface(decoded);
+  }
+  if (!p.texture) {
+    p.missing = true;
+    return false;
+  }
+  SDL_QueryTexture(p.texture, nullptr, nullptr, &p.width, &p.height);
+  SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
+  return true;
+}
+
+const SdlCanvas::Picture* SdlCanvas::sprite_picture(const Sprite& s) {
+  // Sharp pictures for large windows and high-density screens.
+  const int wanted = map_.kx >= 2.5 ? 4 : map_.kx >= 1.25 ? 2 : 1;
+  SpriteArt& art = sprites_[&s];
+  for (int density = wanted; density >= 1; density /= 2) {
+    const int slot = density_slot(density);
+    if (!art.looked[slot]) {
+      art.at[slot] = picture(art_.sprite_picture(s.name, density));
+      art.looked[slot] = true;
+    }
+    Picture* p = art.at[slot];
+    if (decode(*p)) {
+      p->used = frame_;
+      return p;
+    }
+  }
+  return nullptr;
 }
 
 TTF_Font* SdlCanvas::font(const std::string& name, int pixels) {
-  const auto key = std::make_pair(name, pixels);
-  auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second;
+  auto it = fonts_.find(name);
+  if (it != fonts_.end() && it->second.pixels == pixels) return it->second.font;
+  if (it != fonts_.end() && it->second.font) TTF_CloseFont(it->second.font);
   TTF_Font* f = nullptr;
   auto face = art_.fonts.find(name);
   if (face == art_.fonts.end()) {
@@ -71,8 +161,26 @@ TTF_Font* SdlCanvas::font(const std::string& name, int pixels) {
     f = TTF_OpenFont(face->second.file.c_str(), pixels);
     if (!f) warn("cannot open the font " + face->second.file + ": " + TTF_GetError());
   }
-  fonts_[key] = f;
+  fonts_[name] = Font{pixels, f};
   return f;
+}
+
+void SdlCanvas::scene(const std::string& name) {
+  if (name == scene_) return;
+  scene_ = name;
+  scene_entered_ = frame_;
+  const Backdrop* was = backdrop_;
+  backdrop_ = art_.backdrop_for(scene_);
+  // The old scene's backdrop goes before the new one is decoded: two of
+  // them are the largest pictures there are.
+  if (was && !was->picture.empty() && (!backdrop_ || backdrop_->picture != was->picture) && !recording_) {
+    Picture* old = picture(was->picture);
+    if (old->texture) {
+      if (copies_) copies_->forget(old->texture);
+      SDL_DestroyTexture(old->texture);
+      old->texture = nullptr;
+    }
+  }
 }
 
 void SdlCanvas::begin_frame(const View& view, int scene_width, int) {
@@ -82,55 +190,63 @@ void SdlCanvas::begin_frame(const View& view, int scene_width, int) {
   map_ = PortMap::fit(view, w, h);
   // A new size of the window: texts are rendered afresh at the new size.
   if (map_.ky != was) forget_texts();
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_Rect port;
-  map_.port_rect(port.x, port.y, port.w, port.h);
-  SDL_RenderSetClipRect(renderer_, &port);
+  DrawCall c;
+  c.op = DrawCall::Op::unclip;
+  issue(c);
+  c.op = DrawCall::Op::clear;
+  c.r = c.g = c.b = 0;
+  c.a = 255;
+  issue(c);
+  c.op = DrawCall::Op::clip;
+  map_.port_rect(c.src.x, c.src.y, c.src.w, c.src.h);
+  issue(c);
   draw_backdrop(scene_width);
 }
 
 void SdlCanvas::draw_backdrop(int scene_width) {
-  const Backdrop* b = art_.backdrop_for(scene_);
+  const Backdrop* b = backdrop_;
   if (!b) return;
-  SDL_Rect port;
-  map_.port_rect(port.x, port.y, port.w, port.h);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, channel(b->fill.r), channel(b->fill.g), channel(b->fill.b), 255);
-  SDL_RenderFillRect(renderer_, &port);
+  DrawCall fill;
+  fill.op = DrawCall::Op::fill;
+  fill.blend = SDL_BLENDMODE_NONE;
+  fill.r = channel(b->fill.r);
+  fill.g = channel(b->fill.g);
+  fill.b = channel(b->fill.b);
+  fill.a = 255;
+  int x, y, w, h;
+  map_.port_rect(x, y, w, h);
+  fill.dst = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
+  issue(fill);
   if (b->picture.empty()) return;
-  const Picture* p = picture(b->picture);
-  if (!p) {
+  Picture* p = picture(b->picture);
+  if (!decode(*p)) {
     warn("cannot load the backdrop " + b->picture + ": " + IMG_GetError());
     return;
   }
+  p->used = frame_;
   // The picture is in scene pixels; it repeats across scenes wider than it.
   const double tile = p->width;
   const View& v = map_.view;
   const double right = std::min<double>(v.left + v.width, std::max(scene_width, p->width));
   // Backdrops are opaque: copied, not blended.
-  SDL_SetTextureBlendMode(p->texture, SDL_BLENDMODE_NONE);
-  SDL_SetTextureAlphaMod(p->texture, 255);
-  SDL_SetTextureColorMod(p->texture, 255, 255, 255);
+  DrawCall c;
+  c.op = DrawCall::Op::copy;
+  c.blend = SDL_BLENDMODE_NONE;
+  c.texture = p->texture;
   for (double tx = std::floor(std::max(0.0, v.left) / tile) * tile; tx < right; tx += tile) {
     const Vec2 a = map_.to_window({tx, 0});
     const Vec2 z = map_.to_window({tx + tile, static_cast<double>(p->height)});
-    SDL_Rect dst{static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)), 0, 0};
-    dst.w = static_cast<int>(std::lround(z.x)) - dst.x;
-    dst.h = static_cast<int>(std::lround(z.y)) - dst.y;
-    SDL_RenderCopy(renderer_, p->texture, nullptr, &dst);
+    const long ax = std::lround(a.x), ay = std::lround(a.y);
+    c.dst = {static_cast<float>(ax), static_cast<float>(ay), static_cast<float>(std::lround(z.x) - ax),
+             static_cast<float>(std::lround(z.y) - ay)};
+    issue(c);
   }
 }
 
 void SdlCanvas::sprite(const Sprite& s, int frame, double x, double y, double xscale, double yscale, double angle,
                        double alpha, Colour blend) {
   if (alpha <= 0 || xscale == 0 || yscale == 0 || s.width <= 0 || s.height <= 0) return;
-  // Sharp pictures for large windows and high-density screens.
-  const int wanted = map_.kx >= 2.5 ? 4 : map_.kx >= 1.25 ? 2 : 1;
-  const Picture* p = nullptr;
-  for (int density = wanted; density >= 1 && !p; density /= 2) p = picture(art_.sprite_picture(s.name, density));
+  const Picture* p = sprite_picture(s);
   if (!p) {
     warn("no picture for the sprite " + s.name);
     return;
@@ -138,7 +254,6 @@ void SdlCanvas::sprite(const Sprite& s, int frame, double x, double y, double xs
   const int frames = std::max(1, s.frames);
   const int fw = p->width / frames;
   const int f = ((frame % frames) + frames) % frames;
-  const SDL_Rect src{f * fw, 0, fw, p->height};
 
   // The sprite's size and origin in window pixels; a negative scale mirrors
   // the picture about its origin.
@@ -147,34 +262,38 @@ void SdlCanvas::sprite(const Sprite& s, int frame, double x, double y, double xs
   const double ox = (xscale < 0 ? s.width - s.origin.x : s.origin.x) * std::abs(xscale) * map_.kx;
   const double oy = (yscale < 0 ? s.height - s.origin.y : s.origin.y) * std::abs(yscale) * map_.ky;
   const Vec2 at = map_.to_window({x, y});
-  const SDL_FRect dst{static_cast<float>(at.x - ox), static_cast<float>(at.y - oy), static_cast<float>(w),
-                      static_cast<float>(h)};
-  SDL_SetTextureAlphaMod(p->texture, to_byte(alpha));
-  SDL_SetTextureColorMod(p->texture, channel(blend.r), channel(blend.g), channel(blend.b));
+  DrawCall c;
+  c.blend = SDL_BLENDMODE_BLEND;
+  c.texture = p->texture;
+  c.whole = false;
+  c.src = {f * fw, 0, fw, p->height};
+  c.dst = {static_cast<float>(at.x - ox), static_cast<float>(at.y - oy), static_cast<float>(w), static_cast<float>(h)};
+  c.a = to_byte(alpha);
+  c.r = channel(blend.r);
+  c.g = channel(blend.g);
+  c.b = channel(blend.b);
   const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
   const double turn = std::fmod(angle, 360.0);
   if (turn == 0 && flip == 0) {
-    SDL_RenderCopyF(renderer_, p->texture, &src, &dst);
+    c.op = DrawCall::Op::copy;
   } else {
     // Game angles turn counterclockwise; the renderer's turn clockwise.
-    const SDL_FPoint centre{static_cast<float>(ox), static_cast<float>(oy)};
-    SDL_RenderCopyExF(renderer_, p->texture, &src, &dst, -turn, &centre, static_cast<SDL_RendererFlip>(flip));
+    c.op = DrawCall::Op::copy_ex;
+    c.angle = -turn;
+    c.centre = {static_cast<float>(ox), static_cast<float>(oy)};
+    c.flip = static_cast<SDL_RendererFlip>(flip);
   }
+  const DrawCall* ready = copies_ ? copies_->prepared(c, frame_) : nullptr;
+  issue(ready ? *ready : c);
 }
 
-SdlCanvas::TextTexture* SdlCanvas::line_texture(const std::string& font_name, TTF_Font* f, int pixels,
-                                                const std::string& line, Colour c) {
-  std::string key = font_name;
-  key += '\x1f';
-  key += std::to_string(pixels);
-  key += '\x1f';
-  key += std::to_string((c.r << 16) | (c.g << 8) | c.b);
-  key += '\x1f';
-  key += line;
-  auto it = texts_.find(key);
+SdlCanvas::TextTexture* SdlCanvas::line_texture(TTF_Font* f, std::string_view line) {
+  auto it = texts_.find(text_key_);
   if (it == texts_.end()) {
-    const SDL_Color colour{channel(c.r), channel(c.g), channel(c.b), 255};
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(f, line.c_str(), colour);
+    Uint8 rgb[3];
+    std::memcpy(rgb, text_key_.data() + sizeof f, 3);
+    const SDL_Color colour{rgb[0], rgb[1], rgb[2], 255};
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(f, std::string(line).c_str(), colour);
     if (!surface) return nullptr;
     TextTexture t;
     t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -183,7 +302,7 @@ SdlCanvas::TextTexture* SdlCanvas::line_texture(const std::string& font_name, TT
     SDL_FreeSurface(surface);
     if (!t.texture) return nullptr;
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-    it = texts_.emplace(std::move(key), t).first;
+    it = texts_.emplace(text_key_, t).first;
   }
   it->second.used = frame_;
   return &it->second;
@@ -203,21 +322,31 @@ void SdlCanvas::text(const std::string& font_name, const std::string& text, doub
   if (!f) return;
   const int skip = TTF_FontLineSkip(f);
   const Vec2 at = map_.to_window({x, y});
+  const Uint8 rgb[3] = {channel(colour.r), channel(colour.g), channel(colour.b)};
+  const std::string_view all(text);
   size_t start = 0;
   for (int line = 0;; ++line) {
-    const size_t end = text.find('#', start);
-    const std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const size_t end = all.find('#', start);
+    const std::string_view part = all.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     if (!part.empty()) {
-      if (TextTexture* t = line_texture(font_name, f, pixels, part, colour)) {
+      // The texture's key: the font at its size, the colour and the line.
+      text_key_.assign(reinterpret_cast<const char*>(&f), sizeof f);
+      text_key_.append(reinterpret_cast<const char*>(rgb), 3);
+      text_key_.append(part);
+      if (TextTexture* t = line_texture(f, part)) {
         double left = at.x;
         if (align == Align::center) left -= t->width / 2.0;
-        const SDL_Rect dst{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(at.y)) + line * skip,
-                           t->width, t->height};
-        SDL_SetTextureAlphaMod(t->texture, to_byte(alpha));
-        SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
+        DrawCall c;
+        c.op = DrawCall::Op::copy;
+        c.blend = SDL_BLENDMODE_BLEND;
+        c.texture = t->texture;
+        c.a = to_byte(alpha);
+        c.dst = {static_cast<float>(std::lround(left)), static_cast<float>(std::lround(at.y) + line * skip),
+                 static_cast<float>(t->width), static_cast<float>(t->height)};
+        issue(c);
       }
     }
-    if (end == std::string::npos) break;
+    if (end == std::string_view::npos) break;
     start = end + 1;
   }
 }
@@ -226,15 +355,20 @@ void SdlCanvas::rect(double x1, double y1, double x2, double y2, Colour colour, 
   if (alpha <= 0) return;
   const Vec2 a = map_.to_window({std::min(x1, x2), std::min(y1, y2)});
   const Vec2 b = map_.to_window({std::max(x1, x2), std::max(y1, y2)});
-  const SDL_FRect r{static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(b.x - a.x),
-                    static_cast<float>(b.y - a.y)};
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, channel(colour.r), channel(colour.g), channel(colour.b), to_byte(alpha));
-  SDL_RenderFillRectF(renderer_, &r);
+  DrawCall c;
+  c.op = DrawCall::Op::fill;
+  c.blend = SDL_BLENDMODE_BLEND;
+  c.r = channel(colour.r);
+  c.g = channel(colour.g);
+  c.b = channel(colour.b);
+  c.a = to_byte(alpha);
+  c.dst = {static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(b.x - a.x), static_cast<float>(b.y - a.y)};
+  issue(c);
 }
 
 void SdlCanvas::end_frame() {
-  for (auto it = texts_.begin(); it != texts_.end();) {
+  const bool keep_all = recording_ != nullptr;
+  for (auto it = texts_.begin(); it != texts_.end() && !keep_all;) {
     if (frame_ - it->second.used > kTextKeepFrames) {
       SDL_DestroyTexture(it->second.texture);
       it = texts_.erase(it);
@@ -242,7 +376,16 @@ void SdlCanvas::end_frame() {
       ++it;
     }
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  // Two frames into a new scene: what it has not drawn is given back.
+  if (frame_ == scene_entered_ + 1 && !keep_all) {
+    forget_pictures_unused_since(scene_entered_);
+    if (copies_) copies_->forget_unused_since(scene_entered_);
+  }
+  if (copies_ && !keep_all && frame_ % kCopySweepFrames == 0) copies_->forget_unused_since(frame_ - kCopyKeepFrames);
+  DrawCall c;
+  c.op = DrawCall::Op::unclip;
+  issue(c);
+  if (recording_) recording_->frame_ends.push_back(recording_->calls.size());
   ++frame_;
 }
 

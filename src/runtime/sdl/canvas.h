@@ -1,8 +1,14 @@
 // Draws frames with an SDL renderer: the scene's backdrop, sprites (frames,
 // scale, rotation, opacity, colour), texts in the game's fonts and filled
 // rectangles, all through the view of the frame onto the window (see
-// PortMap). Pictures are loaded once; each text is rendered once into a
-// texture and reused while it is drawn.
+// PortMap).
+//
+// Pictures are decoded when a scene first draws them, and given back once a
+// new scene has run two frames without them. Each sprite finds its picture
+// once; each text is rendered once into a texture and reused while it is
+// drawn; on renderers that turn pictures on the processor, turned and
+// resized sprites come from a cache of prepared copies (see CopyCache). A frame that draws
+// what the last ones drew allocates nothing.
 #pragma once
 
 #include <SDL.h>
@@ -10,25 +16,32 @@
 
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "runtime/platform.h"
 #include "runtime/sdl/art.h"
+#include "runtime/sdl/draw_calls.h"
 #include "runtime/sdl/port_map.h"
+#include "runtime/sdl/copy_cache.h"
 
 namespace carom::sdl {
 
 class SdlCanvas final : public Canvas {
  public:
+  // Memory for turned and resized copies of pictures on software renderers.
+  static constexpr size_t kCopyBudget = 6u << 20;
+
   // `log` receives one message for each picture or font that cannot be loaded.
-  SdlCanvas(SDL_Renderer* renderer, const ArtTables& art, std::ostream* log);
+  SdlCanvas(SDL_Renderer* renderer, const ArtTables& art, std::ostream* log, size_t copy_budget = kCopyBudget);
   ~SdlCanvas() override;
   SdlCanvas(const SdlCanvas&) = delete;
   SdlCanvas& operator=(const SdlCanvas&) = delete;
 
-  void scene(const std::string& name) override { scene_ = name; }
+  void scene(const std::string& name) override;
   void begin_frame(const View& view, int scene_width, int scene_height) override;
   void sprite(const Sprite& s, int frame, double x, double y, double xscale, double yscale, double angle,
               double alpha, Colour blend) override;
@@ -41,34 +54,64 @@ class SdlCanvas final : public Canvas {
   const PortMap& map() const { return map_; }
   // Texts rendered and kept for reuse (for tests of the cache).
   size_t cached_texts() const { return texts_.size(); }
+  // Pictures decoded now (for tests of what is given back).
+  size_t decoded_pictures() const;
+  // The prepared copies, nullptr where the renderer turns and resizes pictures itself.
+  const CopyCache* copies() const { return copies_.get(); }
+  // Every SDL drawing call from now on is also appended to `recording`
+  // (nullptr: no longer). While a recording is kept no texture is given
+  // back, so that it can be replayed.
+  void record_into(DrawRecording* recording) { recording_ = recording; }
 
  private:
   struct Picture {
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;  // pixels
+    std::string file;
+    SDL_Texture* texture = nullptr;  // null: not decoded now
+    int width = 0, height = 0;       // pixels
+    bool missing = false;            // cannot be loaded: not tried again
+    long used = -1;                  // the last frame it was drawn in
+  };
+  // A sprite's pictures at 1, 2 and 4 pixels a scene pixel, found once.
+  struct SpriteArt {
+    Picture* at[3] = {nullptr, nullptr, nullptr};
+    bool looked[3] = {false, false, false};
   };
   struct TextTexture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     long used = 0;  // the last frame it was drawn in
   };
-  const Picture* picture(const std::string& file);
+  struct Font {
+    int pixels = 0;
+    TTF_Font* font = nullptr;
+  };
+  Picture* picture(const std::string& file);
+  bool decode(Picture& p);
+  const Picture* sprite_picture(const Sprite& s);
   TTF_Font* font(const std::string& name, int pixels);
-  TextTexture* line_texture(const std::string& font, TTF_Font* f, int pixels, const std::string& line, Colour c);
+  TextTexture* line_texture(TTF_Font* f, std::string_view line);
   void draw_backdrop(int scene_width);
   void forget_texts();
+  void forget_pictures_unused_since(long frame);
   void warn(const std::string& what);
+  void issue(const DrawCall& call);
 
   SDL_Renderer* renderer_;
   const ArtTables& art_;
   std::ostream* log_;
   std::string scene_;
+  long scene_entered_ = 0;  // the frame in which the scene's first frame was drawn
+  const Backdrop* backdrop_ = nullptr;
   PortMap map_;
   long frame_ = 0;
-  std::unordered_map<std::string, Picture> pictures_;          // by file; texture null when missing
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;      // by name and pixel size
+  std::unordered_map<std::string, Picture> pictures_;  // by file
+  std::unordered_map<const Sprite*, SpriteArt> sprites_;
+  std::map<std::string, Font, std::less<>> fonts_;  // by name, at the window's size
   std::unordered_map<std::string, TextTexture> texts_;
+  std::string text_key_;  // reused to look texts up
   std::set<std::string> warned_;
+  std::unique_ptr<CopyCache> copies_;
+  DrawRecording* recording_ = nullptr;
 };
 
 }  // namespace carom::sdl

@@ -40,8 +40,14 @@ class QuietStderr {
 
 }  // namespace
 
-MixerAudio::MixerAudio(const Assets& assets, const std::string& asset_dir, std::ostream* log)
-    : clock_(assets), log_(log), channels_(kChannels) {
+MixerAudio::MixerAudio(const Assets& assets, const std::string& asset_dir, std::ostream* log, Start when)
+    : clock_(assets), assets_(assets), asset_dir_(asset_dir), log_(log), channels_(kChannels) {
+  if (when == Start::now) start();
+}
+
+void MixerAudio::start() {
+  if (tried_) return;
+  tried_ = true;
   {
     QuietStderr quiet;
     audio_started_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
@@ -52,30 +58,42 @@ MixerAudio::MixerAudio(const Assets& assets, const std::string& asset_dir, std::
     return;
   }
   Mix_AllocateChannels(kChannels);
-  for (const auto& [name, frames] : assets.sound_frames) {
-    Mix_Chunk* chunk = nullptr;
+  for (const auto& [name, frames] : assets_.sound_frames) {
     for (const char* ext : {".ogg", ".wav"}) {
-      const fs::path file = fs::path(asset_dir) / "sounds" / (name + ext);
-      if (fs::is_regular_file(file)) {
-        chunk = Mix_LoadWAV(file.string().c_str());
-        if (!chunk && log_) *log_ << "carom: cannot read " << file.string() << ": " << Mix_GetError() << "\n";
-        break;
+      const fs::path file = fs::path(asset_dir_) / "sounds" / (name + ext);
+      if (!fs::is_regular_file(file)) continue;
+      // Long sounds (the music) are read from the file as they play, not
+      // decoded whole into memory.
+      if (frames > kStreamFrames) {
+        if (Mix_Music* m = Mix_LoadMUS(file.string().c_str())) {
+          streams_[name] = m;
+        } else if (log_) {
+          *log_ << "carom: cannot read " << file.string() << ": " << Mix_GetError() << "\n";
+        }
+      } else if (Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str())) {
+        chunks_[name] = chunk;
+      } else if (log_) {
+        *log_ << "carom: cannot read " << file.string() << ": " << Mix_GetError() << "\n";
       }
+      break;
     }
-    if (chunk) chunks_[name] = chunk;
   }
 }
 
 MixerAudio::~MixerAudio() {
   if (open_) {
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
     for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
+    for (auto& [name, m] : streams_) Mix_FreeMusic(m);
     Mix_CloseAudio();
   }
   if (audio_started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool MixerAudio::busy(int c) const { return open_ && Mix_Playing(c) != 0; }
+
+bool MixerAudio::music_playing() const { return open_ && Mix_PlayingMusic() != 0; }
 
 void MixerAudio::tick(long frame) { clock_.tick(frame); }
 
@@ -96,6 +114,12 @@ int MixerAudio::pick_channel(int priority) const {
 void MixerAudio::play(const std::string& sound, int priority, bool loop) {
   clock_.play(sound, priority, loop);
   if (!open_) return;
+  if (auto m = streams_.find(sound); m != streams_.end()) {
+    if (Mix_PlayMusic(m->second, loop ? -1 : 1) < 0) return;
+    music_ = {sound, priority, loop, ++starts_, false, suspended_};
+    if (suspended_) Mix_PauseMusic();
+    return;
+  }
   auto it = chunks_.find(sound);
   if (it == chunks_.end()) return;
   const int c = pick_channel(priority);
@@ -109,6 +133,7 @@ void MixerAudio::play(const std::string& sound, int priority, bool loop) {
 
 void MixerAudio::stop(const std::string& sound) {
   clock_.stop(sound);
+  if (music_playing() && music_.sound == sound) Mix_HaltMusic();
   for (int c = 0; c < kChannels; ++c) {
     if (busy(c) && channels_[static_cast<size_t>(c)].sound == sound) Mix_HaltChannel(c);
   }
@@ -116,6 +141,10 @@ void MixerAudio::stop(const std::string& sound) {
 
 void MixerAudio::pause_all() {
   clock_.pause_all();
+  if (music_playing() && !music_.game_paused) {
+    music_.game_paused = true;
+    Mix_PauseMusic();
+  }
   for (int c = 0; c < kChannels; ++c) {
     Channel& ch = channels_[static_cast<size_t>(c)];
     if (!busy(c) || ch.game_paused) continue;
@@ -126,6 +155,10 @@ void MixerAudio::pause_all() {
 
 void MixerAudio::resume_all() {
   clock_.resume_all();
+  if (music_playing() && music_.game_paused) {
+    music_.game_paused = false;
+    if (!music_.held) Mix_ResumeMusic();
+  }
   for (int c = 0; c < kChannels; ++c) {
     Channel& ch = channels_[static_cast<size_t>(c)];
     if (!busy(c) || !ch.game_paused) continue;
@@ -137,6 +170,21 @@ void MixerAudio::resume_all() {
 void MixerAudio::set_suspended(bool suspended) {
   if (suspended == suspended_) return;
   suspended_ = suspended;
+  if (music_playing()) {
+    if (suspended) {
+      music_.held = true;
+      Mix_PauseMusic();
+    } else if (music_.held) {
+      music_.held = false;
+      if (!music_.game_paused) {
+        if (clock_.playing(music_.sound)) {
+          Mix_ResumeMusic();
+        } else {
+          Mix_HaltMusic();
+        }
+      }
+    }
+  }
   for (int c = 0; c < kChannels; ++c) {
     Channel& ch = channels_[static_cast<size_t>(c)];
     if (!busy(c)) continue;
@@ -158,6 +206,7 @@ void MixerAudio::set_suspended(bool suspended) {
 
 std::vector<std::string> MixerAudio::audible() const {
   std::vector<std::string> out;
+  if (music_playing() && Mix_PausedMusic() == 0) out.push_back(music_.sound);
   for (int c = 0; c < kChannels; ++c) {
     if (busy(c) && Mix_Paused(c) == 0) out.push_back(channels_[static_cast<size_t>(c)].sound);
   }

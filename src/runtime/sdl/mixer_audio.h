@@ -4,8 +4,9 @@
 // game behaves alike with and without a sound card. The mixer follows:
 // every sound has a channel of its own; when all are taken a new sound
 // takes the oldest one of no higher priority, and never a looping one, so
-// that an effect never silences the music. Looping sounds loop inside the
-// mixer, sample by sample, without a gap.
+// that an effect never silences the music. The music itself (any sound
+// longer than kStreamFrames) plays from its file beside the channels.
+// Looping sounds loop inside the mixer, sample by sample, without a gap.
 //
 // With no audio device the game runs silent and says so once.
 #pragma once
@@ -25,10 +26,14 @@ namespace carom::sdl {
 
 class MixerAudio final : public Audio {
  public:
+  enum class Start { now, later };
   // Opens the audio device and loads every sound of the table from
-  // `asset_dir`/sounds/<name>.ogg (or .wav). `log` gets the one message
-  // about a missing device or an unreadable sound.
-  MixerAudio(const Assets& assets, const std::string& asset_dir, std::ostream* log);
+  // `asset_dir`/sounds/<name>.ogg (or .wav), now or at `start()` (the window
+  // starts its sound once the first frame is shown). Until then sounds are
+  // silent, though they play for the game. `log` gets the one message about
+  // a missing device or an unreadable sound.
+  MixerAudio(const Assets& assets, const std::string& asset_dir, std::ostream* log, Start when = Start::now);
+  void start();
   ~MixerAudio() override;
   MixerAudio(const MixerAudio&) = delete;
   MixerAudio& operator=(const MixerAudio&) = delete;
@@ -50,6 +55,9 @@ class MixerAudio final : public Audio {
   std::vector<std::string> audible() const;
 
   static constexpr int kChannels = 16;
+  // Sounds longer than this (the music) play from their file as a stream,
+  // beside the channels.
+  static constexpr int kStreamFrames = 600;
 
  private:
   struct Channel {
@@ -61,14 +69,20 @@ class MixerAudio final : public Audio {
   };
   int pick_channel(int priority) const;
   bool busy(int channel) const;
+  bool music_playing() const;
 
   FrameAudio clock_;
+  const Assets& assets_;
+  std::string asset_dir_;
   std::ostream* log_;
+  bool tried_ = false;          // start() has run
   bool audio_started_ = false;  // the SDL audio subsystem
   bool open_ = false;           // the device
   bool suspended_ = false;
   long starts_ = 0;
   std::map<std::string, Mix_Chunk*> chunks_;
+  std::map<std::string, Mix_Music*> streams_;
+  Channel music_;  // the stream playing
   std::vector<Channel> channels_;
 };
 

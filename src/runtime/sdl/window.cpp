@@ -3,6 +3,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
 
 #include "runtime/sdl/libraries.h"
 
@@ -19,12 +22,102 @@ GameWindow::GameWindow(const std::string& title, int width, int height, const st
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  open_renderer();
   if (!renderer_) {
     SDL_DestroyWindow(window_);
     throw SdlError(std::string("cannot draw in the window: ") + SDL_GetError());
   }
+}
+
+namespace {
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// What GL draws with on this display, as its driver names it: asked of a
+// context of a small hidden window of its own, which is cheaper than
+// starting a whole renderer on a driver that is then dropped.
+std::string gl_renderer_string() {
+  SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!probe) return "";
+  std::string out;
+  if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* s = get ? get(kGlRenderer) : nullptr;
+    if (s) out = reinterpret_cast<const char*>(s);
+    SDL_GL_DeleteContext(context);
+  }
+  SDL_DestroyWindow(probe);
+  return out;
+}
+
+// Whether the machine may have a graphics card to draw with. On Linux,
+// without a render node GL can only draw on the processor, and that is
+// known without loading the GL driver (which costs a fifth of a second and
+// tens of megabytes on the processor's own rasteriser).
+bool may_have_graphics_card() {
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+  }
+  return false;
+#else
+  return true;
+#endif
+}
+
+// Whether SDL's accelerated renderer here would draw with GL.
+bool accelerated_is_gl() {
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (driver && *driver) return std::string(driver).rfind("opengl", 0) == 0;
+  for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n; ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED)) continue;
+    return std::string(info.name).rfind("opengl", 0) == 0;  // the first accelerated one is SDL's pick
+  }
+  return false;
+}
+
+}  // namespace
+
+RendererChoice renderer_choice(const char* value) {
+  const std::string v = lower(value ? value : "");
+  if (v == "software") return RendererChoice::software;
+  if (v == "accelerated") return RendererChoice::accelerated;
+  return RendererChoice::automatic;
+}
+
+bool is_software_rasteriser(const std::string& gl_renderer) {
+  const std::string r = lower(gl_renderer);
+  for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer"}) {
+    if (r.find(name) != std::string::npos) return true;
+  }
+  return false;
+}
+
+void GameWindow::open_renderer() {
+  RendererChoice choice = renderer_choice(std::getenv("CAROM_RENDERER"));
+  // Told outright that GL draws on the processor: no need to try it.
+  const char* always_software = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (choice == RendererChoice::automatic && always_software && *always_software && std::string(always_software) != "0") {
+    choice = RendererChoice::software;
+  }
+  if (choice == RendererChoice::automatic && accelerated_is_gl()) {
+    const std::string gl = may_have_graphics_card() ? gl_renderer_string() : "no graphics card";
+    if (gl == "no graphics card" || is_software_rasteriser(gl)) {
+      dropped_ = gl;
+      choice = RendererChoice::software;
+    }
+  }
+  if (choice != RendererChoice::software) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  }
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
 }
 
 GameWindow::~GameWindow() {

@@ -9,10 +9,23 @@
 
 namespace carom::sdl {
 
+// Which renderer the window draws with. By default SDL's accelerated one,
+// unless the graphics driver behind it turns out to draw on the processor
+// itself (llvmpipe, softpipe, swrast: no graphics card): then SDL's own
+// software renderer, which does the same frames for a fraction of the
+// processor time and memory. CAROM_RENDERER=software or =accelerated
+// decides instead.
+enum class RendererChoice { automatic, software, accelerated };
+// The choice an environment value asks for (nullptr, "" or anything else: automatic).
+RendererChoice renderer_choice(const char* value);
+// Whether a GL driver's renderer string names a rasteriser that runs on the processor.
+bool is_software_rasteriser(const std::string& gl_renderer);
+
 class GameWindow {
  public:
   // A resizable window of `width` × `height` points, sharp on high-density
-  // screens. Throws SdlError when no window or renderer can be made.
+  // screens, with the renderer of `renderer_choice(getenv("CAROM_RENDERER"))`.
+  // Throws SdlError when no window or renderer can be made.
   GameWindow(const std::string& title, int width, int height, const std::string& icon_file);
   ~GameWindow();
   GameWindow(const GameWindow&) = delete;
@@ -25,8 +38,14 @@ class GameWindow {
   void toggle_fullscreen();
   // The renderer's name ("software", "opengl", …).
   std::string renderer_name() const;
+  // What the accelerated renderer was found to be, when it was tried and
+  // dropped for the software one ("" otherwise).
+  const std::string& dropped_renderer() const { return dropped_; }
 
  private:
+  void open_renderer();
+
+  std::string dropped_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
 };

@@ -1,0 +1,181 @@
+// Prepared copies of turned, mirrored and resized sprites on the software
+// renderer: they draw the renderer's own pixels at the angles they keep and
+// within a pixel between them, a picture over the budget is drawn as before,
+// pictures no scene draws any more are given back, and a recorded frame
+// replays to the same picture.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "images.h"
+#include "runtime/assets.h"
+#include "runtime/sdl/canvas.h"
+#include "runtime/sdl/copy_cache.h"
+#include "runtime/sdl/libraries.h"
+#include "runtime/sdl/offscreen.h"
+
+namespace carom::sdl {
+namespace {
+
+// The game's own pictures on a software renderer of 200 × 200 pixels.
+class Rig {
+ public:
+  explicit Rig(size_t budget)
+      : art_(ArtTables::load(CAROM_SOURCE_ASSETS)),
+        surface_(SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_ARGB8888)),
+        renderer_(SDL_CreateSoftwareRenderer(surface_)),
+        canvas_(std::make_unique<SdlCanvas>(renderer_, art_, nullptr, budget)) {}
+  ~Rig() {
+    canvas_.reset();
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+  }
+  Image frame(const std::function<void(Canvas&)>& draw, const std::string& scene = "rm_none") {
+    View v;
+    v.width = v.height = 200;
+    v.port = {0, 0, 200, 200};
+    canvas_->scene(scene);
+    canvas_->begin_frame(v, 200, 200);
+    draw(*canvas_);
+    canvas_->end_frame();
+    return pixels();
+  }
+  Image pixels() {
+    SDL_RenderFlush(renderer_);
+    Image im;
+    im.width = im.height = 200;
+    im.pixels.resize(200 * 200);
+    SDL_LockSurface(surface_);
+    for (int y = 0; y < 200; ++y) {
+      std::memcpy(&im.pixels[static_cast<size_t>(y) * 200], static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch,
+                  200 * 4);
+    }
+    SDL_UnlockSurface(surface_);
+    return im;
+  }
+  SdlCanvas& canvas() { return *canvas_; }
+  SDL_Renderer* renderer() { return renderer_; }
+
+ private:
+  Libraries libraries_{0};
+  ArtTables art_;
+  SDL_Surface* surface_;
+  SDL_Renderer* renderer_;
+  std::unique_ptr<SdlCanvas> canvas_;
+};
+
+// Pixels that differ by more than `tolerance` in a channel.
+long differing(const Image& a, const Image& b, int tolerance = 0) {
+  long n = 0;
+  for (size_t i = 0; i < a.pixels.size(); ++i) {
+    if (test::colour_distance(test::rgb(a.pixels[i]), test::rgb(b.pixels[i])) > tolerance) ++n;
+  }
+  return n;
+}
+
+class CopyCacheTest : public ::testing::Test {
+ protected:
+  const Assets assets_ = Assets::load(CAROM_SOURCE_ASSETS);
+  const Sprite& star_ = *assets_.sprite("spr_collection1");  // turns a degree a frame
+  const Sprite& lock_ = *assets_.sprite("spr_levelLock");
+  const Sprite& heli_ = *assets_.sprite("spr_heli");
+};
+
+TEST_F(CopyCacheTest, TurnedMirroredAndResizedCopiesDrawTheRenderersOwnPixels) {
+  const struct {
+    const char* what;
+    const Sprite* sprite;
+    double x, y, xscale, yscale, angle, alpha;
+    Colour blend;
+  } cases[] = {
+      {"turned", &star_, 100.3, 99.6, 1, 1, 90, 1, colours::white},
+      {"turned the other way, faint and tinted", &star_, 60.5, 140.25, 1, 1, -44, 0.6, Colour{255, 128, 0}},
+      {"mirrored", &heli_, 100, 100, -1, 1, 0, 1, colours::white},
+      {"mirrored and turned", &heli_, 100, 100, 1, -1, 30, 1, colours::white},
+      {"resized", &lock_, 100.5, 100.5, 0.8, 0.8, 0, 1, colours::white},
+      {"pressed button size, faint", &lock_, 90, 110, 1.2, 1.2, 0, 0.5, colours::white},
+      {"partly off the picture", &star_, 2.5, 198, 1, 1, 20, 1, colours::white},
+  };
+  Rig direct(0), cached(SdlCanvas::kCopyBudget);
+  ASSERT_EQ(direct.canvas().copies(), nullptr);
+  ASSERT_NE(cached.canvas().copies(), nullptr);
+  for (const auto& c : cases) {
+    auto draw = [&](Canvas& cv) { cv.sprite(*c.sprite, 0, c.x, c.y, c.xscale, c.yscale, c.angle, c.alpha, c.blend); };
+    const Image want = direct.frame(draw);
+    const Image made = cached.frame(draw);  // the copy is made in this frame
+    const Image reused = cached.frame(draw);
+    EXPECT_EQ(differing(want, made), 0) << c.what;
+    EXPECT_EQ(differing(want, reused), 0) << c.what;
+  }
+  EXPECT_GT(cached.canvas().copies()->bytes(), 0u);
+}
+
+TEST_F(CopyCacheTest, BetweenTheKeptAnglesATurnIsOffByLessThanAPixel) {
+  Rig direct(0), cached(SdlCanvas::kCopyBudget);
+  for (double angle : {1.0, 17.0, 33.3, 359.0}) {
+    auto draw = [&](Canvas& cv) { cv.sprite(star_, 0, 100, 100, 1, 1, angle, 1, colours::white); };
+    const Image want = direct.frame(draw);
+    const Image got = cached.frame(draw);
+    // Only edge pixels change, and none by much.
+    EXPECT_LT(differing(want, got, 24), 40) << angle;
+    EXPECT_EQ(differing(want, got, 128), 0) << angle;
+  }
+}
+
+TEST_F(CopyCacheTest, TheAngleStepMovesNoPixelByMoreThanHalfAPixelAndDividesTheCircle) {
+  for (double radius : {1.0, 5.0, 28.3, 57.0, 58.0, 90.5, 181.0, 400.0}) {
+    const double step = CopyCache::step_for(radius);
+    EXPECT_LE(radius * step * std::numbers::pi / 180 / 2, 0.5 + 1e-9) << radius;
+    const double turns = 360 / step;
+    EXPECT_NEAR(turns, std::round(turns), 1e-9) << radius;
+  }
+  EXPECT_EQ(CopyCache::step_for(28.3), 2);  // the stars: every other degree
+}
+
+TEST_F(CopyCacheTest, APictureOverTheBudgetIsTurnedByTheRendererAsBefore) {
+  Rig direct(0), tight(1024);
+  auto draw = [&](Canvas& cv) { cv.sprite(star_, 0, 100, 100, 1, 1, 37, 1, colours::white); };
+  const Image want = direct.frame(draw);
+  EXPECT_EQ(differing(want, tight.frame(draw)), 0);
+  EXPECT_EQ(tight.canvas().copies()->bytes(), 0u);
+}
+
+TEST_F(CopyCacheTest, PicturesNoSceneInViewDrawsAreGivenBackAndComeBackWhenDrawn) {
+  Rig rig(SdlCanvas::kCopyBudget);
+  auto star = [&](Canvas& cv) { cv.sprite(star_, 0, 100, 100, 1, 1, 10, 1, colours::white); };
+  auto lock = [&](Canvas& cv) { cv.sprite(lock_, 0, 100, 100, 1, 1, 0, 1, colours::white); };
+  const Image first = rig.frame(star, "rm_a");
+  rig.frame(star, "rm_a");
+  EXPECT_EQ(rig.canvas().decoded_pictures(), 1u);
+  rig.frame(lock, "rm_b");
+  EXPECT_EQ(rig.canvas().decoded_pictures(), 2u);  // the new scene's first frame keeps the old pictures
+  rig.frame(lock, "rm_b");
+  EXPECT_EQ(rig.canvas().decoded_pictures(), 1u);
+  EXPECT_EQ(rig.canvas().copies()->bytes(), 0u);  // the star's turns went with it
+  EXPECT_EQ(differing(first, rig.frame(star, "rm_a")), 0);
+}
+
+TEST_F(CopyCacheTest, ARecordedFrameReplaysAloneToTheSamePicture) {
+  Rig rig(SdlCanvas::kCopyBudget);
+  auto draw = [&](Canvas& cv) {
+    cv.sprite(star_, 0, 50, 50, 1, 1, 45, 1, colours::white);
+    cv.sprite(lock_, 0, 120, 120, 0.8, 0.8, 0, 0.7, colours::white);
+    cv.rect(10, 150, 90, 190, colours::teal, 0.5);
+    cv.text("fnt_menu", "PLAY#AGAIN", 100, 20, colours::red, Align::center, 1);
+  };
+  rig.frame(draw);
+  DrawRecording recording;
+  rig.canvas().record_into(&recording);
+  const Image drawn = rig.frame(draw);
+  rig.canvas().record_into(nullptr);
+  ASSERT_EQ(recording.frames(), 1u);
+  SDL_SetRenderDrawColor(rig.renderer(), 0, 255, 0, 255);
+  SDL_RenderClear(rig.renderer());
+  recording.replay(rig.renderer(), 0);
+  EXPECT_EQ(differing(drawn, rig.pixels()), 0);
+}
+
+}  // namespace
+}  // namespace carom::sdl
