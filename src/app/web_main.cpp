@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -246,6 +247,10 @@ int main(int argc, char** argv) {
   const std::string asset_dir = "/assets";
   g_data = GameData::load_or_say(asset_dir, "", "carom", std::cerr);
   if (!g_data) return cannot_start("the game's data is damaged", 1);
+  // The browser's WebGL draws with the graphics card or, failing that, with
+  // the browser's own rasteriser, which is still faster than SDL's software
+  // renderer: no need to ask which it is.
+  setenv("CAROM_RENDERER", "accelerated", 0);
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   try {

@@ -315,7 +315,16 @@ test('a page that loses the focus runs no frames until it has it again', async (
     const page = await openGame(context, site.url);
     await waitFrames(page, 5);
     await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
-    await waitFrames(page, 1);  // the frame in which the game hears of it
+    // The game hears of it in one more frame, and then its count stands still.
+    await page.waitForFunction(() => {
+      const now = performance.now();
+      const last = window.caromLastCount;
+      if (!last || last.frames !== Module.caromFrames) {
+        window.caromLastCount = { frames: Module.caromFrames, since: now };
+        return false;
+      }
+      return now - last.since > 300;
+    }, null, { polling: 50, timeout: 15000 });
     const stopped = await frames(page);
     await sleep(500);
     assert.equal(await frames(page), stopped);
