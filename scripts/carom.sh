@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make pkg-config nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
-  librsvg2-bin sox xvfb xauth xdotool imagemagick)
+  librsvg2-bin sox xvfb xauth xdotool imagemagick lintian)
 
 install_missing() {
   local missing=()
@@ -25,16 +25,16 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 }
 
-build() {
+build() {  # build [TARGET]: everything, or the one target
   cmake --preset default >/dev/null
-  cmake --build --preset default -j "$(nproc)"
+  cmake --build --preset default -j "$(nproc)" ${1:+--target "$1"}
 }
 
 case "${1:-}" in
   play)
     shift
     install_missing
-    build
+    build carom
     exec ./build/carom "$@"
     ;;
   test)

@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build dpkg-dev gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix nlohmann-json3-dev
-  wine wine64 xvfb xauth xdotool imagemagick)
+  wine wine64 xvfb xauth xdotool imagemagick unzip)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -78,6 +78,17 @@ same_dumps "whole visit, desktop" tests/app/scripts/whole_flow.script 1 --seed 1
 same_dumps "whole visit, 16:9 phone" tests/app/scripts/whole_flow.script 1 --os android --display 1920x1080 --seed 5
 same_dumps "level 1 won twice, the second start reading the first's save" tests/level/scripts/level1_win.txt 2 --seed 3
 
+# Without --data-dir the save lands in the per-user application data folder.
+appdata="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/carom"
+rm -rf "$appdata"
+wine "$exe" --headless --script "$(winpath "$PWD/tests/level/scripts/level1_win.txt")" --seed 3 >/dev/null 2>&1 || true
+if grep -q '^Level *= *2' "$appdata/Levels.ini" 2>/dev/null; then
+  result "the save goes to %APPDATA%\\carom" 0
+else
+  result "the save goes to %APPDATA%\\carom" 1 "no Levels.ini with level 2 in $appdata"
+fi
+rm -rf "$appdata"
+
 # Wine's desktop process of a session without a display would refuse windows:
 # the window starts a session of its own.
 wineserver -w
@@ -111,6 +122,18 @@ if xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/window.sh"; then
   result "window under Wine shows the menu" 0
 else
   result "window under Wine shows the menu" 1 "$(cat "$work/diff" 2>/dev/null) pixels differ; $(head -3 "$work/window.err")"
+fi
+
+# The zip holds the same folder.
+rm -f build-windows/carom-*-windows-x86_64.zip
+cpack --preset windows >"$work/cpack.log" 2>&1 || true
+zip="$(ls build-windows/carom-*-windows-x86_64.zip 2>/dev/null | head -1)"
+listing="$([ -n "$zip" ] && unzip -l "$zip" || true)"
+if grep -q '/carom.exe$' <<<"$listing" && grep -q '/SDL2_ttf.dll$' <<<"$listing" &&
+  grep -q '/assets/scenes/rm_menu.json$' <<<"$listing"; then
+  result "the zip holds carom.exe, its DLLs and assets" 0
+else
+  result "the zip holds carom.exe, its DLLs and assets" 1 "$(tail -3 "$work/cpack.log")"
 fi
 
 echo "windows: $passed passed, $failed failed"

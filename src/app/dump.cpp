@@ -126,7 +126,7 @@ ordered_json ads_json(headless::SimulatedAds* ads) {
 
 ordered_json save_json(const IniStore& ini) {
   ordered_json j;
-  const bool exists = ini.exists(progress::kFile);
+  const bool exists = ini.stored(progress::kFile);  // the disk's view, not what failed saves keep
   j["exists"] = exists;
   ordered_json keys = ordered_json::object();
   if (exists) {

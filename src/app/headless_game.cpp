@@ -92,7 +92,10 @@ std::string find_asset_dir(const std::string& argv0) {
 std::string default_data_dir() {
 #ifdef _WIN32
   // The per-user application data folder, as the window's save lies in.
-  if (const wchar_t* a = _wgetenv(L"APPDATA"); a && *a) return (fs::path(a) / "carom").string();
+  if (const wchar_t* a = _wgetenv(L"APPDATA"); a && *a) {
+    const std::u8string dir = (fs::path(a) / "carom").u8string();
+    return std::string(reinterpret_cast<const char*>(dir.data()), dir.size());
+  }
 #endif
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return (fs::path(x) / "carom").string();
   if (const char* h = std::getenv("HOME"); h && *h) return (fs::path(h) / ".local" / "share" / "carom").string();

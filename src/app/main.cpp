@@ -1,5 +1,8 @@
 // carom: the game binary. It plays in a window; without one (--headless) it
-// runs a script through the headless runner.
+// runs a script through the headless runner. Built without the window
+// (carom-headless), it is the runner alone: it loads none of the window's
+// libraries, so it starts in the time its data takes to load, and it cannot
+// take shots.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -18,7 +21,9 @@
 #include "app/cli.h"
 #include "app/headless_game.h"
 #include "app/runner.h"
+#ifdef CAROM_WINDOW
 #include "app/window_game.h"
+#endif
 #include "shell/scenes.h"
 
 using namespace carom;
@@ -72,7 +77,11 @@ int run_headless(const CliOptions& cli, const char* argv0) {
     for (long i = 0; i < cli.frames && !game.world().ended(); ++i) game.step();
     return 0;
   }
+#ifdef CAROM_WINDOW
   return run_script(game, commands, std::cout, std::cerr, make_shot(asset_dir));
+#else
+  return run_script(game, commands, std::cout, std::cerr, ShotFn{});
+#endif
 }
 
 #ifdef _WIN32
@@ -113,10 +122,14 @@ int main(int argc, char** argv) {
     std::cout << version_line();
     return 0;
   }
+#ifdef CAROM_WINDOW
   if (cli->headless) return run_headless(*cli, argv[0]);
   if (!cli->script.empty()) {
     std::cerr << "carom: --script runs without a window; add --headless\n" << cli_usage();
     return 2;
   }
   return run_window(*cli, argv[0]);
+#else
+  return run_headless(*cli, argv[0]);  // there is no window to play in
+#endif
 }

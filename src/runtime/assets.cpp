@@ -59,32 +59,37 @@ double Sprite::reach() const {
   return r;
 }
 
+double Path::segment(size_t i) const {
+  if (segments_.size() == segment_count()) return segments_[i];
+  const Vec2 a = points[i], b = points[(i + 1) % points.size()];
+  return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+void Path::measure() {
+  segments_.clear();
+  for (size_t i = 0; i < segment_count(); ++i) segments_.push_back(segment(i));
+}
+
 double Path::length() const {
   double len = 0;
-  for (size_t i = 1; i < points.size(); ++i) {
-    len += std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
-  }
-  if (closed && points.size() > 1) {
-    len += std::hypot(points.front().x - points.back().x, points.front().y - points.back().y);
-  }
+  for (size_t i = 0; i < segment_count(); ++i) len += segment(i);
   return len;
 }
 
 Vec2 Path::at(double fraction, double total) const {
   if (points.empty()) return {};
   // A closed path runs back to its first point.
-  const size_t n = points.size() + (closed && points.size() > 1 ? 1 : 0);
+  const size_t n = segment_count();
   auto pt = [&](size_t i) { return points[i % points.size()]; };
   if (total <= 0 || fraction <= 0) return pt(0);
-  if (fraction >= 1) return pt(n - 1);
+  if (fraction >= 1) return pt(n);
   double want = fraction * total;
-  for (size_t i = 1; i < n; ++i) {
-    const Vec2 a = pt(i - 1), b = pt(i);
-    const double seg = std::hypot(b.x - a.x, b.y - a.y);
-    if (want <= seg && seg > 0) return a + (b - a) * (want / seg);
+  for (size_t i = 0; i < n; ++i) {
+    const double seg = segment(i);
+    if (want <= seg && seg > 0) return pt(i) + (pt(i + 1) - pt(i)) * (want / seg);
     want -= seg;
   }
-  return pt(n - 1);
+  return pt(n);
 }
 
 const Sprite* Assets::sprite(const std::string& name) const {
@@ -176,6 +181,7 @@ Path read_path(const std::string& file, const std::string& name, const json& j) 
     if (!j["closed"].is_boolean()) throw AssetError(file + ": closed: expected true or false");
     p.closed = j["closed"].get<bool>();
   }
+  p.measure();
   return p;
 }
 

@@ -48,6 +48,14 @@ struct Path {
   Vec2 at(double fraction) const { return at(fraction, length()); }
   // The same, given the path's length().
   Vec2 at(double fraction, double length) const;
+  // Measures the segments once, for paths that are followed every frame;
+  // the points must not change after.
+  void measure();
+
+ private:
+  size_t segment_count() const { return points.size() + (closed && points.size() > 1 ? 1 : 0) - (points.empty() ? 0 : 1); }
+  double segment(size_t i) const;  // the length of the i-th segment
+  std::vector<double> segments_;   // measured lengths, when measure() was called
 };
 
 struct Assets {

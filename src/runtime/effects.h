@@ -30,7 +30,6 @@ class Effects {
 
  private:
   void trail(Canvas& c, const EventLog& log, long frame) const;
-  mutable std::vector<const GameEvent*> trail_points_;
   void flash(Canvas& c, const GameEvent& e, double age) const;
   void burst(Canvas& c, const GameEvent& e, double age) const;
   void sparkle(Canvas& c, const GameEvent& e, double age) const;

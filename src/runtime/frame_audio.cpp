@@ -71,8 +71,9 @@ std::vector<std::string> FrameAudio::paused_names() const {
 }
 
 std::vector<PlayedSound> FrameAudio::take_played() {
-  std::vector<PlayedSound> out;
-  out.swap(played_);
+  // The list keeps its room for the sounds to come.
+  std::vector<PlayedSound> out(played_.begin(), played_.end());
+  played_.clear();
   return out;
 }
 

@@ -23,7 +23,12 @@ struct PlayedSound {
 // one until stopped. Pausing holds the remaining frames.
 class FrameAudio final : public Audio {
  public:
-  explicit FrameAudio(const Assets& assets) : assets_(assets) {}
+  // Room for the sounds of a busy stretch of play, so that playing one
+  // seldom needs memory of its own.
+  explicit FrameAudio(const Assets& assets) : assets_(assets) {
+    voices_.reserve(16);
+    played_.reserve(64);
+  }
   void tick(long frame) override;
   void play(const std::string& sound, int priority, bool loop) override;
   void stop(const std::string& sound) override;

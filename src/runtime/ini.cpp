@@ -162,17 +162,36 @@ std::string format_number(double v) {
   return buf;
 }
 
+namespace {
+
+// Folder and file names are UTF-8 text, as SDL gives them; Windows names
+// files in UTF-16.
+fs::path file_path(const std::string& utf8) {
+#ifdef _WIN32
+  return fs::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+#else
+  return fs::path(utf8);
+#endif
+}
+
+std::string utf8_of(const fs::path& p) {
+  const std::u8string s = p.u8string();
+  return std::string(reinterpret_cast<const char*>(s.data()), s.size());
+}
+
+}  // namespace
+
 // The system's own file calls, and the few places where Windows differs.
 #ifdef _WIN32
 namespace {
 constexpr int kCloseOnExec = 0;
 int close_file(int fd) { return ::_close(fd); }
-void unlink_file(const std::string& path) { ::_wunlink(fs::path(path).c_str()); }
-bool writable(const std::string& path) { return ::_waccess(fs::path(path).c_str(), 2) == 0; }
+void unlink_file(const std::string& path) { ::_wunlink(file_path(path).c_str()); }
+bool writable(const std::string& path) { return ::_waccess(file_path(path).c_str(), 2) == 0; }
 void set_mode(int, unsigned) {}
 }  // namespace
 int SaveCalls::open(const char* path, int flags, unsigned) {
-  return ::_wopen(fs::path(path).c_str(), flags | _O_BINARY, _S_IREAD | _S_IWRITE);
+  return ::_wopen(file_path(path).c_str(), flags | _O_BINARY, _S_IREAD | _S_IWRITE);
 }
 long SaveCalls::write(int fd, const void* data, unsigned long size) {
   return ::_write(fd, data, static_cast<unsigned>(size));
@@ -180,7 +199,7 @@ long SaveCalls::write(int fd, const void* data, unsigned long size) {
 int SaveCalls::fsync(int fd) { return ::_commit(fd); }
 // Windows' rename refuses an existing target; this replaces it.
 int SaveCalls::rename(const char* from, const char* to) {
-  if (MoveFileExW(fs::path(from).c_str(), fs::path(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (MoveFileExW(file_path(from).c_str(), file_path(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return 0;
   }
   errno = EACCES;
@@ -209,7 +228,7 @@ IniStore IniStore::in_memory() {
   return s;
 }
 
-std::string IniStore::path_of(const std::string& file) const { return (fs::path(dir_) / file).string(); }
+std::string IniStore::path_of(const std::string& file) const { return utf8_of(file_path(dir_) / file); }
 
 void IniStore::open(const std::string& file) {
   open_file_ = file;
@@ -267,7 +286,7 @@ IniText IniStore::read_file(const std::string& path) {
   const auto version = version_of(path);
   if (version && seen_ && seen_->path == path && seen_->version == *version) return seen_->text;
   seen_.reset();
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(file_path(path), std::ios::binary);
   std::stringstream ss;
   if (in) ss << in.rdbuf();
   IniText text = IniText::parse(ss.str());
@@ -312,11 +331,12 @@ void IniStore::close() {
   text_ = IniText{};
 }
 
-bool IniStore::exists(const std::string& file) const {
+bool IniStore::exists(const std::string& file) const { return unsaved_.count(file) > 0 || stored(file); }
+
+bool IniStore::stored(const std::string& file) const {
   if (memory_) return memory_files_.count(file) > 0;
-  if (unsaved_.count(file)) return true;
   std::error_code ec;
-  return fs::is_regular_file(path_of(file), ec);
+  return fs::is_regular_file(file_path(path_of(file)), ec);
 }
 
 void IniStore::remove(const std::string& file) {
@@ -327,8 +347,8 @@ void IniStore::remove(const std::string& file) {
   unsaved_.erase(file);
   seen_.reset();
   std::error_code ec;
-  if (fs::is_regular_file(path_of(file), ec)) {
-    fs::remove(path_of(file), ec);
+  if (fs::is_regular_file(file_path(path_of(file)), ec)) {
+    fs::remove(file_path(path_of(file)), ec);
     if (ec) warn("cannot delete " + path_of(file) + ": " + ec.message());
     else if (changed_) changed_();
   }
@@ -345,7 +365,7 @@ namespace {
 // The file a path names once every symbolic link on the way is followed; a
 // save replaces that file and leaves the links as they are.
 std::string follow_links(const std::string& path) {
-  fs::path p = path;
+  fs::path p = file_path(path);
   for (int hops = 0; hops < 40; ++hops) {
     std::error_code ec;
     if (!fs::is_symlink(p, ec)) break;
@@ -353,7 +373,7 @@ std::string follow_links(const std::string& path) {
     if (ec) break;
     p = to.is_absolute() ? to : p.parent_path() / to;
   }
-  return p.string();
+  return utf8_of(p);
 }
 
 }  // namespace
@@ -363,7 +383,7 @@ std::string follow_links(const std::string& path) {
 // old or new. A failure names the step and the system's reason for it.
 bool IniStore::save(const std::string& path, const std::string& text) {
   const std::string target = follow_links(path);
-  const fs::path folder = fs::path(target).parent_path();
+  const fs::path folder = file_path(target).parent_path();
   std::error_code ec;
   fs::create_directories(folder, ec);
   auto fail = [&](const std::string& step, int err) {

@@ -77,6 +77,9 @@ class IniStore {
 
   // A file that could not be saved counts as existing; removing it forgets it.
   bool exists(const std::string& file) const;
+  // Whether the file stands where it is saved: on the disk (or, for a store in
+  // memory, in its memory), whatever failed saves hold.
+  bool stored(const std::string& file) const;
   void remove(const std::string& file);
 
   // True while some file could not be saved and lives in memory only.

@@ -7,6 +7,13 @@
 
 namespace carom {
 
+namespace {
+
+// Room for the events of a busy frame, so that publishing one seldom needs memory.
+constexpr size_t kEventRoom = 16;
+
+}  // namespace
+
 World::World(const Registry& kinds, const Assets& assets, std::vector<SceneData> scenes, Platform platform,
              uint64_t seed)
     : World(kinds, assets, SharedScenes{scenes}, platform, seed) {
@@ -23,6 +30,7 @@ World::World(const Registry& kinds, const Assets& assets, SharedScenes scenes, P
   if (!platform_.hints) platform_.hints = &null_hints_;
   views_.reserve(scenes_->size());
   for (const SceneData& sd : *scenes_) views_.push_back(sd.view);
+  events_.reserve(kEventRoom);
 }
 
 World::World(const World& from, Platform platform)
@@ -59,6 +67,7 @@ World::World(const World& from, Platform platform)
   if (!platform_.ads) platform_.ads = &null_ads_;
   if (!platform_.hints) platform_.hints = &null_hints_;
   any_destroyed_ = from.any_destroyed_;
+  events_.reserve(kEventRoom);
   instances_.reserve(from.instances_.size());
   for (const auto& p : from.instances_) {
     assert(p->kind_->copy && "a kind that cannot be copied");
@@ -481,22 +490,23 @@ bool World::exists(KindId kind) const { return count(kind) > 0; }
 
 int World::count(KindId kind) const {
   int c = 0;
-  for (const auto& p : instances_) {
-    if (p->kind_->tag == kind.tag() && live(*p)) ++c;
+  for (size_t i = 0; i < instances_.size(); ++i) {
+    if (kind_of_[i]->tag == kind.tag() && live(*instances_[i])) ++c;
   }
   return c;
 }
 
 Instance* World::first(KindId kind) {
-  for (auto& p : instances_) {
-    if (p->kind_->tag == kind.tag() && live(*p)) return p.get();
+  for (size_t i = 0; i < instances_.size(); ++i) {
+    if (kind_of_[i]->tag == kind.tag() && live(*instances_[i])) return instances_[i].get();
   }
   return nullptr;
 }
 
 Instance* World::with_role(KindId kind, const std::string& role) {
-  for (auto& p : instances_) {
-    if (p->kind_->tag == kind.tag() && live(*p) && p->role_ == role) return p.get();
+  for (size_t i = 0; i < instances_.size(); ++i) {
+    Instance& in = *instances_[i];
+    if (kind_of_[i]->tag == kind.tag() && live(in) && in.role_ == role) return &in;
   }
   return nullptr;
 }

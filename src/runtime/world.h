@@ -112,8 +112,9 @@ class World {
   void each(KindId kind, F&& f) {
     const size_t n = instances_.size();
     for (size_t i = 0; i < n; ++i) {
+      if (kind_of_[i]->tag != kind.tag()) continue;
       Instance& in = *instances_[i];
-      if (in.kind_->tag == kind.tag() && in.active_ && !in.destroyed_) f(in);
+      if (in.active_ && !in.destroyed_) f(in);
     }
   }
   bool exists(KindId kind) const;

@@ -81,6 +81,28 @@ TEST(Runner, EachFlagIsSetAndDumpedUnderItsOwnName) {
   EXPECT_EQ(d.back()["globals"]["templevel"], -4);
 }
 
+// The runner built without the window plays the same game; only a shot,
+// which needs the renderer, is refused, naming the file.
+TEST(Runner, WithoutTheWindowItPlaysAlikeAndRefusesShots) {
+  const std::string script = "wait 130\ndump\ntap 480 400\nwait 20\ndump\n";
+  std::vector<std::string> outs;
+  for (const std::string binary : {CAROM_BINARY, CAROM_HEADLESS_BINARY}) {
+    TempDir data;
+    const auto r = run_carom("--seed 5 --data-dir '" + data.str() + "'", script, data, binary);
+    ASSERT_EQ(r.status, 0) << binary << ": " << r.err;
+    ASSERT_EQ(r.dumps().size(), 2u);
+    outs.push_back(r.out);
+  }
+  EXPECT_EQ(outs[0], outs[1]);
+
+  TempDir data;
+  const auto r = run_carom("--data-dir '" + data.str() + "'", "wait 1\nshot a.png\ndump\n", data, CAROM_HEADLESS_BINARY);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("script:2: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("a.png"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.out.empty()) << "nothing after the refused shot runs";
+}
+
 TEST(Runner, BadCommandLinesExitWithStatusTwo) {
   TempDir data;
   std::ofstream(data.path() / "plain") << "";
@@ -197,12 +219,23 @@ TEST(Runner, BadSceneFilesExitWithStatusOneNamingFileAndPlace) {
   }
 }
 
+// Level 1 won while the save path is a folder: the save fails, is said once,
+// and the level map's reload still shows level 2 open; the dump tells what
+// the disk holds.
 TEST(Runner, AnUnwritableDataFolderIsSaidOnceAndTheGameRunsOn) {
   TempDir data;
-  std::filesystem::create_directories(data.path() / "Levels.ini");  // the save path is a folder
-  const auto r = run_carom("--data-dir '" + data.str() + "'", "wait 3\nset gamelevel 4\ndump\n", data);
+  std::filesystem::create_directories(data.path() / "Levels.ini");
+  const auto r = run_carom("--data-dir '" + data.str() + "'",
+                           "wait 3\ngoto rm_level1\nwait 2\nmove 400 320\nwait 1\nrelease 400 320\nwait 110\n"
+                           "goto rm_LevelSelection\nwait 3\ndump\n",
+                           data);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.dumps().at(0)["globals"]["gamelevel"], 4);
+  const auto d = r.dumps().at(0);
+  EXPECT_EQ(d["scene"], "rm_LevelSelection");
+  EXPECT_EQ(d["globals"]["gamelevel"], 2);
+  EXPECT_EQ(d["save"]["exists"], false);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_NE(r.err.find("cannot save"), std::string::npos) << r.err;
 }
 
 TEST(Runner, WithoutAScriptItRunsTheGivenFrames) {
@@ -217,6 +250,33 @@ TEST(Runner, WithoutAScriptItRunsTheGivenFrames) {
                           "--seed"}) {
     EXPECT_NE(text.find(opt), std::string::npos) << opt;
   }
+}
+
+TEST(Runner, TellsItsVersionAndTheManualPageHasEveryOption) {
+  TempDir data;
+  auto output = [&](const std::string& option, int& status) {
+    const auto file = data.path() / "out";
+    status = std::system((std::string(CAROM_BINARY) + " " + option + " >'" + file.string() + "'").c_str());
+    return test::slurp(file);
+  };
+  int status = -1;
+  EXPECT_EQ(output("--version", status), "carom " CAROM_VERSION "\n");
+  EXPECT_EQ(status, 0);
+
+  // Every option of --help is in the manual page (where roff writes "-" as "\-").
+  const std::string help = output("--help", status);
+  std::string manual = test::slurp(std::string(CAROM_TEST_FIXTURES) + "/../dist/carom.6");
+  for (size_t at; (at = manual.find("\\-")) != std::string::npos;) manual.erase(at, 1);
+  std::istringstream lines(help);
+  int options = 0;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string first;
+    if (!(words >> first) || first.rfind("--", 0) != 0) continue;
+    ++options;
+    EXPECT_NE(manual.find(first), std::string::npos) << first << " is not in carom.6";
+  }
+  EXPECT_GE(options, 9) << help;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 //   key NAME                        a key, by its X name (Escape, BackSpace)
 //   focus_away | focus_back         the keyboard focus goes to the screen's root / back to the window
 //   resize W H                      the window's new size in pixels
+//   size W H                        wait until the window has this size (after a key that changes it)
 //   shot NAME [steady]              screenshots of the window until every expectation of
 //                                   NAME holds (steady: in two screenshots in a row)
 //   expect NAME X Y backdrop SCENE  the pixel shows the scene's backdrop
@@ -147,6 +148,19 @@ class Flow {
       if (op == "resize") {
         size_ = {std::stoi(w[1]), std::stoi(w[2])};
         xdo("windowsize --sync " + window + " " + w[1] + " " + w[2]);
+      } else if (op == "size") {
+        size_ = {std::stoi(w[1]), std::stoi(w[2])};
+        const std::string want = "WIDTH=" + w[1] + "\nHEIGHT=" + w[2] + "\n";
+        std::string got;
+        if (!wait_for(
+                [&] {
+                  got = output_of("xdotool getwindowgeometry --shell " + window + " | grep -E '^(WIDTH|HEIGHT)='");
+                  return got == want;
+                },
+                kDeadline)) {
+          ADD_FAILURE() << "the window never became " << w[1] << " x " << w[2] << "; it is " << got;
+          return;
+        }
       } else if (op == "move") {
         xdo("mousemove --window " + window + " " + at(std::stod(w[1]), std::stod(w[2])));
       } else if (op == "press" || op == "release") {
@@ -342,6 +356,7 @@ void play(const std::string& flow_name) {
 
 TEST(Window, PlaysTheStandInScenesWithMouseAndKeys) { play("fixture_flow.txt"); }
 TEST(Window, PlaysFromTheLogoIntoLevelOneAndBack) { play("game_flow.txt"); }
+TEST(Window, FullScreenWithoutAWindowManagerAndBack) { play("fullscreen_flow.txt"); }
 TEST(Window, EveryKeyWorksOnItsScreen) { play("keys_flow.txt"); }
 TEST(Window, ASwipeTurnsTheMapsPage) { play("swipe_flow.txt"); }
 TEST(Window, PausesWhenAwayAndTheClickThatFocusesItDoesNothing) { play("focus_flow.txt"); }

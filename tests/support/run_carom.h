@@ -44,12 +44,14 @@ inline std::string slurp(const std::filesystem::path& p) {
 }
 
 // `args` are passed as they are (quote them yourself); the script goes to a file.
-inline RunResult run_carom(const std::string& args, const std::string& script, const TempDir& scratch) {
+// `binary`: the game's binary, or the runner built alone.
+inline RunResult run_carom(const std::string& args, const std::string& script, const TempDir& scratch,
+                           const std::string& binary = CAROM_BINARY) {
   const auto script_file = scratch.path() / "script.txt";
   const auto out_file = scratch.path() / "out.txt";
   const auto err_file = scratch.path() / "err.txt";
   std::ofstream(script_file) << script;
-  const std::string cmd = std::string(CAROM_BINARY) + " --headless " + args + " --script '" + script_file.string() +
+  const std::string cmd = binary + " --headless " + args + " --script '" + script_file.string() +
                           "' >'" + out_file.string() + "' 2>'" + err_file.string() + "' </dev/null";
   RunResult r;
   const int raw = std::system(cmd.c_str());

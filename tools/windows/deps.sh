@@ -26,10 +26,15 @@ recipe=1
 
 say() { echo "carom deps: $*" >&2; }
 
-# The version of the source package that built a binary package, as the
-# machine's apt lists give it (no network needed).
+# The source package (name=version) that built a binary package: the
+# installed one's, so that the Windows build has the libraries the Linux build
+# has, else the one apt would install (no network needed for either).
 source_version() {
   local pkg="$1" src ver
+  if dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+    dpkg-query -W -f='${source:Package}=${source:Version}\n' "$pkg"
+    return
+  fi
   src="$(apt-cache show --no-all-versions "$pkg" 2>/dev/null | sed -n 's/^Source: //p' | head -1)"
   ver="$(apt-cache show --no-all-versions "$pkg" 2>/dev/null | sed -n 's/^Version: //p' | head -1)"
   [ -n "$ver" ] || return 1

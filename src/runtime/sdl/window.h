@@ -35,6 +35,9 @@ class GameWindow {
   SDL_Renderer* renderer() const { return renderer_; }
   Uint32 id() const { return SDL_GetWindowID(window_); }
   WindowSize size() const;
+  // Full screen and back. Without a window manager to do it, the window
+  // itself covers the whole screen, without its frame, and then takes back
+  // its place and size.
   void toggle_fullscreen();
   // The renderer's name ("software", "opengl", …).
   std::string renderer_name() const;
@@ -48,6 +51,8 @@ class GameWindow {
   std::string dropped_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  bool covering_ = false;   // covering the screen by itself, without a window manager
+  SDL_Rect windowed_{};     // where the window was before it did
 };
 
 // The largest whole multiple of the display size that fits comfortably on
