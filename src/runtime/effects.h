@@ -41,6 +41,7 @@ class Effects {
   const Sprite* glow_;     // a soft round spot
   const Sprite* ring_;     // a thin soft ring
   const Sprite* sparkle_;  // a four-pointed glint
+  mutable std::vector<const GameEvent*> trail_points_;  // room for trail()
 };
 
 // Passes every drawing call on to another canvas and, at the end of each
