@@ -221,9 +221,17 @@ namespace {
 // A fractional rate adds up with rounding errors (0.2 five times is a hair
 // under 1): a sum within a billionth of a whole frame is that frame, so a
 // rate of 1/n changes the frame every n-th frame, always.
+// The nearest whole number is found inline where it is small enough to pass
+// through an integer (every frame index is): only a sum near a whole number
+// is changed, and there this agrees with std::round, sign of zero included.
 double advance_animation(double index, double speed) {
   const double next = index + speed;
-  const double whole = std::round(next);
+  const double mag = std::fabs(next);
+  if (!(mag < 4.0e15)) {
+    const double whole = std::round(next);
+    return std::fabs(next - whole) < 1e-9 ? whole : next;
+  }
+  const double whole = std::copysign(static_cast<double>(static_cast<long long>(mag + 0.5)), next);
   return std::fabs(next - whole) < 1e-9 ? whole : next;
 }
 
@@ -298,15 +306,23 @@ void World::run_contacts() {
     // shape. Nothing moves but by a handler, so the bounds found after the
     // motion hold until one runs.
     if (!outer_fresh_ || outer_.size() != n) find_outer_bounds(n);
-    const auto& wanted = a.kind_->contact_mask;
+    const char* wanted = a.kind_->contact_mask.data();
+    // Held in locals while no handler runs: a handler may move anything, so
+    // they are taken again after each one.
+    const KindInfo* const* kinds = kind_of_.data();
+    const Instance::Box* outer = outer_.data();
+    Instance::Box mine = outer[i];
     for (size_t j = 0; j < n && live(a); ++j) {
       // One test, without a branch for each of its parts, passes nearly all.
-      const bool near = wanted[static_cast<size_t>(kind_of_[j]->index)] & (j != i) & outer_[i].meets(outer_[j]);
+      const bool near = wanted[static_cast<size_t>(kinds[j]->index)] & (j != i) & mine.meets(outer[j]);
       if (!near) continue;
       Instance& b = *instances_[j];
       if (!live(b) || !b.sprite_ || !overlaps(a.shape(), b.shape())) continue;
       a.on_contact(*this, b);
       find_outer_bounds(n);
+      kinds = kind_of_.data();
+      outer = outer_.data();
+      mine = outer[i];
     }
   }
 }
