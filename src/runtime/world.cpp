@@ -312,17 +312,23 @@ void World::run_contacts() {
     const KindInfo* const* kinds = kind_of_.data();
     const Instance::Box* outer = outer_.data();
     Instance::Box mine = outer[i];
-    for (size_t j = 0; j < n && live(a); ++j) {
+    const Shape* shape = nullptr;  // placed when first needed
+    // Only a handler can end `a`, so its life is checked after each one.
+    for (size_t j = 0; j < n; ++j) {
       // One test, without a branch for each of its parts, passes nearly all.
       const bool near = wanted[static_cast<size_t>(kinds[j]->index)] & (j != i) & mine.meets(outer[j]);
       if (!near) continue;
       Instance& b = *instances_[j];
-      if (!live(b) || !b.sprite_ || !overlaps(a.shape(), b.shape())) continue;
+      if (!live(b) || !b.sprite_) continue;
+      if (!shape) shape = &a.shape();
+      if (!overlaps(*shape, b.shape())) continue;
       a.on_contact(*this, b);
       find_outer_bounds(n);
+      if (!live(a)) break;
       kinds = kind_of_.data();
       outer = outer_.data();
       mine = outer[i];
+      shape = nullptr;
     }
   }
 }
