@@ -315,9 +315,10 @@ void World::run_contacts() {
     const Shape* shape = nullptr;  // placed when first needed
     // Only a handler can end `a`, so its life is checked after each one.
     for (size_t j = 0; j < n; ++j) {
-      // One test, without a branch for each of its parts, passes nearly all.
-      const bool near = wanted[static_cast<size_t>(kinds[j]->index)] & (j != i) & mine.meets(outer[j]);
-      if (!near) continue;
+      // The kind first (most kinds that handle contacts want few others),
+      // then one test of the bounds without a branch for each of its parts.
+      if (!wanted[static_cast<size_t>(kinds[j]->index)]) continue;
+      if (!((j != i) & mine.meets(outer[j]))) continue;
       Instance& b = *instances_[j];
       if (!live(b) || !b.sprite_) continue;
       if (!shape) shape = &a.shape();
@@ -508,7 +509,13 @@ void World::activate_all() {
   for (auto& p : instances_) p->active_ = true;
 }
 
-bool World::exists(KindId kind) const { return count(kind) > 0; }
+bool World::exists(KindId kind) const {
+  const size_t n = instances_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (kind_of_[i]->tag == kind.tag() && live(*instances_[i])) return true;  // the first will do
+  }
+  return false;
+}
 
 int World::count(KindId kind) const {
   int c = 0;
