@@ -3,11 +3,13 @@
 // drawing), with the heap allocations each frame makes, counted by a
 // replaced global operator new.
 //
-//   BM_Sim/busiest/...   the level with the most placed instances, a ball in flight
-//   BM_Sim/train/...     level 53, whose kill bricks ride one path one after another
+//   BM_SimBusiest   the level with the most placed instances, a ball in flight
+//   BM_SimTrain     level 53, whose kill bricks ride one path one after another
 //
-// Counters: frames/s, and allocs/frame once the scene runs (what a frame
-// allocates after the scene has been entered and the ball launched).
+// Counters: frames_per_second, and allocations_per_frame once the scene runs
+// (what a frame allocates after the scene has been entered and the ball
+// launched: in the busiest level, only the frame that takes a star and
+// writes it to the save file allocates).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -116,8 +118,8 @@ void run(benchmark::State& state, int level, double angle, int start, int span) 
     ++frames;
     --left;
   }
-  state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames));
+  state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  state.counters["allocations_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames));
   state.SetLabel("level " + std::to_string(level) + (canvas ? ", drawing recorded" : ", no canvas"));
 }
 

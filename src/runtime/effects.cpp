@@ -62,9 +62,7 @@ Vec2 along(Vec2 from, double degrees, double distance) {
 }  // namespace
 
 Effects::Effects(const Assets& assets)
-    : glow_(assets.sprite("spr_fx_glow")), ring_(assets.sprite("spr_fx_ring")), sparkle_(assets.sprite("spr_fx_sparkle")) {
-  trail_points_.reserve(static_cast<size_t>(kTrailFrames) * 2);
-}
+    : glow_(assets.sprite("spr_fx_glow")), ring_(assets.sprite("spr_fx_ring")), sparkle_(assets.sprite("spr_fx_sparkle")) {}
 
 void Effects::dot(Canvas& c, const Sprite* s, Vec2 at, double diameter, double angle, double alpha,
                   Colour tint) const {
