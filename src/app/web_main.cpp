@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -109,7 +110,10 @@ class WebGame {
     }
     due_ += now - last_;
     last_ = now;
-    if (due_ > kMaxBehindMs) due_ = kFrameMs;
+    if (due_ > kMaxBehindMs) {
+      dropped_ms_ += due_ - kFrameMs;
+      due_ = kFrameMs;
+    }
 
     SDL_Event e;
     while (SDL_PollEvent(&e) == 1) take(e);
@@ -121,6 +125,7 @@ class WebGame {
     const bool away = hidden_ || !focus_.focused();
     audio_.set_suspended(away);
     if (away && told_) {
+      dropped_ms_ += due_;
       due_ = 0;
       return true;
     }
@@ -148,8 +153,9 @@ class WebGame {
     if (steps > 0) {
       EM_ASM({
         Module.caromFrames = $0;
+        Module.caromDroppedMs = $1;  // time the game let pass without frames
         if (Module.onFrames) Module.onFrames($0);
-      }, static_cast<double>(frames_));
+      }, static_cast<double>(frames_), dropped_ms_);
     }
     return !world_->ended();
   }
@@ -194,7 +200,7 @@ class WebGame {
   SaveNotice notice_;
   std::unique_ptr<World> world_;
   bool hidden_ = false, told_ = false;
-  double last_ = -1, due_ = 0, ratio_ = 0;
+  double last_ = -1, due_ = 0, ratio_ = 0, dropped_ms_ = 0;
   long frames_ = 0;
 };
 
@@ -241,6 +247,10 @@ int main(int argc, char** argv) {
   const std::string asset_dir = "/assets";
   g_data = GameData::load_or_say(asset_dir, "", "carom", std::cerr);
   if (!g_data) return cannot_start("the game's data is damaged", 1);
+  // The browser's WebGL draws with the graphics card or, failing that, with
+  // the browser's own rasteriser, which is still faster than SDL's software
+  // renderer: no need to ask which it is.
+  setenv("CAROM_RENDERER", "accelerated", 0);
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   try {

@@ -56,6 +56,9 @@ export async function gotoGame(page, url, how = 'goto') {
   if (how === 'reload') await page.reload();
   else await page.goto(url);
   await first;
+  // A page opened beside others need not be the one in front; the game runs
+  // no frames without the focus, as a phone's app does in the background.
+  await page.bringToFront();
 }
 
 export async function frames(page) {
@@ -65,7 +68,14 @@ export async function frames(page) {
 // Waits until the game has run `n` more frames.
 export async function waitFrames(page, n) {
   const start = await frames(page);
-  await page.waitForFunction((until) => Module.caromFrames >= until, start + n, { timeout: 30000, polling: 50 });
+  try {
+    await page.waitForFunction((until) => Module.caromFrames >= until, start + n, { timeout: 30000, polling: 50 });
+  } catch (e) {
+    const state = await page.evaluate(() => ({
+      frames: Module.caromFrames, focused: document.hasFocus(), visibility: document.visibilityState,
+    }));
+    throw new Error(`${e.message}: ${n} frames wanted after ${start}; the page: ${JSON.stringify(state)}`);
+  }
 }
 
 export async function saveFile(page) {

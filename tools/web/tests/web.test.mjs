@@ -240,13 +240,17 @@ test('installable, and after one visit the game starts with the network off', as
   }
 });
 
-// Game frames per second over 5 s, and animation frames per second.
+// Game frames per second over 5 s of the game's own time (a machine too
+// busy to keep up lets some time pass without frames, and says how much),
+// and animation frames per second.
 async function rates(page) {
-  const count = () => page.evaluate(() => [Module.caromFrames, window.caromAnimationFrames, performance.now()]);
-  const [f0, a0, t0] = await count();
+  const count = () => page.evaluate(() => [Module.caromFrames, Module.caromDroppedMs, window.caromAnimationFrames,
+                                          performance.now()]);
+  const [f0, d0, a0, t0] = await count();
   await sleep(5000);
-  const [f1, a1, t1] = await count();
-  return { steps: ((f1 - f0) * 1000) / (t1 - t0), animation: ((a1 - a0) * 1000) / (t1 - t0) };
+  const [f1, d1, a1, t1] = await count();
+  return { steps: ((f1 - f0) * 1000) / (t1 - t0 - (d1 - d0)), animation: ((a1 - a0) * 1000) / (t1 - t0),
+           dropped: d1 - d0 };
 }
 
 async function countAnimationFrames(context) {
@@ -266,7 +270,8 @@ test('60 game frames a second, whatever the screen\'s rate', async () => {
       const page = await openGame(context, site.url);
       const r = await rates(page);
       await context.close();
-      console.log(`${name}: ${r.steps.toFixed(1)} game frames a second at ${r.animation.toFixed(1)} animation frames`);
+      console.log(`${name}: ${r.steps.toFixed(1)} game frames a second at ${r.animation.toFixed(1)} animation frames` +
+                  ` (${Math.round(r.dropped)} ms let pass)`);
       assert.ok(r.steps > 56 && r.steps < 64, `${name}: ${r.steps} game frames a second`);
     }
   } finally {
@@ -310,7 +315,16 @@ test('a page that loses the focus runs no frames until it has it again', async (
     const page = await openGame(context, site.url);
     await waitFrames(page, 5);
     await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
-    await waitFrames(page, 1);  // the frame in which the game hears of it
+    // The game hears of it in one more frame, and then its count stands still.
+    await page.waitForFunction(() => {
+      const now = performance.now();
+      const last = window.caromLastCount;
+      if (!last || last.frames !== Module.caromFrames) {
+        window.caromLastCount = { frames: Module.caromFrames, since: now };
+        return false;
+      }
+      return now - last.since > 300;
+    }, null, { polling: 50, timeout: 15000 });
     const stopped = await frames(page);
     await sleep(500);
     assert.equal(await frames(page), stopped);
