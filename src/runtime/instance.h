@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "runtime/geometry.h"
@@ -102,8 +103,8 @@ class Instance {
     if (reach_sprite_ != sprite_) find_reach();
     // Turning and scaling move no point of the shape further from the origin
     // than its reach times the larger scale; the margin covers rounding.
-    const double ax = x < 0 ? -x : x, ay = y < 0 ? -y : y;
-    const double sx = xscale < 0 ? -xscale : xscale, sy = yscale < 0 ? -yscale : yscale;
+    const double ax = std::fabs(x), ay = std::fabs(y);
+    const double sx = std::fabs(xscale), sy = std::fabs(yscale);
     const double d = reach_ * (sx > sy ? sx : sy) * (1 + 1e-9) + 1e-6 * (1 + ax + ay);
     return {x - d, y - d, x + d, y + d};
   }
