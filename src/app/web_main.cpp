@@ -19,6 +19,7 @@
 
 #include "app/cli.h"
 #include "app/headless_game.h"
+#include "app/hints.h"
 #include "app/save_notice.h"
 #include "runtime/effects.h"
 #include "runtime/sdl/art.h"
@@ -80,7 +81,10 @@ class WebGame {
         shown_(effects_canvas_),
         audio_(data.assets, asset_dir, &std::cerr),
         system_(cli.os, display_w, display_h),
-        ini_(cli.data_dir, &std::cerr) {
+        ini_(cli.data_dir, &std::cerr),
+        // The page has no threads of its own: a hint is proven inside the
+        // request (a few milliseconds; the search round a failed one, rarer, longer).
+        hints_(data, ProofSetting{cli.os, display_w, display_h}, false) {
     // The save folder lives in memory and is written back to the browser's
     // storage after every save.
     ini_.on_change([] {
@@ -94,6 +98,7 @@ class WebGame {
     p.audio = &audio_;
     p.system = &system_;
     p.ini = &ini_;
+    p.hints = &hints_;
     const uint64_t seed = cli.seed_given ? cli.seed : std::random_device{}();
     world_ = std::make_unique<World>(data.kinds, data.assets, data.scenes, p, seed);
     fit_canvas();
@@ -198,6 +203,7 @@ class WebGame {
   IniStore ini_;
   sdl::InputMapper input_;
   SaveNotice notice_;
+  HintProver hints_;
   std::unique_ptr<World> world_;
   bool hidden_ = false, told_ = false;
   double last_ = -1, due_ = 0, ratio_ = 0, dropped_ms_ = 0;
