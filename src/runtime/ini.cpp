@@ -311,6 +311,7 @@ std::optional<std::string> IniStore::raw(const std::string& section, const std::
 void IniStore::write(const std::string& section, const std::string& key, double value) {
   text_.set(section, key, format_number(value));
   dirty_ = true;
+  ++changes_;
 }
 
 void IniStore::close() {
@@ -340,6 +341,7 @@ bool IniStore::stored(const std::string& file) const {
 }
 
 void IniStore::remove(const std::string& file) {
+  ++changes_;
   if (memory_) {
     memory_files_.erase(file);
     return;

@@ -82,6 +82,11 @@ class IniStore {
   bool stored(const std::string& file) const;
   void remove(const std::string& file);
 
+  // How many writes and removals this store has made (changes by other
+  // programs to the files on the disk are not counted): the same count
+  // twice means that the store itself changed nothing in between.
+  long changes() const { return changes_; }
+
   // True while some file could not be saved and lives in memory only.
   bool unsaved() const { return !unsaved_.empty(); }
 
@@ -114,6 +119,7 @@ class IniStore {
   std::string open_file_;
   IniText text_;
   bool dirty_ = false;
+  long changes_ = 0;
   std::function<void()> changed_;
 };
 

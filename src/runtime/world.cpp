@@ -51,6 +51,7 @@ World::World(const World& from, Platform platform)
       started_(from.started_),
       pending_(from.pending_),
       pending_scene_(from.pending_scene_),
+      hold_changes_(from.hold_changes_),
       queued_(from.queued_),
       pointer_(from.pointer_),
       released_(from.released_),
@@ -99,7 +100,7 @@ void World::step() {
   run_contacts();   // 6. contact events
   run_drawing();    // 7. drawing, greater depth first
   remove_destroyed();
-  apply_scene_change();
+  if (!hold_changes_ || !leaving_scene()) apply_scene_change();
   if (platform_.events) platform_.events->add(events_, frame_);
   ++frame_;
 }

@@ -87,6 +87,16 @@ class World {
   void restart();
   void end_game();
   bool change_pending() const { return pending_ != Pending::none; }
+  // For tools whose run ends with the scene (the level solver): while held, a
+  // change that leaves the scene is left pending at the end of the frame
+  // instead of being made, and leaving_scene() tells that the frame ended the
+  // scene. The first frame stepped without the hold makes the change.
+  void hold_scene_changes(bool hold) { hold_changes_ = hold; }
+  // Does the change that waits leave the running scene (going on from the
+  // last scene does not)?
+  bool leaving_scene() const {
+    return pending_ != Pending::none && (pending_ != Pending::next || scene_ + 1 < scene_count());
+  }
   // View 0 of the running scene, reset from the scene's own view at each entry.
   View& view() { return view_; }
   const View& view() const { return view_; }
@@ -234,6 +244,7 @@ class World {
 
   Pending pending_ = Pending::none;
   int pending_scene_ = 0;
+  bool hold_changes_ = false;
 
   struct InputEvent {
     bool pointer;  // false: a key, or the focus lost

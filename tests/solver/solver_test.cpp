@@ -5,7 +5,11 @@
 
 #include <cmath>
 
+#include "level/kinds.h"
 #include "level/level_game.h"
+#include "progress/progress.h"
+#include "shell/fitting.h"
+#include "shell/scenes.h"
 #include "tools/solve/report.h"
 #include "tools/solve/solver.h"
 
@@ -127,10 +131,52 @@ TEST(Solver, ReportsDoNotDependOnTheThreads) {
   EXPECT_EQ(one[1].display, (Display{1024, 768}));
 }
 
-// Shots of one launch frame fly from copies of the level run to that frame:
-// each comes out as the same shot played on its own from the level's start.
+// A shot played the long way, as a player's game plays it: the level entered
+// as the solver enters it, the launch frames stepped, the release, then frame
+// by frame (every scene change made) until the completion menu shows or the
+// ball is gone, and the stars read from the save at the end.
+solve::ShotResult played_afresh(const GameData& data, int level, const Display& d, const Shot& s, int max_flight) {
+  HeadlessOptions ho;
+  ho.os = OsFamily::IOS;
+  ho.display_width = d.width;
+  ho.display_height = d.height;
+  ho.record_texts = false;
+  HeadlessGame game(data, ho);
+  World& w = game.world();
+  fit_every_scene(w, d.width, d.height);
+  w.start(w.scene_position(level_scene(level)));
+  game.step(s.frame);
+  const Instance* arrow = w.first(kinds::arrow_ball);
+  const double a = deg_to_rad(s.angle);
+  w.push_pointer(PointerAction::release, arrow->x + 10000 * std::cos(a), arrow->y - 10000 * std::sin(a));
+  solve::ShotResult r;
+  for (int f = 1; f <= max_flight; ++f) {
+    game.step();
+    r.frames = f;
+    if (w.first(kinds::LevelCompleteMenu)) {
+      r.outcome = Outcome::win;
+      break;
+    }
+    if (!w.first(kinds::ball)) {
+      r.outcome = Outcome::death;
+      break;
+    }
+  }
+  IniStore& ini = game.ini();
+  ini.open(progress::kFile);
+  r.star1 = ini.read(progress::kSection, progress::collectible_key(level, 1), 0) == 1;
+  r.star2 = ini.read(progress::kSection, progress::collectible_key(level, 2), 0) == 1;
+  ini.close();
+  return r;
+}
+
+// Shots of one launch frame fly from copies of the level run to that frame,
+// and a shot ends with the frame that ends the level's scene, without
+// entering it again: each comes out as the same shot played the long way.
 TEST(Solver, ShotsFromOneLaunchFrameAreThoseOfTheLevelPlayedAfresh) {
   SceneFixture f;
+  // The jaw kills as it swings, the bounce brick turns shots back towards the
+  // stars and the kill brick, the exit wins.
   const auto data = fixture_level(f, {{"skull_jaw", 480, 427}, {"bounce_brick", 400, 200}});
   const Solver solver(*data);
   Options o;
@@ -140,22 +186,37 @@ TEST(Solver, ShotsFromOneLaunchFrameAreThoseOfTheLevelPlayedAfresh) {
   o.threads = 2;
   const auto report = solver.solve(1, k32, o);
   ASSERT_TRUE(report.moving);
-  long wins = 0, deaths = 0, star1 = 0, star2 = 0;
+  long wins = 0, deaths = 0, star1 = 0, star2 = 0, star_and_death = 0;
   int fastest = -1;
-  for (const Shot& s : solver.shots_for(true, o)) {
-    const auto r = solver.play(1, k32, s, o.max_flight);
-    wins += r.outcome == Outcome::win;
-    deaths += r.outcome == Outcome::death;
-    star1 += r.star1;
-    star2 += r.star2;
-    if (r.outcome == Outcome::win && (fastest < 0 || r.frames < fastest)) fastest = r.frames;
+  for (int frame = 0; frame < o.frame_span; frame += o.frame_step) {
+    const auto swept = solver.sweep(1, k32, frame, o);
+    for (size_t i = 0; i < swept.size(); ++i) {
+      const Shot s{static_cast<double>(i) * o.angle_step, frame};
+      const auto r = played_afresh(*data, 1, k32, s, o.max_flight);
+      SCOPED_TRACE(::testing::Message() << s.angle << " degrees at frame " << frame);
+      EXPECT_EQ(swept[i].outcome, r.outcome);
+      EXPECT_EQ(swept[i].frames, r.frames);
+      EXPECT_EQ(swept[i].star1, r.star1);
+      EXPECT_EQ(swept[i].star2, r.star2);
+      const auto one = solver.play(1, k32, s, o.max_flight);
+      EXPECT_EQ(one.outcome, r.outcome);
+      EXPECT_EQ(one.frames, r.frames);
+      wins += r.outcome == Outcome::win;
+      deaths += r.outcome == Outcome::death;
+      star1 += r.star1;
+      star2 += r.star2;
+      star_and_death += r.outcome == Outcome::death && (r.star1 || r.star2);
+      if (r.outcome == Outcome::win && (fastest < 0 || r.frames < fastest)) fastest = r.frames;
+    }
   }
   EXPECT_EQ(report.wins, wins);
   EXPECT_EQ(report.deaths, deaths);
   EXPECT_EQ(report.star1_shots, star1);
   EXPECT_EQ(report.star2_shots, star2);
   EXPECT_EQ(report.fastest_win, fastest);
-  EXPECT_GT(wins + deaths, 0);
+  EXPECT_GT(wins, 0);
+  EXPECT_GT(deaths, 0);
+  EXPECT_GT(star_and_death, 0) << "a star taken before the ball dies stays taken";
 }
 
 TEST(Solver, JsonHasTheShapeOtherToolsRead) {

@@ -37,7 +37,7 @@ std::unique_ptr<HeadlessGame> Solver::enter_level(int level, const Display& d) c
 
 namespace {
 
-// Was collectible m of the level saved during the shot?
+// Was collectible m of the level saved?
 bool saved(HeadlessGame& game, int level, int m) {
   IniStore& ini = game.ini();
   ini.open(progress::kFile);
@@ -48,17 +48,26 @@ bool saved(HeadlessGame& game, int level, int m) {
 
 }  // namespace
 
+Solver::SavedStars Solver::saved_stars(HeadlessGame& game, int level) {
+  return {game.ini().changes(), saved(game, level, 1), saved(game, level, 2)};
+}
+
 ShotResult Solver::fly(int level, const Display& d, const Shot& shot, int max_flight, std::vector<Vec2>* path) const {
   auto game = enter_level(level, d);
   game->step(shot.frame);
-  ShotResult r = fly_from(*game, level, shot, max_flight, path);
+  ShotResult r = fly_from(*game, level, shot, max_flight, path, nullptr);
   r.simulated += shot.frame;
   return r;
 }
 
 ShotResult Solver::fly_from(HeadlessGame& game, int level, const Shot& shot, int max_flight,
-                            std::vector<Vec2>* path) const {
+                            std::vector<Vec2>* path, const SavedStars* before) const {
   World& w = game.world();
+  // The shot ends with the level's scene: when the ball dies the level is
+  // entered afresh, with the arrow waiting and neither a ball nor the
+  // completion menu, so that frame is a death whether the scene is entered
+  // or not, and the work of entering it is spared.
+  w.hold_scene_changes(true);
   ShotResult r;
   const Instance* arrow = w.first(kinds::arrow_ball);
   if (!arrow) {
@@ -71,6 +80,10 @@ ShotResult Solver::fly_from(HeadlessGame& game, int level, const Shot& shot, int
   for (int f = 1; f <= max_flight; ++f) {
     w.step();
     r.frames = f;
+    if (w.leaving_scene()) {
+      r.outcome = Outcome::death;
+      break;
+    }
     if (path) {
       if (const Instance* ball = w.first(kinds::ball)) path->push_back({ball->x, ball->y});
     }
@@ -84,9 +97,15 @@ ShotResult Solver::fly_from(HeadlessGame& game, int level, const Shot& shot, int
     }
   }
   r.simulated += r.frames;
-  // Taking a star writes it to the save file at once, whatever follows.
-  r.star1 = saved(game, level, 1);
-  r.star2 = saved(game, level, 2);
+  // Taking a star writes it to the save file at once, whatever follows. A
+  // save the shot did not change holds what it held before the release.
+  if (before && game.ini().changes() == before->changes) {
+    r.star1 = before->star1;
+    r.star2 = before->star2;
+  } else {
+    r.star1 = saved(game, level, 1);
+    r.star2 = saved(game, level, 2);
+  }
   return r;
 }
 
@@ -211,6 +230,7 @@ std::vector<LevelReport> Solver::solve(const std::vector<Task>& tasks, const Opt
       // The level is entered and run to a launch frame once; each shot from
       // that frame flies from a copy of it.
       std::unique_ptr<HeadlessGame> start;
+      SavedStars before{};
       int start_frame = -1;
       for (size_t i = ch.begin; i < ch.end; ++i) {
         const Shot& shot = wk.shots[i];
@@ -218,9 +238,10 @@ std::vector<LevelReport> Solver::solve(const std::vector<Task>& tasks, const Opt
           start = enter_level(wk.report.level, wk.report.display);
           start->step(shot.frame);
           start_frame = shot.frame;
+          before = saved_stars(*start, wk.report.level);
           tally.simulated += shot.frame;
         }
-        tally.add(fly_from(*start->copy(), wk.report.level, shot, o.max_flight, nullptr), i);
+        tally.add(fly_from(*start->copy(), wk.report.level, shot, o.max_flight, nullptr, &before), i);
       }
       const long n = done += static_cast<long>(ch.end - ch.begin);
       if (progress) {
@@ -266,9 +287,10 @@ std::vector<ShotResult> Solver::sweep(int level, const Display& d, int frame, co
   auto worker = [&] {
     auto start = enter_level(level, d);
     start->step(frame);
+    const SavedStars before = saved_stars(*start, level);
     for (int i; (i = next.fetch_add(1)) < angles;) {
       ShotResult& r = out[static_cast<size_t>(i)];
-      r = fly_from(*start->copy(), level, {i * o.angle_step, frame}, o.max_flight, nullptr);
+      r = fly_from(*start->copy(), level, {i * o.angle_step, frame}, o.max_flight, nullptr, &before);
       r.simulated += frame;
     }
   };
