@@ -120,7 +120,7 @@ HeadlessGame::HeadlessGame(const GameData& data, const HeadlessOptions& o)
   world_->settings = data.settings;
 }
 
-HeadlessGame::HeadlessGame(const HeadlessGame& from, int)
+HeadlessGame::HeadlessGame(const HeadlessGame& from, std::vector<std::unique_ptr<Instance>> spare)
     : audio_(from.audio_),
       canvas_(from.canvas_),
       events_(from.events_),
@@ -132,11 +132,18 @@ HeadlessGame::HeadlessGame(const HeadlessGame& from, int)
   if (from.ads_) {
     ads_ = std::make_unique<headless::SimulatedAds>(*from.ads_, [this] { return world_ ? world_->frame() : 0L; });
   }
-  world_ = std::make_unique<World>(*from.world_, platform());
+  world_ = std::make_unique<World>(*from.world_, platform(), std::move(spare));
 }
 
 std::unique_ptr<HeadlessGame> HeadlessGame::copy() const {
-  return std::unique_ptr<HeadlessGame>(new HeadlessGame(*this, 0));
+  return std::unique_ptr<HeadlessGame>(new HeadlessGame(*this, {}));
+}
+
+std::unique_ptr<HeadlessGame> HeadlessGame::copy(std::unique_ptr<HeadlessGame> spent) const {
+  std::vector<std::unique_ptr<Instance>> spare;
+  if (spent) spare = spent->world_->take_instances();
+  spent.reset();
+  return std::unique_ptr<HeadlessGame>(new HeadlessGame(*this, std::move(spare)));
 }
 
 Platform HeadlessGame::platform() {

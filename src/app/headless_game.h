@@ -61,6 +61,9 @@ class HeadlessGame {
   // A copy of the game as it stands (its world, sounds, save file and
   // adverts), which goes on by itself: many shots from one launch frame.
   std::unique_ptr<HeadlessGame> copy() const;
+  // The same, made in the storage of `spent` (a game done with, copied from
+  // this one or another) where it can: many shots one after the other.
+  std::unique_ptr<HeadlessGame> copy(std::unique_ptr<HeadlessGame> spent) const;
   World& world() { return *world_; }
   headless::FrameAudio& audio() { return audio_; }
   headless::RecordingCanvas& canvas() { return canvas_; }
@@ -76,7 +79,7 @@ class HeadlessGame {
   }
 
  private:
-  HeadlessGame(const HeadlessGame& from, int);
+  HeadlessGame(const HeadlessGame& from, std::vector<std::unique_ptr<Instance>> spare);
   Platform platform();
 
   headless::FrameAudio audio_;

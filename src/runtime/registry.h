@@ -57,6 +57,9 @@ struct KindInfo {
   // A copy of an instance of this kind, for snapshots of a world (nullptr
   // when the kind cannot be copied).
   std::function<std::unique_ptr<Instance>(const Instance&)> copy;
+  // Makes an instance of this kind the same as another of it, in its own
+  // storage (nullptr when the kind cannot be assigned).
+  std::function<void(Instance& to, const Instance& from)> assign;
   Handlers handles;
   std::vector<const KindInfo*> contact_kinds;  // resolved from `contacts`
   std::vector<char> contact_mask;              // by kind index: 1 where a contact handler runs
@@ -84,6 +87,9 @@ class Registry {
       k.copy = [](const Instance& in) -> std::unique_ptr<Instance> {
         return std::make_unique<T>(static_cast<const T&>(in));
       };
+    }
+    if constexpr (std::is_copy_assignable_v<T>) {
+      k.assign = [](Instance& to, const Instance& from) { static_cast<T&>(to) = static_cast<const T&>(from); };
     }
     return id;
   }

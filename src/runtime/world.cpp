@@ -33,7 +33,7 @@ World::World(const Registry& kinds, const Assets& assets, SharedScenes scenes, P
   events_.reserve(kEventRoom);
 }
 
-World::World(const World& from, Platform platform)
+World::World(const World& from, Platform platform, std::vector<std::unique_ptr<Instance>> spare)
     : flags(from.flags),
       visit(from.visit),
       settings(from.settings),
@@ -70,10 +70,26 @@ World::World(const World& from, Platform platform)
   any_destroyed_ = from.any_destroyed_;
   events_.reserve(kEventRoom);
   instances_.reserve(from.instances_.size());
-  for (const auto& p : from.instances_) {
-    assert(p->kind_->copy && "a kind that cannot be copied");
-    add_instance(p->kind_->copy(*p));
+  // Both lists keep the order of making, so ids grow along them: a spare
+  // instance with the id of one to copy is found by walking both together.
+  size_t j = 0;
+  for (const auto& q : from.instances_) {
+    const Instance& p = *q;
+    while (j < spare.size() && spare[j]->id_ < p.id_) ++j;
+    if (j < spare.size() && spare[j]->id_ == p.id_ && spare[j]->kind_ == p.kind_ && p.kind_->assign) {
+      p.kind_->assign(*spare[j], p);
+      add_instance(std::move(spare[j++]));
+      continue;
+    }
+    assert(p.kind_->copy && "a kind that cannot be copied");
+    add_instance(p.kind_->copy(p));
   }
+}
+
+std::vector<std::unique_ptr<Instance>> World::take_instances() {
+  kind_of_.clear();
+  draw_order_.clear();
+  return std::move(instances_);
 }
 
 World::~World() = default;

@@ -56,8 +56,10 @@ class World {
   World(const Registry& kinds, const Assets& assets, SharedScenes scenes, Platform platform, uint64_t seed);
   // A copy of a running world, from which it goes on by itself, on another
   // platform (that holds copies of the first one's sounds and save file).
-  // Every instance's kind must be copyable (KindInfo::copy).
-  World(const World& from, Platform platform);
+  // Every instance's kind must be copyable (KindInfo::copy). `spare` holds
+  // the instances of a world that is done with (take_instances): one of the
+  // same kind and id is assigned to (KindInfo::assign) instead of made anew.
+  World(const World& from, Platform platform, std::vector<std::unique_ptr<Instance>> spare = {});
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -135,6 +137,9 @@ class World {
   // Does the instance's shape, at its position, overlap an active instance of the kind?
   bool overlaps_kind(const Instance& inst, KindId kind) const;
   const std::vector<std::unique_ptr<Instance>>& instances() const { return instances_; }
+  // Hands the instances over for a copy made in their storage; the world is
+  // left with none, to be dropped.
+  std::vector<std::unique_ptr<Instance>> take_instances();
   const Registry& kinds() const { return kinds_; }
   const Assets& assets() const { return assets_; }
 

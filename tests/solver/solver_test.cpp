@@ -170,9 +170,10 @@ solve::ShotResult played_afresh(const GameData& data, int level, const Display& 
   return r;
 }
 
-// Shots of one launch frame fly from copies of the level run to that frame,
-// and a shot ends with the frame that ends the level's scene, without
-// entering it again: each comes out as the same shot played the long way.
+// Shots of one launch frame fly from copies of the level run to that frame
+// (each made in the storage of the shot before it), and a shot ends with the
+// frame that ends the level's scene, without entering it again: each comes
+// out as the same shot played the long way.
 TEST(Solver, ShotsFromOneLaunchFrameAreThoseOfTheLevelPlayedAfresh) {
   SceneFixture f;
   // The jaw kills as it swings, the bounce brick turns shots back towards the

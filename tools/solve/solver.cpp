@@ -46,6 +46,55 @@ bool saved(HeadlessGame& game, int level, int m) {
   return taken;
 }
 
+// Tells, frame by frame, whether the completion menu shows and whether a ball
+// flies, as World::first would, without looking at every instance twice a
+// frame. No menu stands before the release, so one can only come as a new
+// instance, at the end of the list; the ball is looked for first where it
+// was last seen.
+class Watch {
+ public:
+  explicit Watch(World& w) : w_(w) {
+    for (const auto& in : w.instances()) menu_made_ = menu_made_ || in->is(kinds::LevelCompleteMenu);
+    newest_ = newest();
+  }
+
+  bool menu() {
+    if (!menu_made_) {
+      const int n = newest();
+      if (n == newest_) return false;
+      const auto& in = w_.instances();
+      for (size_t i = in.size(); i-- > 0 && in[i]->id() > newest_;) {
+        if (in[i]->is(kinds::LevelCompleteMenu)) menu_made_ = true;
+      }
+      newest_ = n;
+      if (!menu_made_) return false;
+    }
+    return w_.first(kinds::LevelCompleteMenu) != nullptr;  // one was made: as the world has it from now on
+  }
+
+  bool ball() {
+    const auto& in = w_.instances();
+    if (ball_at_ < in.size() && live_ball(*in[ball_at_])) return true;
+    for (size_t i = 0; i < in.size(); ++i) {
+      if (live_ball(*in[i])) {
+        ball_at_ = i;
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  static bool live_ball(const Instance& in) { return in.is(kinds::ball) && in.active() && !in.destroyed(); }
+  // Instances are kept in the order they were made, and ids grow.
+  int newest() const { return w_.instances().empty() ? 0 : w_.instances().back()->id(); }
+
+  World& w_;
+  bool menu_made_ = false;
+  int newest_ = 0;
+  size_t ball_at_ = SIZE_MAX;
+};
+
 }  // namespace
 
 Solver::SavedStars Solver::saved_stars(HeadlessGame& game, int level) {
@@ -77,6 +126,7 @@ ShotResult Solver::fly_from(HeadlessGame& game, int level, const Shot& shot, int
   // A release far along the wanted direction: the arrow turns to it in the same frame.
   const double a = deg_to_rad(shot.angle);
   w.push_pointer(PointerAction::release, arrow->x + 10000 * std::cos(a), arrow->y - 10000 * std::sin(a));
+  Watch watch(w);
   for (int f = 1; f <= max_flight; ++f) {
     w.step();
     r.frames = f;
@@ -87,11 +137,11 @@ ShotResult Solver::fly_from(HeadlessGame& game, int level, const Shot& shot, int
     if (path) {
       if (const Instance* ball = w.first(kinds::ball)) path->push_back({ball->x, ball->y});
     }
-    if (w.first(kinds::LevelCompleteMenu)) {
+    if (watch.menu()) {
       r.outcome = Outcome::win;
       break;
     }
-    if (!w.first(kinds::ball)) {  // the level restarted: the ball died
+    if (!watch.ball()) {  // the ball died
       r.outcome = Outcome::death;
       break;
     }
@@ -205,11 +255,24 @@ std::vector<LevelReport> Solver::solve(const std::vector<Task>& tasks, const Opt
   };
   std::vector<Chunk> chunks;
   long total = 0;
+  const unsigned n = o.threads > 0 ? static_cast<unsigned>(o.threads) : std::max(1u, std::thread::hardware_concurrency());
+  {
+    // Whether each level moves, the tasks side by side too.
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+      for (size_t t; (t = next.fetch_add(1)) < tasks.size();) {
+        work[t].report.moving = level_moves(tasks[t].level, tasks[t].display);
+      }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < n; ++t) pool.emplace_back(worker);
+    worker();
+    for (auto& t : pool) t.join();
+  }
   for (size_t t = 0; t < tasks.size(); ++t) {
     Work& wk = work[t];
     wk.report.level = tasks[t].level;
     wk.report.display = tasks[t].display;
-    wk.report.moving = level_moves(tasks[t].level, tasks[t].display);
     wk.shots = shots_for(wk.report.moving, o);
     wk.report.shots = static_cast<long>(wk.shots.size());
     total += wk.report.shots;
@@ -229,7 +292,7 @@ std::vector<LevelReport> Solver::solve(const std::vector<Task>& tasks, const Opt
       Tally& tally = wk.tallies[ch.begin / kChunk];
       // The level is entered and run to a launch frame once; each shot from
       // that frame flies from a copy of it.
-      std::unique_ptr<HeadlessGame> start;
+      std::unique_ptr<HeadlessGame> start, shot_game;
       SavedStars before{};
       int start_frame = -1;
       for (size_t i = ch.begin; i < ch.end; ++i) {
@@ -241,7 +304,8 @@ std::vector<LevelReport> Solver::solve(const std::vector<Task>& tasks, const Opt
           before = saved_stars(*start, wk.report.level);
           tally.simulated += shot.frame;
         }
-        tally.add(fly_from(*start->copy(), wk.report.level, shot, o.max_flight, nullptr, &before), i);
+        shot_game = start->copy(std::move(shot_game));
+        tally.add(fly_from(*shot_game, wk.report.level, shot, o.max_flight, nullptr, &before), i);
       }
       const long n = done += static_cast<long>(ch.end - ch.begin);
       if (progress) {
@@ -250,7 +314,6 @@ std::vector<LevelReport> Solver::solve(const std::vector<Task>& tasks, const Opt
       }
     }
   };
-  const unsigned n = o.threads > 0 ? static_cast<unsigned>(o.threads) : std::max(1u, std::thread::hardware_concurrency());
   std::vector<std::thread> pool;
   for (unsigned t = 1; t < n; ++t) pool.emplace_back(worker);
   worker();
@@ -288,9 +351,11 @@ std::vector<ShotResult> Solver::sweep(int level, const Display& d, int frame, co
     auto start = enter_level(level, d);
     start->step(frame);
     const SavedStars before = saved_stars(*start, level);
+    std::unique_ptr<HeadlessGame> shot_game;
     for (int i; (i = next.fetch_add(1)) < angles;) {
       ShotResult& r = out[static_cast<size_t>(i)];
-      r = fly_from(*start->copy(), level, {i * o.angle_step, frame}, o.max_flight, nullptr, &before);
+      shot_game = start->copy(std::move(shot_game));
+      r = fly_from(*shot_game, level, {i * o.angle_step, frame}, o.max_flight, nullptr, &before);
       r.simulated += frame;
     }
   };
