@@ -67,7 +67,14 @@ class SdlCanvas final : public Canvas {
   struct Picture {
     std::string file;
     SDL_Texture* texture = nullptr;  // null: not decoded now
-    int width = 0, height = 0;       // pixels
+    int width = 0, height = 0;       // the picture's own size in pixels
+    // Where the renderer's textures live in memory, a backdrop's texture may
+    // hold only the part of it that the view shows, or be smaller than the
+    // picture where the window shows it smaller.
+    SDL_Rect part{};                 // the part of the picture in the texture
+    int texture_w = 0, texture_h = 0;
+    bool trimmed = false;            // made for the view: part or size may change
+    bool moved = false;              // the view left the part: whole from now on in this scene
     bool missing = false;            // cannot be loaded: not tried again
     long used = -1;                  // the last frame it was drawn in
   };
@@ -87,6 +94,12 @@ class SdlCanvas final : public Canvas {
   };
   Picture* picture(const std::string& file);
   bool decode(Picture& p);
+  void drop(Picture& p);
+  // A backdrop's texture for the frame's view: decoded afresh when the
+  // one there is of another size or lacks a part the view shows.
+  bool decode_backdrop(Picture& p);
+  SDL_Rect backdrop_part(const Picture& p) const;
+  bool holds(const Picture& p, const SDL_Rect& want) const;
   const Picture* sprite_picture(const Sprite& s);
   TTF_Font* font(const std::string& name, int pixels);
   TextTexture* line_texture(TTF_Font* f, std::string_view line);
