@@ -19,6 +19,8 @@ constexpr long kTextKeepFrames = 120;
 // looked for every so many frames.
 constexpr long kCopyKeepFrames = 120;
 constexpr long kCopySweepFrames = 64;
+// Pictures of this size or more are given back as soon as the scene changes.
+constexpr long kGoAtOnceBytes = 64 << 10;
 
 Uint8 to_byte(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 Uint8 channel(int v) { return static_cast<Uint8>(std::clamp(v, 0, 255)); }
@@ -256,7 +258,19 @@ void SdlCanvas::scene(const std::string& name) {
   if (was && !was->picture.empty() && (!backdrop_ || backdrop_->picture != was->picture) && !recording_) {
     drop(*picture(was->picture));
   }
-  if (backdrop_ && !backdrop_->picture.empty()) picture(backdrop_->picture)->moved = false;
+  Picture* keep = nullptr;
+  if (backdrop_ && !backdrop_->picture.empty()) {
+    keep = picture(backdrop_->picture);
+    keep->moved = false;
+  }
+  if (recording_) return;
+  // The old scene's large pictures and its turned copies go at once too,
+  // before the new scene decodes its own; small pictures that the new scene
+  // may draw again stay for its first two frames.
+  for (auto& [file, p] : pictures_) {
+    if (&p != keep && static_cast<long>(p.texture_w) * p.texture_h * 4 >= kGoAtOnceBytes) drop(p);
+  }
+  if (copies_) copies_->forget_unused_since(frame_);
 }
 
 void SdlCanvas::begin_frame(const View& view, int scene_width, int) {
