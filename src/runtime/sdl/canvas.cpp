@@ -95,6 +95,14 @@ size_t SdlCanvas::decoded_pictures() const {
       std::count_if(pictures_.begin(), pictures_.end(), [](const auto& e) { return e.second.texture != nullptr; }));
 }
 
+size_t SdlCanvas::decoded_bytes() const {
+  size_t n = 0;
+  for (const auto& [file, p] : pictures_) {
+    if (p.texture) n += static_cast<size_t>(p.texture_w) * static_cast<size_t>(p.texture_h) * 4;
+  }
+  return n;
+}
+
 void SdlCanvas::warn(const std::string& what) {
   if (log_ && warned_.insert(what).second) *log_ << "carom: " << what << "\n";
 }

@@ -56,6 +56,8 @@ class SdlCanvas final : public Canvas {
   size_t cached_texts() const { return texts_.size(); }
   // Pictures decoded now (for tests of what is given back).
   size_t decoded_pictures() const;
+  // The bytes of their textures.
+  size_t decoded_bytes() const;
   // The prepared copies, nullptr where the renderer turns and resizes pictures itself.
   const CopyCache* copies() const { return copies_.get(); }
   // Every SDL drawing call from now on is also appended to `recording`
