@@ -4,8 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 namespace carom {
+
+uint64_t CliOptions::seed_or_random() const { return seed_given ? seed : std::random_device{}(); }
 
 const char* cli_usage() {
   return "usage: carom [options]\n"

@@ -22,6 +22,9 @@ struct CliOptions {
   std::string data_dir, scene_dir;
   bool seed_given = false;
   uint64_t seed = 0;
+
+  // The seed given, or a fresh random one for a game of its own.
+  uint64_t seed_or_random() const;
 };
 
 // Parses argv; on a fault writes a message to `error`.

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <random>
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -68,7 +67,7 @@ int run_headless(const CliOptions& cli, const char* argv0) {
   o.display_width = cli.display_width;
   o.display_height = cli.display_height;
   o.data_dir = cli.data_dir.empty() ? default_data_dir() : cli.data_dir;
-  o.seed = cli.seed_given ? cli.seed : std::random_device{}();
+  o.seed = cli.seed_or_random();
   o.log = &std::cerr;
   o.hints = true;
   HeadlessGame game(*data, o);

@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <random>
 
 #include "app/cli.h"
 #include "app/headless_game.h"
@@ -92,15 +91,8 @@ class WebGame {
         if (Module.saveProgress) Module.saveProgress();
       });
     });
-    Platform p;
-    p.canvas = &shown_;
-    p.events = &events_;
-    p.audio = &audio_;
-    p.system = &system_;
-    p.ini = &ini_;
-    p.hints = &hints_;
-    const uint64_t seed = cli.seed_given ? cli.seed : std::random_device{}();
-    world_ = std::make_unique<World>(data.kinds, data.assets, data.scenes, p, seed);
+    const Platform p{.canvas = &shown_, .audio = &audio_, .system = &system_, .ini = &ini_, .hints = &hints_, .events = &events_};
+    world_ = std::make_unique<World>(data.kinds, data.assets, data.scenes, p, cli.seed_or_random());
     fit_canvas();
     std::cout << "carom: drawing with " << window_.renderer_name() << std::endl;
     world_->start();

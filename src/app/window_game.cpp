@@ -8,7 +8,6 @@
 #include <iomanip>
 #include <iostream>
 #include <memory>
-#include <random>
 
 #include "app/headless_game.h"
 #include "app/save_notice.h"
@@ -84,15 +83,9 @@ class WindowGame {
       std::cerr << "carom: GL would draw on the processor here (" << window_.dropped_renderer()
                 << "); drawing with SDL's software renderer (CAROM_RENDERER=accelerated uses GL all the same)\n";
     }
-    Platform p;
-    p.canvas = &effects_canvas_;
-    p.events = &events_;
-    p.audio = &audio_;
-    p.system = &system_;
-    p.ini = &ini_;
-    p.hints = &hints_;
-    const uint64_t seed = cli.seed_given ? cli.seed : std::random_device{}();
-    world_ = std::make_unique<World>(data.kinds, data.assets, data.scenes, p, seed);
+    const Platform p{
+        .canvas = &effects_canvas_, .audio = &audio_, .system = &system_, .ini = &ini_, .hints = &hints_, .events = &events_};
+    world_ = std::make_unique<World>(data.kinds, data.assets, data.scenes, p, cli.seed_or_random());
   }
 
   // While the window is unfocused, hidden or minimised the game runs no

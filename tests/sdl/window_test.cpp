@@ -181,6 +181,10 @@ class Flow {
         xdo("windowfocus --sync \"$(xdotool search --maxdepth 0 --name '' | head -1)\"");
       } else if (op == "focus_back") {
         xdo("windowfocus --sync " + window);
+      } else if (op == "hide") {
+        xdo("windowunmap --sync " + window);
+      } else if (op == "show") {
+        xdo("windowmap --sync " + window);
       } else if (op == "shot") {
         if (!shoot(window, out, w[1], w.size() > 2 && w[2] == "steady")) return;
       } else if (op != "scenes" && op != "needs" && op != "expect" && op != "expect_ball") {
@@ -360,6 +364,7 @@ TEST(Window, FullScreenWithoutAWindowManagerAndBack) { play("fullscreen_flow.txt
 TEST(Window, EveryKeyWorksOnItsScreen) { play("keys_flow.txt"); }
 TEST(Window, ASwipeTurnsTheMapsPage) { play("swipe_flow.txt"); }
 TEST(Window, PausesWhenAwayAndTheClickThatFocusesItDoesNothing) { play("focus_flow.txt"); }
+TEST(Window, PausesWhenHiddenAndDrawsAgainWhenShown) { play("hidden_flow.txt"); }
 
 TEST(Window, TheBallFinderSeesTheBallAwayFromTheArrow) {
   sdl::Image level;

@@ -33,6 +33,7 @@ GREEN = ("#8ff0b8", "#2fbf71", "#1f9152", "#156b3b")
 AMBER = ("#ffd98a", "#ffab2e", "#e58600", "#a86100")
 RED = ("#ff9a9a", "#ef4444", "#c92a2a", "#8f1d1d")
 TEAL = ("#9af2e0", "#22c3a6", "#14917b", "#0c6656")
+LOCKED = ("#4b5f96", "#34467a", "#26355f", "#18213d")  # a shut tile
 STEEL = ("#eef2f7", "#b8c2d0", "#7d889b", "#4a5468")
 VIOLET = ("#e3d4ff", "#a47bff", "#7a4de0", "#5530a8")
 WHITE = ("#ffffff", "#f1f4f9", "#d3dae6", "#97a3ba")
@@ -539,9 +540,10 @@ def draw_levelgoto(g, w, h, frames):
 
 
 def draw_lock(g, w, h):
-    # a veil over the level's button, and a padlock
-    g.add(f'<rect x="5" y="4" width="{w - 10}" height="{h - 12}" rx="18" fill="{INK}" fill-opacity="0.62"/>')
-    cx, cy = w / 2, h / 2 + 2
+    # a shutter that hides the level's button whole, and a padlock above the
+    # place where the map writes the locked level's number
+    shaded_rect(g, 5, 4, w - 10, h - 12, 18, LOCKED, rim=2, sheen=0.15)
+    cx, cy = w / 2, 40
     light, base, dark, edge = GOLD
     g.add(f'<path d="M{cx - 12},{cy - 6} V{cy - 14} A12,12 0 0 1 {cx + 12},{cy - 14} V{cy - 6}" fill="none" '
           f'stroke="{STEEL[1]}" stroke-width="5.5" stroke-linecap="round" {g.shadow(dy=1.2, blur=1)}/>')
