@@ -19,8 +19,9 @@ constexpr long kTextKeepFrames = 120;
 // looked for every so many frames.
 constexpr long kCopyKeepFrames = 120;
 constexpr long kCopySweepFrames = 64;
-// Pictures of this size or more are given back as soon as the scene changes.
-constexpr long kGoAtOnceBytes = 64 << 10;
+// Pictures of this size or more (the logo, say) are given back as soon as
+// the scene changes; smaller ones are often drawn by the next scene too.
+constexpr long kGoAtOnceBytes = 256 << 10;
 
 Uint8 to_byte(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 Uint8 channel(int v) { return static_cast<Uint8>(std::clamp(v, 0, 255)); }

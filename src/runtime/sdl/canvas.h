@@ -4,7 +4,9 @@
 // PortMap).
 //
 // Pictures are decoded when a scene first draws them, and given back once a
-// new scene has run two frames without them. Each sprite finds its picture
+// new scene has run two frames without them (large ones, and turned copies,
+// as soon as the scene changes). With the software renderer a backdrop's
+// texture holds only the part of it that the view shows (see png_texture.h). Each sprite finds its picture
 // once; each text is rendered once into a texture and reused while it is
 // drawn; on renderers that turn pictures on the processor, turned and
 // resized sprites come from a cache of prepared copies (see CopyCache). A frame that draws

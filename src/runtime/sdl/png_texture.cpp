@@ -76,7 +76,8 @@ bool open(Decoder& d, const std::string& path) {
   if (!d.file) return false;
   png_byte sig[8];
   if (std::fread(sig, 1, 8, d.file) != 8 || png_sig_cmp(sig, 0, 8) != 0) return false;
-  d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  // Warnings (an odd colour profile, say) are no reason to say anything.
+  d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, [](png_structp, png_const_charp) {});
   if (!d.png) return false;
   d.info = png_create_info_struct(d.png);
   if (!d.info) return false;
