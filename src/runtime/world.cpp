@@ -141,11 +141,10 @@ void World::run_timers() {
 }
 
 void World::pointer_leave_check() {
-  const size_t n = instances_.size();
-  for (size_t i = 0; i < n; ++i) {
-    // Only a kind that reacts to the pointer leaving it needs to know.
-    if (!kind_of_[i]->handles.leave) continue;
-    Instance& in = *instances_[i];
+  // Only a kind that reacts to the pointer leaving it needs to know.
+  const size_t n = roster_.leave.size();
+  for (size_t k = 0; k < n; ++k) {
+    Instance& in = *instances_[roster_.leave[k]];
     if (!live(in)) continue;
     const bool inside = in.sprite_ && in.shape().contains(pointer_);
     const bool was = in.pointer_inside_;
@@ -208,10 +207,10 @@ void World::run_input() {
 }
 
 void World::run_updates() {
-  const size_t n = instances_.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (!kind_of_[i]->handles.update) continue;
-    Instance& in = *instances_[i];
+  // Instances made by these handlers have their first update next frame.
+  const size_t n = roster_.update.size();
+  for (size_t k = 0; k < n; ++k) {
+    Instance& in = *instances_[roster_.update[k]];
     if (live(in)) in.on_update(*this);
   }
 }
@@ -259,9 +258,9 @@ void World::run_motion() {
 
 void World::run_outside() {
   const double w = scene_width(), h = scene_height();
-  const size_t n = instances_.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (!kind_of_[i]->handles.outside) continue;
+  const size_t n = roster_.outside.size();
+  for (size_t k = 0; k < n; ++k) {
+    const size_t i = roster_.outside[k];
     Instance& in = *instances_[i];
     if (!live(in)) continue;
     // A handler may have moved it since the motion.
@@ -298,26 +297,31 @@ void World::find_outer_bounds(size_t n) {
 //   comes at the end of the frame, after the other contacts.
 void World::run_contacts() {
   const size_t n = instances_.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (kind_of_[i]->contact_kinds.empty()) continue;
+  const size_t touching = roster_.contact.size();
+  for (size_t t = 0; t < touching; ++t) {
+    const size_t i = roster_.contact[t];
     Instance& a = *instances_[i];
     if (!live(a) || !a.sprite_) continue;
     // Most pairs are ruled out by their outer bounds, without placing either
     // shape. Nothing moves but by a handler, so the bounds found after the
     // motion hold until one runs.
     if (!outer_fresh_ || outer_.size() != n) find_outer_bounds(n);
-    const char* wanted = a.kind_->contact_mask.data();
-    // Held in locals while no handler runs: a handler may move anything, so
-    // they are taken again after each one.
-    const KindInfo* const* kinds = kind_of_.data();
+    // The instances of the kinds `a` handles, in creation order; those made
+    // during the pass stand after the first n.
+    const size_t ki = static_cast<size_t>(a.kind_->index);
+    // Held in locals while no handler runs: a handler may move anything (and
+    // make instances, which may move the tables), so they are taken again
+    // after each one.
+    const uint32_t* others = roster_.taken_by[ki].data();
+    size_t count = roster_.taken_by[ki].size();
     const Instance::Box* outer = outer_.data();
     Instance::Box mine = outer[i];
     const Shape* shape = nullptr;  // placed when first needed
     // Only a handler can end `a`, so its life is checked after each one.
-    for (size_t j = 0; j < n; ++j) {
-      // The kind first (most kinds that handle contacts want few others),
-      // then one test of the bounds without a branch for each of its parts.
-      if (!wanted[static_cast<size_t>(kinds[j]->index)]) continue;
+    for (size_t k = 0; k < count; ++k) {
+      const size_t j = others[k];
+      if (j >= n) break;
+      // One test of the bounds without a branch for each of its parts.
       if (!((j != i) & mine.meets(outer[j]))) continue;
       Instance& b = *instances_[j];
       if (!live(b) || !b.sprite_) continue;
@@ -326,7 +330,8 @@ void World::run_contacts() {
       a.on_contact(*this, b);
       find_outer_bounds(n);
       if (!live(a)) break;
-      kinds = kind_of_.data();
+      others = roster_.taken_by[ki].data();
+      count = roster_.taken_by[ki].size();
       outer = outer_.data();
       mine = outer[i];
       shape = nullptr;
@@ -371,11 +376,40 @@ void World::remove_destroyed() {
   }
   instances_.resize(kept);
   kind_of_.resize(kept);
+  roster_.clear();
+  for (size_t i = 0; i < kept; ++i) roster_.add(*kind_of_[i], static_cast<uint32_t>(i));
 }
 
 void World::add_instance(std::unique_ptr<Instance> p) {
+  roster_.add(*p->kind_, static_cast<uint32_t>(instances_.size()));
   kind_of_.push_back(p->kind_);
   instances_.push_back(std::move(p));
+}
+
+void World::Roster::add(const KindInfo& k, uint32_t at) {
+  if (k.handles.update) update.push_back(at);
+  if (k.handles.leave) leave.push_back(at);
+  if (k.handles.outside) outside.push_back(at);
+  // Every kind with contact handlers has its list, if empty.
+  const auto list_of = [this](int kind) -> std::vector<uint32_t>& {
+    const size_t ki = static_cast<size_t>(kind);
+    if (taken_by.size() <= ki) taken_by.resize(ki + 1);
+    return taken_by[ki];
+  };
+  if (!k.contact_kinds.empty()) {
+    contact.push_back(at);
+    list_of(k.index);
+  }
+  for (const int c : k.taken_by) list_of(c).push_back(at);
+}
+
+// Keeps the lists' room, so that a frame that removes instances needs no memory.
+void World::Roster::clear() {
+  update.clear();
+  leave.clear();
+  outside.clear();
+  contact.clear();
+  for (auto& l : taken_by) l.clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -443,6 +477,7 @@ void World::leave_scene() {
   }
   instances_.clear();
   kind_of_.clear();
+  roster_.clear();
 }
 
 void World::enter_scene(int position) {

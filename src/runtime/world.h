@@ -222,6 +222,15 @@ class World {
   // The kind of each of instances_, side by side with it, so that a loop
   // looking for some kinds passes the others without touching them.
   std::vector<const KindInfo*> kind_of_;
+  // Where in instances_ the instances stand that a pass calls, in creation
+  // order: the passes visit only these. Kept as instances come and go.
+  struct Roster {
+    std::vector<uint32_t> update, leave, outside, contact;
+    // By kind index: the instances of the kinds that kind's contact handlers take.
+    std::vector<std::vector<uint32_t>> taken_by;
+    void add(const KindInfo& k, uint32_t at);
+    void clear();
+  } roster_;
   // The outer bounds of every instance, found at the start of the contact
   // step and again after each contact handler (which may move anything).
   std::vector<Instance::Box> outer_;
