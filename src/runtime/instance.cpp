@@ -79,7 +79,10 @@ int Instance::sprite_frame() const {
   return static_cast<int>(f);
 }
 
-void Instance::set_timer(int timer, int frames) { alarms_.at(static_cast<size_t>(timer)) = frames > 0 ? frames : -1; }
+void Instance::set_timer(int timer, int frames) {
+  alarms_.at(static_cast<size_t>(timer)) = frames > 0 ? frames : -1;
+  if (frames > 0 && world_) world_->timers_running_ = true;
+}
 
 const Shape& Instance::shape() const {
   if (!placed_here()) {

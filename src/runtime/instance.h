@@ -121,14 +121,16 @@ class Instance {
   // Is the placement the cached bounds (and the shape, if placed) were found at still where the instance is?
   bool placed_here() const {
     const auto& k = placed_;
-    return (k.sprite == sprite_) & (k.x == x) & (k.y == y) & (k.angle == angle) & (k.xscale == xscale) &
-           (k.yscale == yscale);
+    // Moving instances differ first in their position.
+    return k.x == x && k.y == y && k.angle == angle && k.sprite == sprite_ && k.xscale == xscale &&
+           k.yscale == yscale;
   }
 
   // What the frame's loops test of every instance comes first, so that it
   // stands in the instance's first cache lines, beside the public motion.
   const KindInfo* kind_ = nullptr;
   const Sprite* sprite_ = nullptr;
+  World* world_ = nullptr;  // the world it lives in, told when a timer starts
   bool active_ = true;
   bool destroyed_ = false;
   bool pointer_inside_ = false;

@@ -67,11 +67,14 @@ World::World(const World& from, Platform platform)
   if (!platform_.ads) platform_.ads = &null_ads_;
   if (!platform_.hints) platform_.hints = &null_hints_;
   any_destroyed_ = from.any_destroyed_;
+  timers_running_ = from.timers_running_;
   events_.reserve(kEventRoom);
   instances_.reserve(from.instances_.size());
   for (const auto& p : from.instances_) {
     assert(p->kind_->copy && "a kind that cannot be copied");
-    add_instance(p->kind_->copy(*p));
+    std::unique_ptr<Instance> in = p->kind_->copy(*p);
+    in->world_ = this;  // its timers tell this world, not the one it was copied from
+    add_instance(std::move(in));
   }
 }
 
@@ -119,10 +122,18 @@ Instance::Box outer_box(const Instance& in) {
 }  // namespace
 
 void World::run_timers() {
+  if (!timers_running_) return;
+  // A handler here that starts a timer sets the flag again.
+  timers_running_ = false;
+  bool running = false;
   const size_t n = instances_.size();
   for (size_t i = 0; i < n; ++i) {
     Instance& in = *instances_[i];
-    if (!live(in) || (in.alarms_[0] <= 0 && in.alarms_[1] <= 0 && in.alarms_[2] <= 0)) continue;
+    const auto& al = in.alarms_;
+    if (std::max(al[0], std::max(al[1], al[2])) <= 0) continue;
+    // An instance made inactive keeps its timers for when it is active again.
+    running = true;
+    if (!live(in)) continue;
     // Count all three down first: a timer that a handler sets here (timer 0
     // setting timer 1) must not lose a frame to this frame's count.
     bool fires[3] = {false, false, false};
@@ -138,6 +149,8 @@ void World::run_timers() {
       if (fires[t]) in.on_timer(*this, t);
     }
   }
+  // One whose timers ran out this frame is looked at once more next frame.
+  if (running) timers_running_ = true;
 }
 
 void World::pointer_leave_check() {
@@ -370,19 +383,19 @@ void World::remove_destroyed() {
     if (instances_[i]->destroyed_) continue;
     if (kept != i) {
       instances_[kept] = std::move(instances_[i]);
-      kind_of_[kept] = kind_of_[i];
+      tag_of_[kept] = tag_of_[i];
     }
     ++kept;
   }
   instances_.resize(kept);
-  kind_of_.resize(kept);
+  tag_of_.resize(kept);
   roster_.clear();
-  for (size_t i = 0; i < kept; ++i) roster_.add(*kind_of_[i], static_cast<uint32_t>(i));
+  for (size_t i = 0; i < kept; ++i) roster_.add(*instances_[i]->kind_, static_cast<uint32_t>(i));
 }
 
 void World::add_instance(std::unique_ptr<Instance> p) {
   roster_.add(*p->kind_, static_cast<uint32_t>(instances_.size()));
-  kind_of_.push_back(p->kind_);
+  tag_of_.push_back(p->kind_->tag);
   instances_.push_back(std::move(p));
 }
 
@@ -476,7 +489,7 @@ void World::leave_scene() {
     if (in.kind_->handles.scene_end && live(in)) in.on_scene_end(*this);
   }
   instances_.clear();
-  kind_of_.clear();
+  tag_of_.clear();
   roster_.clear();
 }
 
@@ -512,6 +525,7 @@ Instance* World::create_with(const KindInfo& kind, double x, double y, const Pla
   Instance* in = p.get();
   in->id_ = next_id_++;
   in->kind_ = &kind;
+  in->world_ = this;
   in->x = in->xprevious = x;
   in->y = in->yprevious = y;
   in->depth = kind.depth;
@@ -547,7 +561,7 @@ void World::activate_all() {
 bool World::exists(KindId kind) const {
   const size_t n = instances_.size();
   for (size_t i = 0; i < n; ++i) {
-    if (kind_of_[i]->tag == kind.tag() && live(*instances_[i])) return true;  // the first will do
+    if (tag_of_[i] == kind.tag() && live(*instances_[i])) return true;  // the first will do
   }
   return false;
 }
@@ -555,14 +569,14 @@ bool World::exists(KindId kind) const {
 int World::count(KindId kind) const {
   int c = 0;
   for (size_t i = 0; i < instances_.size(); ++i) {
-    if (kind_of_[i]->tag == kind.tag() && live(*instances_[i])) ++c;
+    if (tag_of_[i] == kind.tag() && live(*instances_[i])) ++c;
   }
   return c;
 }
 
 Instance* World::first(KindId kind) {
   for (size_t i = 0; i < instances_.size(); ++i) {
-    if (kind_of_[i]->tag == kind.tag() && live(*instances_[i])) return instances_[i].get();
+    if (tag_of_[i] == kind.tag() && live(*instances_[i])) return instances_[i].get();
   }
   return nullptr;
 }
@@ -570,7 +584,7 @@ Instance* World::first(KindId kind) {
 Instance* World::with_role(KindId kind, const std::string& role) {
   for (size_t i = 0; i < instances_.size(); ++i) {
     Instance& in = *instances_[i];
-    if (kind_of_[i]->tag == kind.tag() && live(in) && in.role_ == role) return &in;
+    if (tag_of_[i] == kind.tag() && live(in) && in.role_ == role) return &in;
   }
   return nullptr;
 }

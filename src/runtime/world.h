@@ -112,7 +112,7 @@ class World {
   void each(KindId kind, F&& f) {
     const size_t n = instances_.size();
     for (size_t i = 0; i < n; ++i) {
-      if (kind_of_[i]->tag != kind.tag()) continue;
+      if (tag_of_[i] != kind.tag()) continue;
       Instance& in = *instances_[i];
       if (in.active_ && !in.destroyed_) f(in);
     }
@@ -206,6 +206,7 @@ class World {
   void find_outer_bounds(size_t n);
   void apply_scene_change();
   void pointer_leave_check();
+  friend class Instance;  // tells of a timer started
 
   const Registry& kinds_;
   const Assets& assets_;
@@ -219,9 +220,9 @@ class World {
   int scene_ = 0;
   View view_;
   std::vector<std::unique_ptr<Instance>> instances_;
-  // The kind of each of instances_, side by side with it, so that a loop
-  // looking for some kinds passes the others without touching them.
-  std::vector<const KindInfo*> kind_of_;
+  // The kind (its tag) of each of instances_, side by side with it, so that
+  // a loop looking for a kind passes the others without touching them.
+  std::vector<const KindTag*> tag_of_;
   // Where in instances_ the instances stand that a pass calls, in creation
   // order: the passes visit only these. Kept as instances come and go.
   struct Roster {
@@ -236,6 +237,9 @@ class World {
   std::vector<Instance::Box> outer_;
   bool outer_fresh_ = false;   // no handler has run since outer_ was found
   bool any_destroyed_ = false;  // an instance waits for removal
+  // An instance may have a timer running: none has since the timers last
+  // found every one stopped, and the timers' step passes the instances by.
+  bool timers_running_ = true;
   int next_id_ = 100001;
   long frame_ = 0;
   bool ended_ = false;

@@ -140,6 +140,33 @@ TEST_F(Fixture, TimerSetToNFiresInTheNthFrameAfter) {
   }
 }
 
+// Once every timer has run out the timers' step has nothing to count; a timer
+// started after that counts all the same, in the world that started it, and
+// in a copy of the world only in the copy.
+TEST_F(Fixture, TimersStartedAfterEveryOneStoppedStillFire) {
+  TestWorld t(kinds, assets,
+              {scene("a", 200, 200, {place(kinds, "probe", 50, 50, "p 1"), place(kinds, "probe", 150, 150, "p 2")})});
+  t.world->start();
+  t.world->first(probe)->set_timer(0, 1);
+  t.steps(3);  // fired in the first; none runs in the others
+  log.clear();
+  t.world->instances()[1]->set_timer(1, 2);
+  t.steps(3);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "p 2:timer1"), 1);
+
+  Platform p;
+  p.audio = &t.audio;
+  p.system = &t.system;
+  p.ini = &t.ini;
+  World copy(*t.world, p);
+  copy.first(probe)->set_timer(2, 1);
+  log.clear();
+  t.world->step();
+  EXPECT_TRUE(std::find(log.begin(), log.end(), "p 1:timer2") == log.end()) << "the original fired the copy's timer";
+  copy.step();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "p 1:timer2"), 1);
+}
+
 TEST_F(Fixture, CreationRunsItsHandlerAtOnce) {
   TestWorld t(kinds, assets, {scene("a", 200, 200, {place(kinds, "spawner", 10, 10, "p 1")})});
   t.world->start();
