@@ -86,7 +86,7 @@ void Instance::set_timer(int timer, int frames) {
 
 const Shape& Instance::shape() const {
   if (!placed_here()) {
-    placed_ = {sprite_, x, y, angle, xscale, yscale};
+    place_here();
     shape_placed_ = false;
   }
   if (!shape_placed_) {
@@ -107,8 +107,15 @@ const Shape& Instance::shape() const {
   return shape_;
 }
 
+void Instance::place_here() const {
+  placed_.xy = Pair{x, y};
+  placed_.turn = Pair{angle, xscale};
+  placed_.yscale = yscale;
+  placed_.sprite = sprite_;
+}
+
 void Instance::find_outer_bounds() const {
-  placed_ = {sprite_, x, y, angle, xscale, yscale};
+  place_here();
   shape_placed_ = false;
   box_ = reach_box();
 }

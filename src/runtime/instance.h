@@ -116,14 +116,16 @@ class Instance {
   void update_components();
   void find_reach() const;
   void find_outer_bounds() const;
+  void place_here() const;  // notes where the bounds are found
+  using Pair = double __attribute__((vector_size(16)));
   Box reach_box() const;
   void advance_path();
   // Is the placement the cached bounds (and the shape, if placed) were found at still where the instance is?
   bool placed_here() const {
+    // Two numbers at a time: the position, then the turn and the width.
     const auto& k = placed_;
-    // Moving instances differ first in their position.
-    return k.x == x && k.y == y && k.angle == angle && k.sprite == sprite_ && k.xscale == xscale &&
-           k.yscale == yscale;
+    const auto same = (k.xy == Pair{x, y}) & (k.turn == Pair{angle, xscale});
+    return (same[0] & same[1]) != 0 && k.yscale == yscale && k.sprite == sprite_;
   }
 
   // What the frame's loops test of every instance comes first, so that it
@@ -142,9 +144,10 @@ class Instance {
   // and the bounds: the shape's own once it is placed, else a box from the
   // sprite's reach.
   mutable struct {
+    Pair xy{std::numeric_limits<double>::quiet_NaN(), 0};  // no place yet
+    Pair turn{0, 0};  // angle and xscale
+    double yscale = 0;
     const Sprite* sprite = nullptr;
-    double x = std::numeric_limits<double>::quiet_NaN();  // no place yet
-    double y = 0, angle = 0, xscale = 0, yscale = 0;
   } placed_;
   mutable Box box_{};
   // How far the sprite's contact shape reaches from its origin at scale 1,
