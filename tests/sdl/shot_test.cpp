@@ -73,6 +73,8 @@ const Shot kShots[] = {
     // ball died, over the level started again; the board's big star landed
     // with its glint and the small one popping in.
     {"aim_line", false, "rm_level1", "arrow_ball", "wait 3\ngoto rm_level1\nwait 30\nmove 500 200\nwait 2\n"},
+    // Aimed at the left bar from close by: the line stops at the bar.
+    {"aim_line_at_a_bar", false, "rm_level1", "arrow_ball", "wait 3\ngoto rm_level1\nwait 30\nmove 150 250\nwait 2\n"},
     {"trail", false, "rm_level1", "arrow_ball", "wait 3\ngoto rm_level1\nwait 30\nmove 300 140\nwait 1\ntap 300 140\nwait 40\n"},
     {"burst", false, "rm_level2", "kill_brick", "wait 3\ngoto rm_level2\nwait 30\nmove 700 430\nwait 1\ntap 700 430\nwait 41\n"},
     {"board_stars", false, "rm_level1", "exitbar",
