@@ -67,6 +67,8 @@ class Shover : public Instance {
   bool shoved_ = false;
 };
 
+class Plain : public Instance {};
+
 struct Fixture : ::testing::Test {
   Fixture() {
     kinds.add<Probe>(probe, {.sprite = "spr_sq", .contacts = {probe}, .role = "p"});
@@ -124,6 +126,25 @@ TEST_F(Fixture, ContactsComeInCreationOrderAndSeeWhatEarlierHandlersDid) {
   log.clear();
   t.world->step();
   EXPECT_EQ(log, (std::vector<std::string>{"p 1:p 1 > new", ":new > p 1"}));
+}
+
+// A kind that names another twice among its contacts still meets it once a frame.
+TEST(Contacts, AKindNamedTwiceIsMetOnce) {
+  Registry kinds;
+  kinds.add<Probe>(probe, {.sprite = "spr_sq", .contacts = {shover, shover}, .role = "p"});
+  kinds.add<Plain>(shover, {.sprite = "spr_sq", .role = "p"});
+  kinds.resolve();
+  Assets assets;
+  assets.sprites["spr_sq"] = test::square_sprite("spr_sq", 20);
+  std::vector<std::string> log;
+  g_log = &log;
+  TestWorld t(kinds, assets,
+              {scene("a", 200, 200, {place(kinds, "probe", 50, 50, "p 1"), place(kinds, "shover", 55, 50, "p 2")})});
+  t.world->start();
+  log.clear();
+  t.world->step();
+  g_log = nullptr;
+  EXPECT_EQ(std::count(log.begin(), log.end(), "p 1:contact"), 1);
 }
 
 TEST_F(Fixture, TimerSetToNFiresInTheNthFrameAfter) {
