@@ -559,9 +559,10 @@ void World::activate_all() {
 }
 
 bool World::exists(KindId kind) const {
-  const size_t n = instances_.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (tag_of_[i] == kind.tag() && live(*instances_[i])) return true;  // the first will do
+  // Any one will do: from the newest, for what the game looks for most (the
+  // ball, the boards) is made after the scene's own instances.
+  for (size_t i = instances_.size(); i-- > 0;) {
+    if (tag_of_[i] == kind.tag() && live(*instances_[i])) return true;
   }
   return false;
 }
