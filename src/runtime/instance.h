@@ -99,9 +99,9 @@ class Instance {
     double left, top, right, bottom;
     bool meets(const Box& o) const { return (left < o.right) & (o.left < right) & (top < o.bottom) & (o.top < bottom); }
   };
-  // Found without placing the shape (so it may lie well outside the shape)
-  // and kept, like the shape, until the instance moves, turns or scales;
-  // once the shape has been placed it is the shape's own bounds.
+  // Until the shape is placed there, a box round the sprite's reach (which
+  // may lie well outside the shape), then the shape's own bounds; kept, like
+  // the shape, until the instance moves, turns, scales or changes its sprite.
   Box outer_bounds() const {
     if (!placed_here()) find_outer_bounds();
     return box_;
@@ -120,7 +120,8 @@ class Instance {
   using Pair = double __attribute__((vector_size(16)));
   Box reach_box() const;
   void advance_path();
-  // Is the placement the cached bounds (and the shape, if placed) were found at still where the instance is?
+  // Does the instance still stand where the kept bounds (and the shape, if
+  // placed) were found?
   bool placed_here() const {
     // Two numbers at a time: the position, then the turn and the width.
     const auto& k = placed_;

@@ -237,8 +237,8 @@ class World {
   std::vector<Instance::Box> outer_;
   bool outer_fresh_ = false;   // no handler has run since outer_ was found
   bool any_destroyed_ = false;  // an instance waits for removal
-  // An instance may have a timer running: none has since the timers last
-  // found every one stopped, and the timers' step passes the instances by.
+  // False once the timers' step has found every timer stopped and none has
+  // started since: the step then passes the instances by.
   bool timers_running_ = true;
   int next_id_ = 100001;
   long frame_ = 0;
