@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iomanip>
 #include <iostream>
 #include <memory>
 
@@ -142,7 +143,11 @@ class WindowGame {
       notice_.frame(ini_.unsaved(), canvas_, world_->view());
       SDL_RenderPresent(window_.renderer());
       if (++presented == 1) {
-        if (measure > 0) std::cerr << "carom: first frame presented at " << steady_seconds() << "\n";
+        if (measure > 0) {
+          // To the microsecond: the clock counts from the machine's start.
+          std::cerr << "carom: first frame presented at " << std::fixed << std::setprecision(6) << steady_seconds()
+                    << "\n";
+        }
         // The sound device and the sounds only once the window shows something.
         audio_.start();
       }

@@ -79,19 +79,55 @@ int Instance::sprite_frame() const {
   return static_cast<int>(f);
 }
 
-void Instance::set_timer(int timer, int frames) { alarms_.at(static_cast<size_t>(timer)) = frames > 0 ? frames : -1; }
+void Instance::set_timer(int timer, int frames) {
+  alarms_.at(static_cast<size_t>(timer)) = frames > 0 ? frames : -1;
+  if (frames > 0 && world_) world_->timers_running_ = true;
+}
 
 const Shape& Instance::shape() const {
-  auto& k = shape_key_;
-  if (k.sprite != sprite_ || k.x != x || k.y != y || k.angle != angle || k.xscale != xscale || k.yscale != yscale) {
+  if (!placed_here()) {
+    place_here();
+    shape_placed_ = false;
+  }
+  if (!shape_placed_) {
     if (sprite_) {
       sprite_->place(Transform{{x, y}, xscale, yscale, angle}, shape_);
     } else {
       shape_ = Shape{};
     }
-    k = {sprite_, x, y, angle, xscale, yscale};
+    shape_placed_ = true;
+    // The placed shape's own bounds are the closest box; a shape of no parts
+    // keeps the box about its position.
+    if (shape_.empty()) {
+      box_ = reach_box();
+    } else {
+      box_ = {shape_.left, shape_.top, shape_.right, shape_.bottom};
+    }
   }
   return shape_;
+}
+
+void Instance::place_here() const {
+  placed_.xy = Pair{x, y};
+  placed_.turn = Pair{angle, xscale};
+  placed_.yscale = yscale;
+  placed_.sprite = sprite_;
+}
+
+void Instance::find_outer_bounds() const {
+  place_here();
+  shape_placed_ = false;
+  box_ = reach_box();
+}
+
+Instance::Box Instance::reach_box() const {
+  if (reach_sprite_ != sprite_) find_reach();
+  // Turning and scaling move no point of the shape further from the origin
+  // than its reach times the larger scale; the margin covers rounding.
+  const double ax = std::fabs(x), ay = std::fabs(y);
+  const double sx = std::fabs(xscale), sy = std::fabs(yscale);
+  const double d = reach_ * (sx > sy ? sx : sy) * (1 + 1e-9) + 1e-6 * (1 + ax + ay);
+  return {x - d, y - d, x + d, y + d};
 }
 
 Shape Instance::shape_at(double px, double py) const {

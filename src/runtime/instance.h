@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "runtime/geometry.h"
@@ -93,20 +94,17 @@ class Instance {
   // --- Shape ------------------------------------------------------------------
   const Sprite* sprite() const { return sprite_; }
   void set_sprite(const Sprite* s) { sprite_ = s; }
-  // A box that holds the contact shape at the instance's position, found
-  // without placing the shape (its bounds may lie well inside it).
+  // A box that holds the contact shape at the instance's position.
   struct Box {
     double left, top, right, bottom;
     bool meets(const Box& o) const { return (left < o.right) & (o.left < right) & (top < o.bottom) & (o.top < bottom); }
   };
+  // Until the shape is placed there, a box round the sprite's reach (which
+  // may lie well outside the shape), then the shape's own bounds; kept, like
+  // the shape, until the instance moves, turns, scales or changes its sprite.
   Box outer_bounds() const {
-    if (reach_sprite_ != sprite_) find_reach();
-    // Turning and scaling move no point of the shape further from the origin
-    // than its reach times the larger scale; the margin covers rounding.
-    const double ax = std::fabs(x), ay = std::fabs(y);
-    const double sx = std::fabs(xscale), sy = std::fabs(yscale);
-    const double d = reach_ * (sx > sy ? sx : sy) * (1 + 1e-9) + 1e-6 * (1 + ax + ay);
-    return {x - d, y - d, x + d, y + d};
+    if (!placed_here()) find_outer_bounds();
+    return box_;
   }
   // The contact shape at the instance's position (kept until it moves, turns
   // or scales), or at another place.
@@ -117,30 +115,49 @@ class Instance {
   friend class World;
   void update_components();
   void find_reach() const;
+  void find_outer_bounds() const;
+  void place_here() const;  // notes where the bounds are found
+  using Pair = double __attribute__((vector_size(16)));
+  Box reach_box() const;
   void advance_path();
+  // Does the instance still stand where the kept bounds (and the shape, if
+  // placed) were found?
+  bool placed_here() const {
+    // Two numbers at a time: the position, then the turn and the width.
+    const auto& k = placed_;
+    const auto same = (k.xy == Pair{x, y}) & (k.turn == Pair{angle, xscale});
+    return (same[0] & same[1]) != 0 && k.yscale == yscale && k.sprite == sprite_;
+  }
 
   // What the frame's loops test of every instance comes first, so that it
   // stands in the instance's first cache lines, beside the public motion.
   const KindInfo* kind_ = nullptr;
   const Sprite* sprite_ = nullptr;
+  World* world_ = nullptr;  // the world it lives in, told when a timer starts
   bool active_ = true;
   bool destroyed_ = false;
   bool pointer_inside_ = false;
   bool polar_ = false;  // the components are those of speed_ and direction_, as set_speed would make them
+  mutable bool shape_placed_ = false;  // shape_ holds the shape at placed_
   std::array<int, 3> alarms_{-1, -1, -1};
+  double hspeed_ = 0, vspeed_ = 0, speed_ = 0, direction_ = 0;
+  // Where the outer bounds (and the shape, when shape_placed_) were found,
+  // and the bounds: the shape's own once it is placed, else a box from the
+  // sprite's reach.
+  mutable struct {
+    Pair xy{std::numeric_limits<double>::quiet_NaN(), 0};  // no place yet
+    Pair turn{0, 0};  // angle and xscale
+    double yscale = 0;
+    const Sprite* sprite = nullptr;
+  } placed_;
+  mutable Box box_{};
   // How far the sprite's contact shape reaches from its origin at scale 1,
   // for ruling out contacts without placing the shape.
   mutable double reach_ = 0;
   mutable const Sprite* reach_sprite_ = nullptr;
-  double hspeed_ = 0, vspeed_ = 0, speed_ = 0, direction_ = 0;
   int id_ = 0;
   std::string role_;
 
-  // Where the cached shape was placed; checked before the shape is touched.
-  mutable struct {
-    const Sprite* sprite = nullptr;
-    double x, y, angle, xscale, yscale;
-  } shape_key_;
   mutable Shape shape_;
 
   const Path* path_ = nullptr;

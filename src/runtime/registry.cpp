@@ -47,12 +47,16 @@ std::vector<const KindInfo*> Registry::all() const {
 }
 
 void Registry::resolve() {
+  for (auto& k : kinds_) k->taken_by.clear();
   for (auto& k : kinds_) {
     k->contact_kinds.clear();
     k->contact_mask.assign(kinds_.size(), 0);
     for (const auto& c : k->contacts) {
-      k->contact_kinds.push_back(&get(c));
-      k->contact_mask[static_cast<size_t>(get(c).index)] = 1;
+      KindInfo& other = *kinds_[static_cast<size_t>(get(c).index)];
+      k->contact_kinds.push_back(&other);
+      char& wanted = k->contact_mask[static_cast<size_t>(other.index)];
+      if (!wanted) other.taken_by.push_back(k->index);  // once, however often it is listed
+      wanted = 1;
     }
   }
 }

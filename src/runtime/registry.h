@@ -63,6 +63,7 @@ struct KindInfo {
   Handlers handles;
   std::vector<const KindInfo*> contact_kinds;  // resolved from `contacts`
   std::vector<char> contact_mask;              // by kind index: 1 where a contact handler runs
+  std::vector<int> taken_by;                   // indices of the kinds whose contact handlers take this one
 
   KindId id() const { return *tag; }
 };

@@ -68,6 +68,7 @@ World::World(const World& from, Platform platform, std::vector<std::unique_ptr<I
   if (!platform_.ads) platform_.ads = &null_ads_;
   if (!platform_.hints) platform_.hints = &null_hints_;
   any_destroyed_ = from.any_destroyed_;
+  timers_running_ = from.timers_running_;
   events_.reserve(kEventRoom);
   instances_.reserve(from.instances_.size());
   // Both lists keep the order of making, so ids grow along them: a spare
@@ -76,18 +77,22 @@ World::World(const World& from, Platform platform, std::vector<std::unique_ptr<I
   for (const auto& q : from.instances_) {
     const Instance& p = *q;
     while (j < spare.size() && spare[j]->id_ < p.id_) ++j;
+    std::unique_ptr<Instance> in;
     if (j < spare.size() && spare[j]->id_ == p.id_ && spare[j]->kind_ == p.kind_ && p.kind_->assign) {
       p.kind_->assign(*spare[j], p);
-      add_instance(std::move(spare[j++]));
-      continue;
+      in = std::move(spare[j++]);
+    } else {
+      assert(p.kind_->copy && "a kind that cannot be copied");
+      in = p.kind_->copy(p);
     }
-    assert(p.kind_->copy && "a kind that cannot be copied");
-    add_instance(p.kind_->copy(p));
+    in->world_ = this;  // its timers tell this world, not the one it was copied from
+    add_instance(std::move(in));
   }
 }
 
 std::vector<std::unique_ptr<Instance>> World::take_instances() {
-  kind_of_.clear();
+  tag_of_.clear();
+  roster_.clear();
   draw_order_.clear();
   return std::move(instances_);
 }
@@ -136,10 +141,18 @@ Instance::Box outer_box(const Instance& in) {
 }  // namespace
 
 void World::run_timers() {
+  if (!timers_running_) return;
+  // A handler here that starts a timer sets the flag again.
+  timers_running_ = false;
+  bool running = false;
   const size_t n = instances_.size();
   for (size_t i = 0; i < n; ++i) {
     Instance& in = *instances_[i];
-    if (!live(in) || (in.alarms_[0] <= 0 && in.alarms_[1] <= 0 && in.alarms_[2] <= 0)) continue;
+    const auto& al = in.alarms_;
+    if (std::max(al[0], std::max(al[1], al[2])) <= 0) continue;
+    // An instance made inactive keeps its timers for when it is active again.
+    running = true;
+    if (!live(in)) continue;
     // Count all three down first: a timer that a handler sets here (timer 0
     // setting timer 1) must not lose a frame to this frame's count.
     bool fires[3] = {false, false, false};
@@ -155,14 +168,15 @@ void World::run_timers() {
       if (fires[t]) in.on_timer(*this, t);
     }
   }
+  // One whose timers ran out this frame is looked at once more next frame.
+  if (running) timers_running_ = true;
 }
 
 void World::pointer_leave_check() {
-  const size_t n = instances_.size();
-  for (size_t i = 0; i < n; ++i) {
-    // Only a kind that reacts to the pointer leaving it needs to know.
-    if (!kind_of_[i]->handles.leave) continue;
-    Instance& in = *instances_[i];
+  // Only a kind that reacts to the pointer leaving it needs to know.
+  const size_t n = roster_.leave.size();
+  for (size_t k = 0; k < n; ++k) {
+    Instance& in = *instances_[roster_.leave[k]];
     if (!live(in)) continue;
     const bool inside = in.sprite_ && in.shape().contains(pointer_);
     const bool was = in.pointer_inside_;
@@ -225,10 +239,10 @@ void World::run_input() {
 }
 
 void World::run_updates() {
-  const size_t n = instances_.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (!kind_of_[i]->handles.update) continue;
-    Instance& in = *instances_[i];
+  // Instances made by these handlers have their first update next frame.
+  const size_t n = roster_.update.size();
+  for (size_t k = 0; k < n; ++k) {
+    Instance& in = *instances_[roster_.update[k]];
     if (live(in)) in.on_update(*this);
   }
 }
@@ -276,9 +290,9 @@ void World::run_motion() {
 
 void World::run_outside() {
   const double w = scene_width(), h = scene_height();
-  const size_t n = instances_.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (!kind_of_[i]->handles.outside) continue;
+  const size_t n = roster_.outside.size();
+  for (size_t k = 0; k < n; ++k) {
+    const size_t i = roster_.outside[k];
     Instance& in = *instances_[i];
     if (!live(in)) continue;
     // A handler may have moved it since the motion.
@@ -315,26 +329,31 @@ void World::find_outer_bounds(size_t n) {
 //   comes at the end of the frame, after the other contacts.
 void World::run_contacts() {
   const size_t n = instances_.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (kind_of_[i]->contact_kinds.empty()) continue;
+  const size_t touching = roster_.contact.size();
+  for (size_t t = 0; t < touching; ++t) {
+    const size_t i = roster_.contact[t];
     Instance& a = *instances_[i];
     if (!live(a) || !a.sprite_) continue;
     // Most pairs are ruled out by their outer bounds, without placing either
     // shape. Nothing moves but by a handler, so the bounds found after the
     // motion hold until one runs.
     if (!outer_fresh_ || outer_.size() != n) find_outer_bounds(n);
-    const char* wanted = a.kind_->contact_mask.data();
-    // Held in locals while no handler runs: a handler may move anything, so
-    // they are taken again after each one.
-    const KindInfo* const* kinds = kind_of_.data();
+    // The instances of the kinds `a` handles, in creation order; those made
+    // during the pass stand after the first n.
+    const size_t ki = static_cast<size_t>(a.kind_->index);
+    // Held in locals while no handler runs: a handler may move anything (and
+    // make instances, which may move the tables), so they are taken again
+    // after each one.
+    const uint32_t* others = roster_.taken_by[ki].data();
+    size_t count = roster_.taken_by[ki].size();
     const Instance::Box* outer = outer_.data();
     Instance::Box mine = outer[i];
     const Shape* shape = nullptr;  // placed when first needed
     // Only a handler can end `a`, so its life is checked after each one.
-    for (size_t j = 0; j < n; ++j) {
-      // The kind first (most kinds that handle contacts want few others),
-      // then one test of the bounds without a branch for each of its parts.
-      if (!wanted[static_cast<size_t>(kinds[j]->index)]) continue;
+    for (size_t k = 0; k < count; ++k) {
+      const size_t j = others[k];
+      if (j >= n) break;
+      // One test of the bounds without a branch for each of its parts.
       if (!((j != i) & mine.meets(outer[j]))) continue;
       Instance& b = *instances_[j];
       if (!live(b) || !b.sprite_) continue;
@@ -343,7 +362,8 @@ void World::run_contacts() {
       a.on_contact(*this, b);
       find_outer_bounds(n);
       if (!live(a)) break;
-      kinds = kind_of_.data();
+      others = roster_.taken_by[ki].data();
+      count = roster_.taken_by[ki].size();
       outer = outer_.data();
       mine = outer[i];
       shape = nullptr;
@@ -382,17 +402,46 @@ void World::remove_destroyed() {
     if (instances_[i]->destroyed_) continue;
     if (kept != i) {
       instances_[kept] = std::move(instances_[i]);
-      kind_of_[kept] = kind_of_[i];
+      tag_of_[kept] = tag_of_[i];
     }
     ++kept;
   }
   instances_.resize(kept);
-  kind_of_.resize(kept);
+  tag_of_.resize(kept);
+  roster_.clear();
+  for (size_t i = 0; i < kept; ++i) roster_.add(*instances_[i]->kind_, static_cast<uint32_t>(i));
 }
 
 void World::add_instance(std::unique_ptr<Instance> p) {
-  kind_of_.push_back(p->kind_);
+  roster_.add(*p->kind_, static_cast<uint32_t>(instances_.size()));
+  tag_of_.push_back(p->kind_->tag);
   instances_.push_back(std::move(p));
+}
+
+void World::Roster::add(const KindInfo& k, uint32_t at) {
+  if (k.handles.update) update.push_back(at);
+  if (k.handles.leave) leave.push_back(at);
+  if (k.handles.outside) outside.push_back(at);
+  // Every kind with contact handlers has its list, if empty.
+  const auto list_of = [this](int kind) -> std::vector<uint32_t>& {
+    const size_t ki = static_cast<size_t>(kind);
+    if (taken_by.size() <= ki) taken_by.resize(ki + 1);
+    return taken_by[ki];
+  };
+  if (!k.contact_kinds.empty()) {
+    contact.push_back(at);
+    list_of(k.index);
+  }
+  for (const int c : k.taken_by) list_of(c).push_back(at);
+}
+
+// Keeps the lists' room, so that a frame that removes instances needs no memory.
+void World::Roster::clear() {
+  update.clear();
+  leave.clear();
+  outside.clear();
+  contact.clear();
+  for (auto& l : taken_by) l.clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -459,7 +508,8 @@ void World::leave_scene() {
     if (in.kind_->handles.scene_end && live(in)) in.on_scene_end(*this);
   }
   instances_.clear();
-  kind_of_.clear();
+  tag_of_.clear();
+  roster_.clear();
 }
 
 void World::enter_scene(int position) {
@@ -494,6 +544,7 @@ Instance* World::create_with(const KindInfo& kind, double x, double y, const Pla
   Instance* in = p.get();
   in->id_ = next_id_++;
   in->kind_ = &kind;
+  in->world_ = this;
   in->x = in->xprevious = x;
   in->y = in->yprevious = y;
   in->depth = kind.depth;
@@ -527,9 +578,10 @@ void World::activate_all() {
 }
 
 bool World::exists(KindId kind) const {
-  const size_t n = instances_.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (kind_of_[i]->tag == kind.tag() && live(*instances_[i])) return true;  // the first will do
+  // Any one will do: from the newest, for what the game looks for most (the
+  // ball, the boards) is made after the scene's own instances.
+  for (size_t i = instances_.size(); i-- > 0;) {
+    if (tag_of_[i] == kind.tag() && live(*instances_[i])) return true;
   }
   return false;
 }
@@ -537,14 +589,14 @@ bool World::exists(KindId kind) const {
 int World::count(KindId kind) const {
   int c = 0;
   for (size_t i = 0; i < instances_.size(); ++i) {
-    if (kind_of_[i]->tag == kind.tag() && live(*instances_[i])) ++c;
+    if (tag_of_[i] == kind.tag() && live(*instances_[i])) ++c;
   }
   return c;
 }
 
 Instance* World::first(KindId kind) {
   for (size_t i = 0; i < instances_.size(); ++i) {
-    if (kind_of_[i]->tag == kind.tag() && live(*instances_[i])) return instances_[i].get();
+    if (tag_of_[i] == kind.tag() && live(*instances_[i])) return instances_[i].get();
   }
   return nullptr;
 }
@@ -552,7 +604,7 @@ Instance* World::first(KindId kind) {
 Instance* World::with_role(KindId kind, const std::string& role) {
   for (size_t i = 0; i < instances_.size(); ++i) {
     Instance& in = *instances_[i];
-    if (kind_of_[i]->tag == kind.tag() && live(in) && in.role_ == role) return &in;
+    if (tag_of_[i] == kind.tag() && live(in) && in.role_ == role) return &in;
   }
   return nullptr;
 }

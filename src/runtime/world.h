@@ -124,7 +124,7 @@ class World {
   void each(KindId kind, F&& f) {
     const size_t n = instances_.size();
     for (size_t i = 0; i < n; ++i) {
-      if (kind_of_[i]->tag != kind.tag()) continue;
+      if (tag_of_[i] != kind.tag()) continue;
       Instance& in = *instances_[i];
       if (in.active_ && !in.destroyed_) f(in);
     }
@@ -221,6 +221,7 @@ class World {
   void find_outer_bounds(size_t n);
   void apply_scene_change();
   void pointer_leave_check();
+  friend class Instance;  // tells of a timer started
 
   const Registry& kinds_;
   const Assets& assets_;
@@ -234,14 +235,26 @@ class World {
   int scene_ = 0;
   View view_;
   std::vector<std::unique_ptr<Instance>> instances_;
-  // The kind of each of instances_, side by side with it, so that a loop
-  // looking for some kinds passes the others without touching them.
-  std::vector<const KindInfo*> kind_of_;
+  // The kind (its tag) of each of instances_, side by side with it, so that
+  // a loop looking for a kind passes the others without touching them.
+  std::vector<const KindTag*> tag_of_;
+  // Where in instances_ the instances stand that a pass calls, in creation
+  // order: the passes visit only these. Kept as instances come and go.
+  struct Roster {
+    std::vector<uint32_t> update, leave, outside, contact;
+    // By kind index: the instances of the kinds that kind's contact handlers take.
+    std::vector<std::vector<uint32_t>> taken_by;
+    void add(const KindInfo& k, uint32_t at);
+    void clear();
+  } roster_;
   // The outer bounds of every instance, found at the start of the contact
   // step and again after each contact handler (which may move anything).
   std::vector<Instance::Box> outer_;
   bool outer_fresh_ = false;   // no handler has run since outer_ was found
   bool any_destroyed_ = false;  // an instance waits for removal
+  // False once the timers' step has found every timer stopped and none has
+  // started since: the step then passes the instances by.
+  bool timers_running_ = true;
   int next_id_ = 100001;
   long frame_ = 0;
   bool ended_ = false;

@@ -67,6 +67,8 @@ class Shover : public Instance {
   bool shoved_ = false;
 };
 
+class Plain : public Instance {};
+
 struct Fixture : ::testing::Test {
   Fixture() {
     kinds.add<Probe>(probe, {.sprite = "spr_sq", .contacts = {probe}, .role = "p"});
@@ -126,6 +128,25 @@ TEST_F(Fixture, ContactsComeInCreationOrderAndSeeWhatEarlierHandlersDid) {
   EXPECT_EQ(log, (std::vector<std::string>{"p 1:p 1 > new", ":new > p 1"}));
 }
 
+// A kind that names another twice among its contacts still meets it once a frame.
+TEST(Contacts, AKindNamedTwiceIsMetOnce) {
+  Registry kinds;
+  kinds.add<Probe>(probe, {.sprite = "spr_sq", .contacts = {shover, shover}, .role = "p"});
+  kinds.add<Plain>(shover, {.sprite = "spr_sq", .role = "p"});
+  kinds.resolve();
+  Assets assets;
+  assets.sprites["spr_sq"] = test::square_sprite("spr_sq", 20);
+  std::vector<std::string> log;
+  g_log = &log;
+  TestWorld t(kinds, assets,
+              {scene("a", 200, 200, {place(kinds, "probe", 50, 50, "p 1"), place(kinds, "shover", 55, 50, "p 2")})});
+  t.world->start();
+  log.clear();
+  t.world->step();
+  g_log = nullptr;
+  EXPECT_EQ(std::count(log.begin(), log.end(), "p 1:contact"), 1);
+}
+
 TEST_F(Fixture, TimerSetToNFiresInTheNthFrameAfter) {
   TestWorld t(kinds, assets, {scene("a", 200, 200, {place(kinds, "probe", 50, 50, "p 1")})});
   t.world->start();
@@ -138,6 +159,33 @@ TEST_F(Fixture, TimerSetToNFiresInTheNthFrameAfter) {
     EXPECT_EQ(fired, frame == 3) << "frame " << frame;
     EXPECT_EQ(a->timer(2), frame < 3 ? 3 - frame : -1);
   }
+}
+
+// Once every timer has run out the timers' step has nothing to count; a timer
+// started after that counts all the same, in the world that started it, and
+// in a copy of the world only in the copy.
+TEST_F(Fixture, TimersStartedAfterEveryOneStoppedStillFire) {
+  TestWorld t(kinds, assets,
+              {scene("a", 200, 200, {place(kinds, "probe", 50, 50, "p 1"), place(kinds, "probe", 150, 150, "p 2")})});
+  t.world->start();
+  t.world->first(probe)->set_timer(0, 1);
+  t.steps(3);  // fired in the first; none runs in the others
+  log.clear();
+  t.world->instances()[1]->set_timer(1, 2);
+  t.steps(3);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "p 2:timer1"), 1);
+
+  Platform p;
+  p.audio = &t.audio;
+  p.system = &t.system;
+  p.ini = &t.ini;
+  World copy(*t.world, p);
+  copy.first(probe)->set_timer(2, 1);
+  log.clear();
+  t.world->step();
+  EXPECT_TRUE(std::find(log.begin(), log.end(), "p 1:timer2") == log.end()) << "the original fired the copy's timer";
+  copy.step();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "p 1:timer2"), 1);
 }
 
 TEST_F(Fixture, CreationRunsItsHandlerAtOnce) {

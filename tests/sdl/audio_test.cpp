@@ -203,3 +203,31 @@ TEST(MixerAudio, StartedLaterItIsSilentUntilThenAndThenPlaysWhatComesNext) {
 
 }  // namespace
 }  // namespace carom::sdl
+
+namespace carom::sdl {
+namespace {
+
+TEST(MixerAudio, ReadsASoundWhenItFirstPlaysAndGivesLongOnesBackOnceStopped) {
+  AudioDriver driver("dummy");
+  MixerAudio mixer(assets(), CAROM_SOURCE_ASSETS, nullptr);
+  ASSERT_TRUE(mixer.has_device());
+  EXPECT_EQ(mixer.decoded_sounds(), 0u);
+  mixer.tick(0);
+  mixer.play("snd_buttonclick", 1, false);
+  mixer.play("snd_levelComplete", 1, false);  // 1.5 s: longer than the sounds kept
+  EXPECT_EQ(mixer.decoded_sounds(), 2u);
+  EXPECT_TRUE(has(mixer.audible(), "snd_levelComplete"));
+  mixer.tick(1);
+  EXPECT_EQ(mixer.decoded_sounds(), 2u);  // still sounding
+  mixer.stop("snd_levelComplete");
+  mixer.stop("snd_buttonclick");
+  EXPECT_EQ(mixer.decoded_sounds(), 1u);  // the click stays for the next time
+  // Played again, it is read again and heard.
+  mixer.tick(2);
+  mixer.play("snd_levelComplete", 1, false);
+  EXPECT_TRUE(has(mixer.audible(), "snd_levelComplete"));
+  EXPECT_TRUE(mixer.playing("snd_levelComplete"));
+}
+
+}  // namespace
+}  // namespace carom::sdl

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <ostream>
 
+#include "runtime/sdl/png_texture.h"
+
 namespace carom::sdl {
 
 namespace {
@@ -17,6 +19,9 @@ constexpr long kTextKeepFrames = 120;
 // looked for every so many frames.
 constexpr long kCopyKeepFrames = 120;
 constexpr long kCopySweepFrames = 64;
+// Pictures of this size or more (the logo, say) are given back as soon as
+// the scene changes; smaller ones are often drawn by the next scene too.
+constexpr long kGoAtOnceBytes = 256 << 10;
 
 Uint8 to_byte(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 Uint8 channel(int v) { return static_cast<Uint8>(std::clamp(v, 0, 255)); }
@@ -82,17 +87,21 @@ void SdlCanvas::forget_texts() {
 
 void SdlCanvas::forget_pictures_unused_since(long frame) {
   for (auto& [file, p] : pictures_) {
-    if (p.texture && p.used < frame) {
-      if (copies_) copies_->forget(p.texture);
-      SDL_DestroyTexture(p.texture);
-      p.texture = nullptr;
-    }
+    if (p.used < frame) drop(p);
   }
 }
 
 size_t SdlCanvas::decoded_pictures() const {
   return static_cast<size_t>(
       std::count_if(pictures_.begin(), pictures_.end(), [](const auto& e) { return e.second.texture != nullptr; }));
+}
+
+size_t SdlCanvas::decoded_bytes() const {
+  size_t n = 0;
+  for (const auto& [file, p] : pictures_) {
+    if (p.texture) n += static_cast<size_t>(p.texture_w) * static_cast<size_t>(p.texture_h) * 4;
+  }
+  return n;
 }
 
 void SdlCanvas::warn(const std::string& what) {
@@ -116,18 +125,100 @@ SdlCanvas::Picture* SdlCanvas::picture(const std::string& file) {
 bool SdlCanvas::decode(Picture& p) {
   if (p.texture) return true;
   if (p.missing) return false;
-  SDL_Surface* decoded = IMG_Load(p.file.c_str());
-  if (decoded) {
-    p.texture = copies_ ? texture_in_place(renderer_, decoded) : SDL_CreateTextureFromSurface(renderer_, decoded);
-    SDL_FreeSurface(decoded);
+  // Straight into the texture where the renderer's textures live in memory.
+  if (copies_) {
+    const PngTexture t = png_texture(renderer_, p.file);
+    p.texture = t.texture;
+  }
+  if (!p.texture) {
+    SDL_Surface* decoded = IMG_Load(p.file.c_str());
+    if (decoded) {
+      p.texture = copies_ ? texture_in_place(renderer_, decoded) : SDL_CreateTextureFromSurface(renderer_, decoded);
+      SDL_FreeSurface(decoded);
+    }
   }
   if (!p.texture) {
     p.missing = true;
     return false;
   }
   SDL_QueryTexture(p.texture, nullptr, nullptr, &p.width, &p.height);
+  p.part = {0, 0, p.width, p.height};
+  p.texture_w = p.width;
+  p.texture_h = p.height;
+  p.trimmed = false;
   SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
   return true;
+}
+
+namespace {
+
+bool whole_number(double k) { return k >= 1 && k == std::floor(k); }
+
+}  // namespace
+
+SDL_Rect SdlCanvas::backdrop_part(const Picture& p) const {
+  const SDL_Rect whole{};
+  // Only where the part lands on whole window pixels, as the whole picture
+  // would: at one window pixel a scene pixel, or two, or more.
+  if (!copies_ || recording_ || p.moved || !whole_number(map_.kx) || !whole_number(map_.ky)) return whole;
+  const View& v = map_.view;
+  double left = std::max(0.0, v.left), right = v.left + v.width;
+  const double top = std::max(0.0, v.top), bottom = v.top + v.height;
+  if (right <= left || bottom <= top) return whole;
+  if (p.width > 0) {
+    // In the picture's own pixels, within one of its repeats.
+    const double repeat = std::floor(left / p.width) * p.width;
+    left -= repeat;
+    right -= repeat;
+    if (right > p.width) return whole;
+  }
+  // A pixel more on every side, for the renderer's smoothing of enlarged pictures.
+  const int x0 = std::max(0, static_cast<int>(std::floor(left)) - 1);
+  const int y0 = std::max(0, static_cast<int>(std::floor(top)) - 1);
+  const int x1 = static_cast<int>(std::ceil(right)) + 1, y1 = static_cast<int>(std::ceil(bottom)) + 1;
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool SdlCanvas::holds(const Picture& p, const SDL_Rect& want) const {
+  if (!p.trimmed) return true;
+  if (scaled_size(p.part.w, map_.kx) != p.texture_w || scaled_size(p.part.h, map_.ky) != p.texture_h) return false;
+  if (p.part.w == p.width && p.part.h == p.height) return true;
+  if (SDL_RectEmpty(&want)) return false;
+  const SDL_Rect all{0, 0, p.width, p.height};
+  SDL_Rect need;
+  if (!SDL_IntersectRect(&want, &all, &need)) return true;
+  return need.x >= p.part.x && need.y >= p.part.y && need.x + need.w <= p.part.x + p.part.w &&
+         need.y + need.h <= p.part.y + p.part.h;
+}
+
+bool SdlCanvas::decode_backdrop(Picture& p) {
+  if (!copies_ || !png_textures_supported()) return decode(p);
+  if (p.texture && !recording_ && !holds(p, backdrop_part(p))) {
+    // The view moved off the part: the whole width from now on.
+    if (scaled_size(p.part.w, map_.kx) == p.texture_w && scaled_size(p.part.h, map_.ky) == p.texture_h) p.moved = true;
+    drop(p);
+  }
+  for (int tries = 0; !p.texture && !p.missing && tries < 2; ++tries) {
+    const PngTexture t = png_texture(renderer_, p.file, backdrop_part(p), map_.kx, map_.ky);
+    if (!t.texture) return decode(p);
+    p.texture = t.texture;
+    p.width = t.width;
+    p.height = t.height;
+    p.part = t.part;
+    p.trimmed = true;
+    SDL_QueryTexture(p.texture, nullptr, nullptr, &p.texture_w, &p.texture_h);
+    SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
+    // Its size now known, the picture may turn out to repeat in the view.
+    if (!holds(p, backdrop_part(p))) drop(p);
+  }
+  return p.texture || decode(p);
+}
+
+void SdlCanvas::drop(Picture& p) {
+  if (!p.texture) return;
+  if (copies_) copies_->forget(p.texture);
+  SDL_DestroyTexture(p.texture);
+  p.texture = nullptr;
 }
 
 const SdlCanvas::Picture* SdlCanvas::sprite_picture(const Sprite& s) {
@@ -174,13 +265,21 @@ void SdlCanvas::scene(const std::string& name) {
   // The old scene's backdrop goes before the new one is decoded: two of
   // them are the largest pictures there are.
   if (was && !was->picture.empty() && (!backdrop_ || backdrop_->picture != was->picture) && !recording_) {
-    Picture* old = picture(was->picture);
-    if (old->texture) {
-      if (copies_) copies_->forget(old->texture);
-      SDL_DestroyTexture(old->texture);
-      old->texture = nullptr;
-    }
+    drop(*picture(was->picture));
   }
+  Picture* keep = nullptr;
+  if (backdrop_ && !backdrop_->picture.empty()) {
+    keep = picture(backdrop_->picture);
+    keep->moved = false;
+  }
+  if (recording_) return;
+  // The old scene's large pictures and its turned copies go at once too,
+  // before the new scene decodes its own; small pictures that the new scene
+  // may draw again stay for its first two frames.
+  for (auto& [file, p] : pictures_) {
+    if (&p != keep && static_cast<long>(p.texture_w) * p.texture_h * 4 >= kGoAtOnceBytes) drop(p);
+  }
+  if (copies_) copies_->forget_unused_since(frame_);
 }
 
 void SdlCanvas::begin_frame(const View& view, int scene_width, int) {
@@ -219,7 +318,7 @@ void SdlCanvas::draw_backdrop(int scene_width) {
   issue(fill);
   if (b->picture.empty()) return;
   Picture* p = picture(b->picture);
-  if (!decode(*p)) {
+  if (!decode_backdrop(*p)) {
     warn("cannot load the backdrop " + b->picture + ": " + IMG_GetError());
     return;
   }
@@ -239,6 +338,11 @@ void SdlCanvas::draw_backdrop(int scene_width) {
     const long ax = std::lround(a.x), ay = std::lround(a.y);
     c.dst = {static_cast<float>(ax), static_cast<float>(ay), static_cast<float>(std::lround(z.x) - ax),
              static_cast<float>(std::lround(z.y) - ay)};
+    if (p->part.w != p->width || p->part.h != p->height) {
+      // A part of the picture, at whole window pixels a scene pixel.
+      c.dst = {static_cast<float>(ax + p->part.x * map_.kx), static_cast<float>(ay + p->part.y * map_.ky),
+               static_cast<float>(p->part.w * map_.kx), static_cast<float>(p->part.h * map_.ky)};
+    }
     issue(c);
   }
 }

@@ -4,7 +4,9 @@
 // PortMap).
 //
 // Pictures are decoded when a scene first draws them, and given back once a
-// new scene has run two frames without them. Each sprite finds its picture
+// new scene has run two frames without them (large ones, and turned copies,
+// as soon as the scene changes). With the software renderer a backdrop's
+// texture holds only the part of it that the view shows (see png_texture.h). Each sprite finds its picture
 // once; each text is rendered once into a texture and reused while it is
 // drawn; on renderers that turn pictures on the processor, turned and
 // resized sprites come from a cache of prepared copies (see CopyCache). A frame that draws
@@ -56,6 +58,8 @@ class SdlCanvas final : public Canvas {
   size_t cached_texts() const { return texts_.size(); }
   // Pictures decoded now (for tests of what is given back).
   size_t decoded_pictures() const;
+  // The bytes of their textures.
+  size_t decoded_bytes() const;
   // The prepared copies, nullptr where the renderer turns and resizes pictures itself.
   const CopyCache* copies() const { return copies_.get(); }
   // Every SDL drawing call from now on is also appended to `recording`
@@ -67,7 +71,14 @@ class SdlCanvas final : public Canvas {
   struct Picture {
     std::string file;
     SDL_Texture* texture = nullptr;  // null: not decoded now
-    int width = 0, height = 0;       // pixels
+    int width = 0, height = 0;       // the picture's own size in pixels
+    // Where the renderer's textures live in memory, a backdrop's texture may
+    // hold only the part of it that the view shows, or be smaller than the
+    // picture where the window shows it smaller.
+    SDL_Rect part{};                 // the part of the picture in the texture
+    int texture_w = 0, texture_h = 0;
+    bool trimmed = false;            // made for the view: part or size may change
+    bool moved = false;              // the view left the part: whole from now on in this scene
     bool missing = false;            // cannot be loaded: not tried again
     long used = -1;                  // the last frame it was drawn in
   };
@@ -87,6 +98,12 @@ class SdlCanvas final : public Canvas {
   };
   Picture* picture(const std::string& file);
   bool decode(Picture& p);
+  void drop(Picture& p);
+  // A backdrop's texture for the frame's view: decoded afresh when the
+  // one there is of another size or lacks a part the view shows.
+  bool decode_backdrop(Picture& p);
+  SDL_Rect backdrop_part(const Picture& p) const;
+  bool holds(const Picture& p, const SDL_Rect& want) const;
   const Picture* sprite_picture(const Sprite& s);
   TTF_Font* font(const std::string& name, int pixels);
   TextTexture* line_texture(TTF_Font* f, std::string_view line);

@@ -70,10 +70,8 @@ void MixerAudio::start() {
         } else if (log_) {
           *log_ << "carom: cannot read " << file.string() << ": " << Mix_GetError() << "\n";
         }
-      } else if (Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str())) {
-        chunks_[name] = chunk;
-      } else if (log_) {
-        *log_ << "carom: cannot read " << file.string() << ": " << Mix_GetError() << "\n";
+      } else {
+        files_[name] = file.string();
       }
       break;
     }
@@ -84,7 +82,9 @@ MixerAudio::~MixerAudio() {
   if (open_) {
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
-    for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
+    for (auto& [name, chunk] : chunks_) {
+      if (chunk) Mix_FreeChunk(chunk);
+    }
     for (auto& [name, m] : streams_) Mix_FreeMusic(m);
     Mix_CloseAudio();
   }
@@ -95,7 +95,44 @@ bool MixerAudio::busy(int c) const { return open_ && Mix_Playing(c) != 0; }
 
 bool MixerAudio::music_playing() const { return open_ && Mix_PlayingMusic() != 0; }
 
-void MixerAudio::tick(long frame) { clock_.tick(frame); }
+void MixerAudio::tick(long frame) {
+  clock_.tick(frame);
+  if (!long_chunks_.empty()) give_back_long_sounds();
+}
+
+size_t MixerAudio::decoded_sounds() const {
+  size_t n = 0;
+  for (const auto& [name, c] : chunks_) n += c != nullptr;
+  return n;
+}
+
+Mix_Chunk* MixerAudio::chunk(const std::string& sound) {
+  if (auto it = chunks_.find(sound); it != chunks_.end()) return it->second;
+  auto file = files_.find(sound);
+  if (file == files_.end()) return nullptr;
+  Mix_Chunk* c = Mix_LoadWAV(file->second.c_str());
+  if (!c && log_) *log_ << "carom: cannot read " << file->second << ": " << Mix_GetError() << "\n";
+  chunks_[sound] = c;  // an unreadable sound is not tried again
+  if (c && c->alen > kKeepBytes) long_chunks_.push_back(sound);
+  return c;
+}
+
+void MixerAudio::give_back_long_sounds() {
+  for (auto it = long_chunks_.begin(); it != long_chunks_.end();) {
+    bool sounding = false;
+    for (int c = 0; c < kChannels && !sounding; ++c) {
+      sounding = busy(c) && channels_[static_cast<size_t>(c)].sound == *it;
+    }
+    if (sounding) {
+      ++it;
+      continue;
+    }
+    auto chunk = chunks_.find(*it);
+    Mix_FreeChunk(chunk->second);
+    chunks_.erase(chunk);  // read again when it plays again
+    it = long_chunks_.erase(it);
+  }
+}
 
 int MixerAudio::pick_channel(int priority) const {
   for (int c = 0; c < kChannels; ++c) {
@@ -120,12 +157,12 @@ void MixerAudio::play(const std::string& sound, int priority, bool loop) {
     if (suspended_) Mix_PauseMusic();
     return;
   }
-  auto it = chunks_.find(sound);
-  if (it == chunks_.end()) return;
   const int c = pick_channel(priority);
   if (c < 0) return;  // every channel holds something more important
+  Mix_Chunk* sound_chunk = chunk(sound);
+  if (!sound_chunk) return;
   Mix_HaltChannel(c);
-  if (Mix_PlayChannel(c, it->second, loop ? -1 : 0) < 0) return;
+  if (Mix_PlayChannel(c, sound_chunk, loop ? -1 : 0) < 0) return;
   Channel& ch = channels_[static_cast<size_t>(c)];
   ch = {sound, priority, loop, ++starts_, false, suspended_};
   if (suspended_) Mix_Pause(c);
@@ -137,6 +174,7 @@ void MixerAudio::stop(const std::string& sound) {
   for (int c = 0; c < kChannels; ++c) {
     if (busy(c) && channels_[static_cast<size_t>(c)].sound == sound) Mix_HaltChannel(c);
   }
+  if (!long_chunks_.empty()) give_back_long_sounds();
 }
 
 void MixerAudio::pause_all() {

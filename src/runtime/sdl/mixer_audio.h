@@ -27,11 +27,12 @@ namespace carom::sdl {
 class MixerAudio final : public Audio {
  public:
   enum class Start { now, later };
-  // Opens the audio device and loads every sound of the table from
-  // `asset_dir`/sounds/<name>.ogg (or .wav), now or at `start()` (the window
-  // starts its sound once the first frame is shown). Until then sounds are
-  // silent, though they play for the game. `log` gets the one message about
-  // a missing device or an unreadable sound.
+  // Opens the audio device, now or at `start()` (the window starts its
+  // sound once the first frame is shown); until then sounds are silent,
+  // though they play for the game. A sound of the table is read from
+  // `asset_dir`/sounds/<name>.ogg (or .wav) when it first plays; long ones
+  // (over kKeepBytes decoded) are given back once they have stopped. `log`
+  // gets the one message about a missing device or an unreadable sound.
   MixerAudio(const Assets& assets, const std::string& asset_dir, std::ostream* log, Start when = Start::now);
   void start();
   ~MixerAudio() override;
@@ -58,6 +59,11 @@ class MixerAudio final : public Audio {
   // Sounds longer than this (the music) play from their file as a stream,
   // beside the channels.
   static constexpr int kStreamFrames = 600;
+  // Decoded sounds larger than this are given back once they stop sounding
+  // (the logo's, the level's end); shorter effects stay for the next time.
+  static constexpr Uint32 kKeepBytes = 256u << 10;
+  // Sounds decoded now, for tests.
+  size_t decoded_sounds() const;
 
  private:
   struct Channel {
@@ -68,6 +74,8 @@ class MixerAudio final : public Audio {
     bool game_paused = false, held = false;
   };
   int pick_channel(int priority) const;
+  Mix_Chunk* chunk(const std::string& sound);
+  void give_back_long_sounds();
   bool busy(int channel) const;
   bool music_playing() const;
 
@@ -80,7 +88,9 @@ class MixerAudio final : public Audio {
   bool open_ = false;           // the device
   bool suspended_ = false;
   long starts_ = 0;
-  std::map<std::string, Mix_Chunk*> chunks_;
+  std::map<std::string, std::string> files_;    // the effects' files, by sound
+  std::map<std::string, Mix_Chunk*> chunks_;     // decoded; nullptr: unreadable
+  std::vector<std::string> long_chunks_;         // decoded and over kKeepBytes
   std::map<std::string, Mix_Music*> streams_;
   Channel music_;  // the stream playing
   std::vector<Channel> channels_;

@@ -20,7 +20,19 @@ GameWindow::GameWindow(const std::string& title, int width, int height, const st
   if (!window_) throw SdlError(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window_, 240, 160);
   if (SDL_Surface* icon = IMG_Load(icon_file.c_str())) {
-    SDL_SetWindowIcon(window_, icon);
+    // SDL keeps a copy of the icon for the window's life: one of the size a
+    // desktop shows window icons at, not the packaged 256 × 256.
+    SDL_Surface* shown = icon;
+    if (icon->w > kIconSize && icon->h > kIconSize && icon->format->BytesPerPixel == 4) {
+      SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, kIconSize, kIconSize, 32, icon->format->format);
+      if (small && SDL_SoftStretchLinear(icon, nullptr, small, nullptr) == 0) {
+        shown = small;
+      } else if (small) {
+        SDL_FreeSurface(small);
+      }
+    }
+    SDL_SetWindowIcon(window_, shown);
+    if (shown != icon) SDL_FreeSurface(shown);
     SDL_FreeSurface(icon);
   }
   open_renderer();

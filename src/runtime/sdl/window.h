@@ -23,6 +23,8 @@ bool is_software_rasteriser(const std::string& gl_renderer);
 
 class GameWindow {
  public:
+  // The window icon's side in pixels.
+  static constexpr int kIconSize = 128;
   // A resizable window of `width` × `height` points, sharp on high-density
   // screens, with the renderer of `renderer_choice(getenv("CAROM_RENDERER"))`.
   // Throws SdlError when no window or renderer can be made.
