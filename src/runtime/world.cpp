@@ -23,7 +23,7 @@ World::World(const Registry& kinds, const Assets& assets, std::vector<SceneData>
 }
 
 World::World(const Registry& kinds, const Assets& assets, SharedScenes scenes, Platform platform, uint64_t seed)
-    : kinds_(kinds), assets_(assets), scenes_(&scenes.scenes), platform_(platform), rng_(seed), reseeder_(seed) {
+    : WorldCourse(seed), kinds_(kinds), assets_(assets), scenes_(&scenes.scenes), platform_(platform) {
   assert(!scenes_->empty());
   assert(platform_.audio && platform_.system && platform_.ini);
   if (!platform_.ads) platform_.ads = &null_ads_;
@@ -34,41 +34,18 @@ World::World(const Registry& kinds, const Assets& assets, SharedScenes scenes, P
 }
 
 World::World(const World& from, Platform platform, std::vector<std::unique_ptr<Instance>> spare)
-    : flags(from.flags),
+    : WorldCourse(from),
+      flags(from.flags),
       visit(from.visit),
       settings(from.settings),
       kinds_(from.kinds_),
       assets_(from.assets_),
       owned_scenes_(from.owned_scenes_),
       scenes_(from.scenes_),
-      views_(from.views_),
-      platform_(platform),
-      scene_(from.scene_),
-      view_(from.view_),
-      next_id_(from.next_id_),
-      frame_(from.frame_),
-      ended_(from.ended_),
-      started_(from.started_),
-      pending_(from.pending_),
-      pending_scene_(from.pending_scene_),
-      hold_changes_(from.hold_changes_),
-      queued_(from.queued_),
-      pointer_(from.pointer_),
-      released_(from.released_),
-      pressed_(from.pressed_),
-      press_at_(from.press_at_),
-      held_(from.held_),
-      alpha_(from.alpha_),
-      frame_alpha_(from.frame_alpha_),
-      colour_(from.colour_),
-      events_(from.events_),
-      rng_(from.rng_),
-      reseeder_(from.reseeder_) {
+      platform_(platform) {
   assert(platform_.audio && platform_.system && platform_.ini);
   if (!platform_.ads) platform_.ads = &null_ads_;
   if (!platform_.hints) platform_.hints = &null_hints_;
-  any_destroyed_ = from.any_destroyed_;
-  timers_running_ = from.timers_running_;
   events_.reserve(kEventRoom);
   instances_.reserve(from.instances_.size());
   // Both lists keep the order of making, so ids grow along them: a spare

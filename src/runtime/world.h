@@ -44,7 +44,56 @@ struct Settings {
   std::string ad_banner_id;  // identifier of the banner
 };
 
-class World {
+// The world's own course from frame to frame, apart from its instances: all
+// of it goes on in a copy of the world (the solver's shots, the hints'
+// proofs), so a field that must go with a copy belongs here, and is copied
+// without being named. What is rebuilt from the instances, or belongs to the
+// platform, stays in World.
+struct WorldCourse {
+  explicit WorldCourse(uint64_t seed) : rng_(seed), reseeder_(seed) {}
+
+  enum class Pending { none, go_to, next, restart, end };
+  struct InputEvent {
+    bool pointer;  // false: a key, or the focus lost
+    bool focus_lost;
+    PointerAction action;
+    double x, y;
+    bool down;
+    int key;
+  };
+
+  std::vector<View> views_;  // view 0 of each scene
+  int scene_ = 0;
+  View view_;
+  bool any_destroyed_ = false;  // an instance waits for removal
+  // False once the timers' step has found every timer stopped and none has
+  // started since: the step then passes the instances by.
+  bool timers_running_ = true;
+  int next_id_ = 100001;
+  long frame_ = 0;
+  bool ended_ = false;
+  bool started_ = false;
+
+  Pending pending_ = Pending::none;
+  int pending_scene_ = 0;
+  bool hold_changes_ = false;
+
+  std::vector<InputEvent> queued_;
+  Vec2 pointer_{};
+  bool released_ = false, pressed_ = false;
+  std::optional<Vec2> press_at_;
+  std::vector<int> held_;  // keys down
+
+  double alpha_ = 1, frame_alpha_ = 1;
+  Colour colour_ = colours::white;
+
+  std::vector<GameEvent> events_;
+
+  std::mt19937_64 rng_;
+  std::mt19937_64 reseeder_;
+};
+
+class World : private WorldCourse {
  public:
   World(const Registry& kinds, const Assets& assets, std::vector<SceneData> scenes, Platform platform,
         uint64_t seed);
@@ -202,8 +251,6 @@ class World {
   Settings settings;
 
  private:
-  enum class Pending { none, go_to, next, restart, end };
-
   void enter_scene(int position);
   void change_to(int position);
   Instance* create_placed(const Placement& placed);
@@ -227,13 +274,10 @@ class World {
   const Assets& assets_;
   std::shared_ptr<const std::vector<SceneData>> owned_scenes_;  // when the world was given its own
   const std::vector<SceneData>* scenes_;
-  std::vector<View> views_;  // view 0 of each scene
   Platform platform_;
   NullAds null_ads_;
   NullHints null_hints_;
 
-  int scene_ = 0;
-  View view_;
   std::vector<std::unique_ptr<Instance>> instances_;
   // The kind (its tag) of each of instances_, side by side with it, so that
   // a loop looking for a kind passes the others without touching them.
@@ -251,42 +295,8 @@ class World {
   // step and again after each contact handler (which may move anything).
   std::vector<Instance::Box> outer_;
   bool outer_fresh_ = false;   // no handler has run since outer_ was found
-  bool any_destroyed_ = false;  // an instance waits for removal
-  // False once the timers' step has found every timer stopped and none has
-  // started since: the step then passes the instances by.
-  bool timers_running_ = true;
-  int next_id_ = 100001;
-  long frame_ = 0;
-  bool ended_ = false;
-  bool started_ = false;
-
-  Pending pending_ = Pending::none;
-  int pending_scene_ = 0;
-  bool hold_changes_ = false;
-
-  struct InputEvent {
-    bool pointer;  // false: a key, or the focus lost
-    bool focus_lost;
-    PointerAction action;
-    double x, y;
-    bool down;
-    int key;
-  };
-  std::vector<InputEvent> queued_;
   std::vector<InputEvent> taken_;  // the events the running frame handles
-  Vec2 pointer_{};
-  bool released_ = false, pressed_ = false;
-  std::optional<Vec2> press_at_;
-  std::vector<int> held_;  // keys down
-
-  double alpha_ = 1, frame_alpha_ = 1;
-  Colour colour_ = colours::white;
   std::vector<Instance*> draw_order_;
-
-  std::vector<GameEvent> events_;
-
-  std::mt19937_64 rng_;
-  std::mt19937_64 reseeder_;
 };
 
 }  // namespace carom
