@@ -46,31 +46,20 @@ bool saved(HeadlessGame& game, int level, int m) {
   return taken;
 }
 
-// Tells, frame by frame, whether the completion menu shows and whether a ball
-// flies, as World::first would, without looking at every instance twice a
-// frame. No menu stands before the release, so one can only come as a new
-// instance, at the end of the list; the ball is looked for first where it
-// was last seen.
-class Watch {
- public:
-  explicit Watch(World& w) : w_(w) {
-    for (const auto& in : w.instances()) menu_made_ = menu_made_ || in->is(kinds::LevelCompleteMenu);
-    newest_ = newest();
+// Did the ball reach the exit in the frame just run? The completion puts up
+// its board in the frame that tells of it.
+bool completed(const World& w) {
+  for (const GameEvent& e : w.events()) {
+    if (e.kind == EventKind::level_complete) return true;
   }
+  return false;
+}
 
-  bool menu() {
-    if (!menu_made_) {
-      const int n = newest();
-      if (n == newest_) return false;
-      const auto& in = w_.instances();
-      for (size_t i = in.size(); i-- > 0 && in[i]->id() > newest_;) {
-        if (in[i]->is(kinds::LevelCompleteMenu)) menu_made_ = true;
-      }
-      newest_ = n;
-      if (!menu_made_) return false;
-    }
-    return w_.first(kinds::LevelCompleteMenu) != nullptr;  // one was made: as the world has it from now on
-  }
+// Tells, frame by frame, whether a ball flies, as World::first would, looking
+// first where the ball was last seen.
+class BallWatch {
+ public:
+  explicit BallWatch(const World& w) : w_(w) {}
 
   bool ball() {
     const auto& in = w_.instances();
@@ -86,14 +75,21 @@ class Watch {
 
  private:
   static bool live_ball(const Instance& in) { return in.is(kinds::ball) && in.active() && !in.destroyed(); }
-  // Instances are kept in the order they were made, and ids grow.
-  int newest() const { return w_.instances().empty() ? 0 : w_.instances().back()->id(); }
 
-  World& w_;
-  bool menu_made_ = false;
-  int newest_ = 0;
+  const World& w_;
   size_t ball_at_ = SIZE_MAX;
 };
+
+// Runs `worker` on the option's number of threads (one a core when not
+// given), this one among them, and waits for them all.
+template <typename F>
+void on_threads(int threads, F&& worker) {
+  const unsigned n = threads > 0 ? static_cast<unsigned>(threads) : std::max(1u, std::thread::hardware_concurrency());
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < n; ++t) pool.emplace_back(std::ref(worker));
+  worker();
+  for (auto& t : pool) t.join();
+}
 
 }  // namespace
 
@@ -126,7 +122,7 @@ ShotResult Solver::fly_from(HeadlessGame& game, int level, const Shot& shot, int
   // A release far along the wanted direction: the arrow turns to it in the same frame.
   const double a = deg_to_rad(shot.angle);
   w.push_pointer(PointerAction::release, arrow->x + 10000 * std::cos(a), arrow->y - 10000 * std::sin(a));
-  Watch watch(w);
+  BallWatch watch(w);
   for (int f = 1; f <= max_flight; ++f) {
     w.step();
     r.frames = f;
@@ -137,7 +133,7 @@ ShotResult Solver::fly_from(HeadlessGame& game, int level, const Shot& shot, int
     if (path) {
       if (const Instance* ball = w.first(kinds::ball)) path->push_back({ball->x, ball->y});
     }
-    if (watch.menu()) {
+    if (completed(w)) {
       r.outcome = Outcome::win;
       break;
     }
@@ -255,19 +251,14 @@ std::vector<LevelReport> Solver::solve(const std::vector<Task>& tasks, const Opt
   };
   std::vector<Chunk> chunks;
   long total = 0;
-  const unsigned n = o.threads > 0 ? static_cast<unsigned>(o.threads) : std::max(1u, std::thread::hardware_concurrency());
   {
     // Whether each level moves, the tasks side by side too.
     std::atomic<size_t> next{0};
-    auto worker = [&] {
+    on_threads(o.threads, [&] {
       for (size_t t; (t = next.fetch_add(1)) < tasks.size();) {
         work[t].report.moving = level_moves(tasks[t].level, tasks[t].display);
       }
-    };
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < n; ++t) pool.emplace_back(worker);
-    worker();
-    for (auto& t : pool) t.join();
+    });
   }
   for (size_t t = 0; t < tasks.size(); ++t) {
     Work& wk = work[t];
@@ -314,10 +305,7 @@ std::vector<LevelReport> Solver::solve(const std::vector<Task>& tasks, const Opt
       }
     }
   };
-  std::vector<std::thread> pool;
-  for (unsigned t = 1; t < n; ++t) pool.emplace_back(worker);
-  worker();
-  for (auto& t : pool) t.join();
+  on_threads(o.threads, worker);
 
   std::vector<LevelReport> out;
   for (Work& wk : work) {
@@ -359,11 +347,7 @@ std::vector<ShotResult> Solver::sweep(int level, const Display& d, int frame, co
       r.simulated += frame;
     }
   };
-  const unsigned n = o.threads > 0 ? static_cast<unsigned>(o.threads) : std::max(1u, std::thread::hardware_concurrency());
-  std::vector<std::thread> pool;
-  for (unsigned t = 1; t < n; ++t) pool.emplace_back(worker);
-  worker();
-  for (auto& t : pool) t.join();
+  on_threads(o.threads, worker);
   return out;
 }
 
@@ -403,11 +387,7 @@ Solver::Heat Solver::heat(int level, const Display& d, const Options& o) const {
     std::lock_guard<std::mutex> lock(m);
     for (size_t c = 0; c < cells; ++c) h.all[c] += all[c], h.wins[c] += wins[c];
   };
-  const unsigned n = o.threads > 0 ? static_cast<unsigned>(o.threads) : std::max(1u, std::thread::hardware_concurrency());
-  std::vector<std::thread> pool;
-  for (unsigned t = 1; t < n; ++t) pool.emplace_back(worker);
-  worker();
-  for (auto& t : pool) t.join();
+  on_threads(o.threads, worker);
   return h;
 }
 
