@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/headless_game.h"
+#include "level/aiming.h"
 #include "level/kinds.h"
 #include "runtime/json_file.h"
 #include "shell/scenes.h"
@@ -51,11 +52,7 @@ bool shot_wins(const GameData& data, const ProofSetting& setting, int level, con
   w.set_scene_view(scene, view);
   w.start(scene);
   game.step(shot.frame);
-  const Instance* arrow = w.first(kinds::arrow_ball);
-  if (!arrow) return false;
-  // A release far along the direction: the arrow turns to it in that frame.
-  const double a = deg_to_rad(shot.angle);
-  w.push_pointer(PointerAction::release, arrow->x + 10000 * std::cos(a), arrow->y - 10000 * std::sin(a));
+  if (!release_toward(w, shot.angle)) return false;
   for (int f = 0; f < max_flight; ++f) {
     w.step();
     if (w.exists(kinds::LevelCompleteMenu)) return true;

@@ -97,4 +97,12 @@ void Touch::on_update(World& w) {
   w.destroy_all(kinds::arrow_ball);
 }
 
+bool release_toward(World& w, double degrees) {
+  const Instance* arrow = w.first(kinds::arrow_ball);
+  if (!arrow) return false;
+  const double a = deg_to_rad(degrees);
+  w.push_pointer(PointerAction::release, arrow->x + 10000 * std::cos(a), arrow->y - 10000 * std::sin(a));
+  return true;
+}
+
 }  // namespace carom

@@ -18,8 +18,8 @@ class ArrowBall final : public Instance {
   void on_timer(World& w, int timer) override;
   void on_key_press(World& w, int key) override;
   // The arrow, and a dotted line on from its tip along the aim, about three
-  // arrow lengths long. It runs straight through everything: it helps to
-  // aim and tells nothing of where the ball will bounce.
+  // arrow lengths long, up to the first bar or bounce brick: it helps to aim
+  // and tells nothing of where the ball will bounce.
   void on_draw(World& w) override;
 
  private:
@@ -40,5 +40,11 @@ class Touch final : public Instance {
  private:
   bool fire_ = false;  // Enter was pressed in this frame
 };
+
+// Lets go of the pointer far along `degrees` from the arrow, as a lifted
+// finger would: the arrow turns to it and the ball leaves in the next frame.
+// False when no arrow stands. For the tools that play shots (the solver, the
+// hints' proofs).
+bool release_toward(World& w, double degrees);
 
 }  // namespace carom

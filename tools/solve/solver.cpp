@@ -7,6 +7,7 @@
 #include <numeric>
 #include <thread>
 
+#include "level/aiming.h"
 #include "level/kinds.h"
 #include "progress/progress.h"
 #include "shell/fitting.h"
@@ -114,14 +115,10 @@ ShotResult Solver::fly_from(HeadlessGame& game, int level, const Shot& shot, int
   // or not, and the work of entering it is spared.
   w.hold_scene_changes(true);
   ShotResult r;
-  const Instance* arrow = w.first(kinds::arrow_ball);
-  if (!arrow) {
+  if (!release_toward(w, shot.angle)) {
     r.outcome = Outcome::no_arrow;
     return r;
   }
-  // A release far along the wanted direction: the arrow turns to it in the same frame.
-  const double a = deg_to_rad(shot.angle);
-  w.push_pointer(PointerAction::release, arrow->x + 10000 * std::cos(a), arrow->y - 10000 * std::sin(a));
   BallWatch watch(w);
   for (int f = 1; f <= max_flight; ++f) {
     w.step();
