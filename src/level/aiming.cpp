@@ -15,18 +15,9 @@ constexpr double kAimGap = 14;  // pixels between dots
 constexpr double kAimFrom = 8;  // pixels past the arrow's tip
 constexpr double kAimNear = 0.85, kAimFar = 0.12;  // the first and last dots' opacity
 
-// Does a dot at p lie on a bar or a bounce brick? The line stops there: it
+// The line stops at the first dot that lies on a bar or a bounce brick: it
 // shows the way to the first thing the ball would meet, not through it.
 constexpr KindId kWalls[] = {kinds::whitebar, kinds::whitebar2, kinds::blackbar, kinds::exitbar, kinds::bounce_brick};
-
-bool on_a_wall(World& w, Vec2 p) {
-  bool hit = false;
-  for (KindId k : kWalls) {
-    w.each(k, [&](Instance& in) { hit = hit || in.shape().contains(p); });
-    if (hit) return true;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -34,12 +25,22 @@ void ArrowBall::on_draw(World& w) {
   if (dot_ && sprite()) {
     const double tip = (sprite()->width - sprite()->origin.x) * xscale + kAimFrom;
     const double a = deg_to_rad(angle);
-    for (int i = 0; i < kAimDots; ++i) {
+    const auto dot = [&](int i) {
       const double d = tip + i * kAimGap;
-      const Vec2 p{x + std::cos(a) * d, y - std::sin(a) * d};
-      if (on_a_wall(w, p)) break;
+      return Vec2{x + std::cos(a) * d, y - std::sin(a) * d};
+    };
+    // Each wall once, cutting the line at its first dot on it.
+    int shown = kAimDots;
+    for (KindId k : kWalls) {
+      w.each(k, [&](Instance& wall) {
+        for (int i = 0; i < shown; ++i) {
+          if (wall.shape().contains(dot(i))) shown = i;
+        }
+      });
+    }
+    for (int i = 0; i < shown; ++i) {
       const double fade = kAimNear + (kAimFar - kAimNear) * i / (kAimDots - 1);
-      w.draw_sprite(*dot_, 0, p, 1, 1, 0, fade);
+      w.draw_sprite(*dot_, 0, dot(i), 1, 1, 0, fade);
     }
   }
   w.draw_self(*this);
