@@ -214,7 +214,9 @@ TEST(MixerAudio, ReadsASoundWhenItFirstPlaysAndGivesLongOnesBackOnceStopped) {
   EXPECT_EQ(mixer.decoded_sounds(), 0u);
   mixer.tick(0);
   mixer.play("snd_buttonclick", 1, false);
-  mixer.play("snd_levelComplete", 1, false);  // 1.5 s: longer than the sounds kept
+  // 1.5 s, longer than the sounds kept; looping, so that it sounds until it
+  // is stopped however slowly this test runs.
+  mixer.play("snd_levelComplete", 1, true);
   EXPECT_EQ(mixer.decoded_sounds(), 2u);
   EXPECT_TRUE(has(mixer.audible(), "snd_levelComplete"));
   mixer.tick(1);
