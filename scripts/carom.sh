@@ -11,7 +11,7 @@ packages=(cmake g++ make pkg-config nlohmann-json3-dev libgtest-dev libgmock-dev
 install_missing() {
   local missing=()
   for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" = 'install ok installed' ] || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "carom: installing ${missing[*]}"

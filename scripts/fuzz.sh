@@ -15,7 +15,7 @@ targets=(ini scene assets ads cli script)
 
 need=()
 command -v clang++ >/dev/null || need+=(clang)
-dpkg-query -W -f='${Status}' libclang-rt-dev 2>/dev/null | grep -q 'install ok installed' || need+=(libclang-rt-dev)
+[ "$(dpkg-query -W -f='${Status}' libclang-rt-dev 2>/dev/null)" = 'install ok installed' ] || need+=(libclang-rt-dev)
 if [ ${#need[@]} -gt 0 ]; then
   echo "fuzz: installing ${need[*]}"
   sudo=()

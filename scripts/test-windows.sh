@@ -13,7 +13,7 @@ packages=(cmake ninja-build dpkg-dev gcc-mingw-w64-x86-64-posix g++-mingw-w64-x8
   wine wine64 xvfb xauth xdotool imagemagick unzip)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" = 'install ok installed' ] || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "windows: installing ${missing[*]}"
@@ -69,8 +69,8 @@ same_dumps() {  # same_dumps NAME SCRIPT RUNS OPTIONS...
     [ -s "$d/linux/$i.txt" ] && cmp -s "$d/linux/$i.txt" "$d/windows/$i.txt" || ok=1
   done
   local detail=""
-  [ $ok = 0 ] || detail="$(cat "$d/windows/"*.err | head -3) $(diff <(tr ',' '\n' <"$d/linux/$i.txt" 2>/dev/null) \
-    <(tr ',' '\n' <"$d/windows/$((i - 1)).txt" 2>/dev/null) | head -6)"
+  [ $ok = 0 ] || detail="$(cat "$d/windows/"*.err | sed -n 1,3p) $(diff <(tr ',' '\n' <"$d/linux/$i.txt" 2>/dev/null) \
+    <(tr ',' '\n' <"$d/windows/$((i - 1)).txt" 2>/dev/null) | sed -n 1,6p)"
   result "$name" $ok "$detail"
 }
 
@@ -102,7 +102,7 @@ set -u
 cd '$work'
 SDL_RENDER_DRIVER=software wine '$exe' --data-dir '$(winpath "$work/window-data")' >window.out 2>window.err &
 pid=\$!
-W=\$(timeout 60 xdotool search --sync --name '^carom$' | head -1)
+W=\$(timeout 60 xdotool search --sync --name '^carom$' | sed -n 1p)
 status=1
 if [ -n "\$W" ]; then
   deadline=\$((SECONDS + 60))
@@ -127,7 +127,7 @@ fi
 # The zip holds the same folder.
 rm -f build-windows/carom-*-windows-x86_64.zip
 cpack --preset windows >"$work/cpack.log" 2>&1 || true
-zip="$(ls build-windows/carom-*-windows-x86_64.zip 2>/dev/null | head -1)"
+zip="$(ls build-windows/carom-*-windows-x86_64.zip 2>/dev/null | sed -n 1p)"
 listing="$([ -n "$zip" ] && unzip -l "$zip" || true)"
 if grep -q '/carom.exe$' <<<"$listing" && grep -q '/SDL2_ttf.dll$' <<<"$listing" &&
   grep -q '/assets/scenes/rm_menu.json$' <<<"$listing"; then

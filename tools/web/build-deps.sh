@@ -23,8 +23,8 @@ declare -A version
 sources=()
 for bin in "${binaries[@]}"; do
   info="$(apt-cache show --no-all-versions "$bin" 2>/dev/null || true)"
-  v="$(sed -n 's/^Version: //p' <<<"$info" | head -1)"
-  src="$(sed -n 's/^Source: //p' <<<"$info" | head -1)"
+  v="$(sed -n 's/^Version: //p' <<<"$info" | sed -n 1p)"
+  src="$(sed -n 's/^Source: //p' <<<"$info" | sed -n 1p)"
   [ -n "$v" ] || { say "apt knows no package $bin (run apt-get update)"; exit 1; }
   [ -n "$src" ] || src="$bin"
   if [[ "$src" =~ ^([^ ]+)\ \((.+)\)$ ]]; then
@@ -36,7 +36,9 @@ for bin in "${binaries[@]}"; do
   sources+=("$src")
 done
 
-emcc_version="$(emcc --version | head -1)"
+# The whole output is read: a reader that stops at the first line would leave
+# emcc writing into a closed pipe, and under pipefail that fails the build.
+emcc_version="$(emcc --version | sed -n 1p)"
 recipe="$(sha256sum "$0" | cut -c1-12)"
 key_text="$(for s in "${sources[@]}"; do echo "$s=${version[$s]}"; done; echo "$emcc_version"; echo "$recipe")"
 key="$(sha256sum <<<"$key_text" | cut -c1-16)"
@@ -91,7 +93,7 @@ mkdir -p "$work/src"
   # apt checked the files against the archive's signed index; dpkg-source checks them against the .dsc.
   for dsc in *.dsc; do dpkg-source -x "$dsc" >&2; done
 )
-srcdir() { find "$work/src" -maxdepth 1 -mindepth 1 -type d -name "$1-[0-9]*" | head -1; }
+srcdir() { find "$work/src" -maxdepth 1 -mindepth 1 -type d -name "$1-[0-9]*" | sed -n 1p; }
 
 export NODE_PATH=/usr/share/nodejs
 cflags="-O2"

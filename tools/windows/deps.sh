@@ -31,12 +31,12 @@ say() { echo "carom deps: $*" >&2; }
 # has, else the one apt would install (no network needed for either).
 source_version() {
   local pkg="$1" src ver
-  if dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+  if [ "$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null)" = 'install ok installed' ]; then
     dpkg-query -W -f='${source:Package}=${source:Version}\n' "$pkg"
     return
   fi
-  src="$(apt-cache show --no-all-versions "$pkg" 2>/dev/null | sed -n 's/^Source: //p' | head -1)"
-  ver="$(apt-cache show --no-all-versions "$pkg" 2>/dev/null | sed -n 's/^Version: //p' | head -1)"
+  src="$(apt-cache show --no-all-versions "$pkg" 2>/dev/null | sed -n 's/^Source: //p' | sed -n 1p)"
+  ver="$(apt-cache show --no-all-versions "$pkg" 2>/dev/null | sed -n 's/^Version: //p' | sed -n 1p)"
   [ -n "$ver" ] || return 1
   if [[ "$src" == *"("*")"* ]]; then  # "Source: name (version)" after a binary-only upload
     ver="${src#*(}"
@@ -74,11 +74,22 @@ if [ "${1:-}" = "--check" ]; then
   exit 1
 fi
 
+# One build of a key at a time, so that two clones or a test and a build
+# sharing the cache never remove each other's work; a second caller waits
+# and then takes the finished folder.
+mkdir -p "$cache_root"
+exec 9>"$cache_root/.build-$key.lock"
+flock 9
+if [ -f "$prefix/versions.txt" ]; then
+  echo "$prefix"
+  exit 0
+fi
+
 say "building $description"
 say "into $prefix (once; later builds reuse it)"
 started=$(date +%s)
-mkdir -p "$cache_root"
-rm -rf "$cache_root/.build-$key".*  # what a stopped build left
+# What a stopped build left: no other build of this key runs while we hold the lock.
+find "$cache_root" -maxdepth 1 -mindepth 1 -type d -name ".build-$key.*" -exec rm -rf {} +
 work="$(mktemp -d "$cache_root/.build-$key.XXXXXX")"
 trap 'say "failed; the logs are in $work"' ERR
 stage="$work/prefix"
@@ -95,7 +106,7 @@ apt-get "${apt_opts[@]}" -qq update
 mkdir -p "$work/src"
 (cd "$work/src" && apt-get "${apt_opts[@]}" -qq source --only-source "${sources[@]}" >/dev/null)
 
-src_dir() { find "$work/src" -maxdepth 1 -mindepth 1 -type d -name "$1-[0-9]*" | head -1; }
+src_dir() { find "$work/src" -maxdepth 1 -mindepth 1 -type d -name "$1-[0-9]*" | sed -n 1p; }
 
 jobs="$(nproc)"
 [ "$jobs" -gt 6 ] && jobs=6
