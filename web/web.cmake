@@ -24,7 +24,7 @@ add_custom_command(
   COMMENT "Packing the 4x pictures")
 add_custom_target(carom_packs DEPENDS ${CAROM_PACKS}/stamp ${CAROM_SITE}/carom-4x.data)
 
-add_executable(carom src/app/web_main.cpp src/app/save_notice.cpp)
+add_executable(carom src/app/web_main.cpp src/app/save_notice.cpp src/app/front_input.cpp)
 target_link_libraries(carom PRIVATE carom_game carom_sdl)
 add_dependencies(carom carom_packs)
 set_target_properties(carom PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CAROM_SITE} SUFFIX .js

@@ -23,6 +23,8 @@ const char* cli_usage() {
          "  --data-dir DIR     the game's private storage, where Levels.ini lives\n"
          "  --scene-dir DIR    scene files in DIR replace the built-in scenes of the same name\n"
          "  --seed N           seed of the random generator, for a reproducible run\n"
+         "  --system-language CODE   with --headless: the system's language (de, pt_BR, ...)\n"
+         "  --system-reduced-motion  with --headless: the system asks for reduced motion\n"
          "  --version          show the version\n"
          "  --help             show this text\n";
 }
@@ -126,6 +128,12 @@ std::optional<CliOptions> parse_cli(int argc, char** argv, std::string& error) {
         return std::nullopt;
       }
       o.scene_dir = v;
+    } else if (a == "--system-language") {
+      const char* v = value("--system-language");
+      if (!v) return std::nullopt;
+      o.system_language = v;
+    } else if (a == "--system-reduced-motion") {
+      o.system_reduced_motion = true;
     } else if (a == "--seed") {
       const char* v = value("--seed");
       if (!v) return std::nullopt;

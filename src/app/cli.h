@@ -20,6 +20,9 @@ struct CliOptions {
   bool os_given = false;
   OsFamily os = OsFamily::Linux;
   std::string data_dir, scene_dir;
+  // What the system is taken to ask for in the runner (the window asks the real one).
+  std::string system_language;
+  bool system_reduced_motion = false;
   bool seed_given = false;
   uint64_t seed = 0;
 

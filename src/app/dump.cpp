@@ -171,6 +171,10 @@ ordered_json dump_state(HeadlessGame& game) {
   j["texts"] = texts_json(game.canvas());
   j["ads"] = ads_json(game.ads());
   j["save"] = save_json(game.ini());
+  const Preferences& p = w.prefs;
+  j["preferences"] = {{"music", p.music_volume}, {"effects", p.effects_volume}, {"sound", p.sound_on ? 1 : 0},
+                   {"reduced_motion", p.reduced_motion ? 1 : 0}, {"text_size", p.text_size},
+                   {"language", p.language}};
   return j;
 }
 

@@ -104,11 +104,13 @@ std::string default_data_dir() {
 
 HeadlessGame::HeadlessGame(const GameData& data, const HeadlessOptions& o)
     : audio_(data.assets),
+      ring_canvas_(canvas_, nav_, [this]() -> const World* { return world_.get(); }),
       effects_(data.assets),
-      effects_canvas_(canvas_, effects_, events_, [this] { return world_ ? world_->frame() : 0L; }),
+      effects_canvas_(ring_canvas_, effects_, events_, [this] { return world_ ? world_->frame() : 0L; }),
       system_(o.os, o.display_width, o.display_height),
       ini_(o.data_dir.empty() ? IniStore::in_memory() : IniStore(o.data_dir, o.log)),
       record_texts_(o.record_texts) {
+  system_.set_asks(o.system_reduced_motion, o.system_language);
   // Only phone builds with an advertising service have adverts.
   if (o.os == OsFamily::Android) {
     ads_ = std::make_unique<headless::SimulatedAds>([this] { return world_ ? world_->frame() : 0L; });
@@ -123,9 +125,10 @@ HeadlessGame::HeadlessGame(const GameData& data, const HeadlessOptions& o)
 HeadlessGame::HeadlessGame(const HeadlessGame& from, std::vector<std::unique_ptr<Instance>> spare)
     : audio_(from.audio_),
       canvas_(from.canvas_),
+      ring_canvas_(canvas_, nav_, [this]() -> const World* { return world_.get(); }),
       events_(from.events_),
       effects_(from.effects_),
-      effects_canvas_(canvas_, effects_, events_, [this] { return world_ ? world_->frame() : 0L; }),
+      effects_canvas_(ring_canvas_, effects_, events_, [this] { return world_ ? world_->frame() : 0L; }),
       system_(from.system_),
       ini_(from.ini_),
       record_texts_(from.record_texts_) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/hints.h"
+#include "app/navigation.h"
 #include "runtime/assets.h"
 #include "runtime/effects.h"
 #include "runtime/events.h"
@@ -48,6 +49,8 @@ struct HeadlessOptions {
   uint64_t seed = 1;
   bool record_texts = true;   // false: no canvas (the solver)
   std::ostream* log = nullptr;  // where a failing save says so
+  std::string system_language;        // what the system is taken to ask for
+  bool system_reduced_motion = false;
   bool hints = false;  // hints proven inside the request (the runner); off for copies and tools
 };
 
@@ -72,10 +75,15 @@ class HeadlessGame {
   // The simulated service on phone builds; nullptr on desktop builds.
   headless::SimulatedAds* ads() { return ads_.get(); }
   IniStore& ini() { return ini_; }
+  // The pad and the focus ring; the runner's keys and pad go through it.
+  Navigator& navigator() { return nav_; }
   // Starts the game in rm_start.
   void start() { world_->start(); }
   void step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) world_->step();
+    for (int i = 0; i < frames; ++i) {
+      nav_.before_step(*world_);
+      world_->step();
+    }
   }
 
  private:
@@ -84,6 +92,8 @@ class HeadlessGame {
 
   headless::FrameAudio audio_;
   headless::RecordingCanvas canvas_;
+  Navigator nav_;
+  FocusRingCanvas ring_canvas_;  // the focus ring over the recorded frame
   EventLog events_;
   Effects effects_;
   EffectsCanvas effects_canvas_;  // draws the effects into the recorded frame

@@ -70,6 +70,8 @@ int run_headless(const CliOptions& cli, const char* argv0) {
   o.seed = cli.seed_or_random();
   o.log = &std::cerr;
   o.hints = true;
+  o.system_language = cli.system_language;
+  o.system_reduced_motion = cli.system_reduced_motion;
   HeadlessGame game(*data, o);
   game.start();
   if (cli.script.empty()) {

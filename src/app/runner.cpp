@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/dump.h"
+#include "app/navigation.h"
 #include "runtime/keys.h"
 
 namespace carom {
@@ -94,6 +95,26 @@ std::optional<std::vector<Command>> parse_script(std::istream& in, const std::ve
       }
       c.op = w[2] == "press" ? Command::Op::key_press : w[2] == "release" ? Command::Op::key_release : Command::Op::key_tap;
       c.value = *code;
+    } else if (op == "pad") {
+      const std::string what = w.size() > 1 ? w[1] : "";
+      if (what == "connect" || what == "disconnect") {
+        if (!want_args(1)) return fail("pad " + what + " takes nothing more");
+        c.op = what == "connect" ? Command::Op::pad_connect : Command::Op::pad_disconnect;
+      } else if (what == "stick") {
+        if (!want_args(3) || !parse_number(w[2], c.x) || !parse_number(w[3], c.y) || std::abs(c.x) > 1 ||
+            std::abs(c.y) > 1) {
+          return fail("pad stick takes X Y, each from -1 to 1");
+        }
+        c.op = Command::Op::pad_stick;
+      } else {
+        const auto button = pad_button_by_name(what);
+        if (!button || !want_args(2) || (w[2] != "press" && w[2] != "release" && w[2] != "tap")) {
+          return fail("pad takes connect, disconnect, stick X Y, or a button (a, b, start, up, down, left, right, "
+                      "lb, rb) and press, release or tap");
+        }
+        c.op = w[2] == "press" ? Command::Op::pad_press : w[2] == "release" ? Command::Op::pad_release : Command::Op::pad_tap;
+        c.value = static_cast<int>(*button);
+      }
     } else if (op == "focus") {
       if (!want_args(1) || (w[1] != "lost" && w[1] != "gained")) return fail("focus takes lost or gained");
       c.op = w[1] == "lost" ? Command::Op::focus_lost : Command::Op::focus_gained;
@@ -130,28 +151,34 @@ std::optional<std::vector<Command>> parse_script(std::istream& in, const std::ve
 int run_script(HeadlessGame& game, const std::vector<Command>& commands, std::ostream& out, std::ostream& err,
                const ShotFn& shot) {
   World& w = game.world();
+  Navigator& nav = game.navigator();
   // While the game's window is away (unfocused, hidden), no frame runs.
   bool away = false;
+  auto step = [&] { game.step(); };
   auto frame = [&] {
-    if (!away && !w.ended()) w.step();
+    if (!away && !w.ended()) step();
   };
   for (const Command& c : commands) {
     const bool ended = w.ended();
     switch (c.op) {
       case Command::Op::wait:
-        for (long i = 0; i < c.count && !w.ended() && !away; ++i) w.step();
+        for (long i = 0; i < c.count && !w.ended() && !away; ++i) step();
         break;
       case Command::Op::move:
         if (!ended) w.push_pointer(PointerAction::move, c.x, c.y);
+        nav.pointer_used();
         break;
       case Command::Op::press:
         if (!ended) w.push_pointer(PointerAction::press, c.x, c.y);
+        nav.pointer_used();
         break;
       case Command::Op::release:
         if (!ended) w.push_pointer(PointerAction::release, c.x, c.y);
+        nav.pointer_used();
         break;
       case Command::Op::tap:
         if (ended) break;
+        nav.pointer_used();
         w.push_pointer(PointerAction::press, c.x, c.y);
         frame();
         if (w.ended()) break;
@@ -162,7 +189,7 @@ int run_script(HeadlessGame& game, const std::vector<Command>& commands, std::os
         // The game hears of it in one more frame, as in the window, and then stops.
         if (ended || away) break;
         w.push_focus_lost();
-        w.step();
+        step();
         away = true;
         break;
       case Command::Op::focus_gained:
@@ -175,18 +202,37 @@ int run_script(HeadlessGame& game, const std::vector<Command>& commands, std::os
         if (!ended) w.push_key(false, kBackKey);
         break;
       case Command::Op::key_press:
-        if (!ended) w.push_key(true, c.value);
+        if (!ended) nav.key(w, true, c.value);
         break;
       case Command::Op::key_release:
-        if (!ended) w.push_key(false, c.value);
+        if (!ended) nav.key(w, false, c.value);
         break;
       case Command::Op::key_tap:
         if (ended) break;
-        w.push_key(true, c.value);
-        w.step();
+        nav.key(w, true, c.value);
+        step();
         if (w.ended()) break;
-        w.push_key(false, c.value);
-        w.step();
+        nav.key(w, false, c.value);
+        step();
+        break;
+      case Command::Op::pad_connect:
+      case Command::Op::pad_disconnect:
+        if (!ended) nav.pad_connected(w, c.op == Command::Op::pad_connect);
+        break;
+      case Command::Op::pad_stick:
+        if (!ended) nav.pad_stick(w, c.x, c.y);
+        break;
+      case Command::Op::pad_press:
+      case Command::Op::pad_release:
+        if (!ended) nav.pad_button(w, static_cast<PadButton>(c.value), c.op == Command::Op::pad_press);
+        break;
+      case Command::Op::pad_tap:
+        if (ended) break;
+        nav.pad_button(w, static_cast<PadButton>(c.value), true);
+        step();
+        if (w.ended()) break;
+        nav.pad_button(w, static_cast<PadButton>(c.value), false);
+        step();
         break;
       case Command::Op::go_to:
         if (!ended) w.go_to(c.name);

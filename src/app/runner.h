@@ -15,14 +15,15 @@ namespace carom {
 struct Command {
   enum class Op {
     wait, move, press, release, tap, back_press, back_release, key_press, key_release, key_tap,
-    go_to, set, dump, shot, focus_lost, focus_gained
+    go_to, set, dump, shot, focus_lost, focus_gained,
+    pad_connect, pad_disconnect, pad_press, pad_release, pad_tap, pad_stick
   };
   Op op;
   int line = 0;
   double x = 0, y = 0;
   long count = 0;     // wait
   std::string name;   // goto scene, set flag, shot file
-  int value = 0;      // set; the key's code
+  int value = 0;      // set; the key's code; the pad's button
 };
 
 // The longest line a script may hold, without its line end.

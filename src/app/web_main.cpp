@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "app/cli.h"
+#include "app/front_input.h"
 #include "app/headless_game.h"
 #include "app/hints.h"
 #include "app/save_notice.h"
@@ -42,6 +43,7 @@ class ShownFrames final : public Canvas {
   bool shown = true;
 
   void scene(const std::string& name) override { to_.scene(name); }
+  void style(const DrawStyle& style) override { to_.style(style); }
   void begin_frame(const View& view, int scene_width, int scene_height) override {
     if (shown) to_.begin_frame(view, scene_width, scene_height);
   }
@@ -75,8 +77,9 @@ class WebGame {
       : art_(sdl::ArtTables::load(asset_dir)),
         window_("carom", display_w, display_h, (std::filesystem::path(asset_dir) / "icons" / "carom.png").string()),
         canvas_(window_.renderer(), art_, &std::cerr),
+        ring_canvas_(canvas_, input_.navigator(), [this]() -> const World* { return world_.get(); }),
         effects_(data.assets),
-        effects_canvas_(canvas_, effects_, events_, [this] { return world_ ? world_->frame() : 0L; }),
+        effects_canvas_(ring_canvas_, effects_, events_, [this] { return world_ ? world_->frame() : 0L; }),
         shown_(effects_canvas_),
         audio_(data.assets, asset_dir, &std::cerr),
         system_(cli.os, display_w, display_h),
@@ -140,6 +143,7 @@ class WebGame {
     due_ -= steps * kFrameMs;
     for (int i = 0; i < steps && !world_->ended(); ++i) {
       if (i == 0) input_.deliver(*world_);
+      input_.before_step(*world_);
       shown_.shown = i == steps - 1;
       world_->step();
       notice_.frame(ini_.unsaved(), shown_, world_->view());
@@ -185,6 +189,8 @@ class WebGame {
   sdl::ArtTables art_;
   sdl::GameWindow window_;
   sdl::SdlCanvas canvas_;
+  FrontInput input_;  // mouse, fingers, keys and pads, through the focus ring
+  FocusRingCanvas ring_canvas_;
   EventLog events_;
   Effects effects_;
   EffectsCanvas effects_canvas_;  // the effects over each frame
@@ -193,7 +199,6 @@ class WebGame {
   sdl::MixerAudio audio_;
   sdl::SdlSystem system_;
   IniStore ini_;
-  sdl::InputMapper input_;
   SaveNotice notice_;
   HintProver hints_;
   std::unique_ptr<World> world_;
@@ -252,7 +257,7 @@ int main(int argc, char** argv) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   try {
-    g_libraries = std::make_unique<sdl::Libraries>(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    g_libraries = std::make_unique<sdl::Libraries>(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
     g_game = std::make_unique<WebGame>(*g_data, *cli, asset_dir, cli->display_width, cli->display_height);
   } catch (const std::exception& e) {
     return cannot_start(e.what(), 1);

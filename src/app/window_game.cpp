@@ -9,6 +9,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/front_input.h"
 #include "app/headless_game.h"
 #include "app/save_notice.h"
 #include "runtime/sdl/art.h"
@@ -73,8 +74,9 @@ class WindowGame {
       : art_(sdl::ArtTables::load(asset_dir)),
         window_("carom", display_w * zoom, display_h * zoom, (fs::path(asset_dir) / "icons" / "carom.png").string()),
         canvas_(window_.renderer(), art_, &std::cerr),
+        ring_canvas_(canvas_, input_.navigator(), [this]() -> const World* { return world_.get(); }),
         effects_(data.assets),
-        effects_canvas_(canvas_, effects_, events_, [this] { return world_ ? world_->frame() : 0L; }),
+        effects_canvas_(ring_canvas_, effects_, events_, [this] { return world_ ? world_->frame() : 0L; }),
         audio_(data.assets, asset_dir, &std::cerr, sdl::MixerAudio::Start::later),
         system_(cli.os, display_w, display_h),
         ini_(data_dir, &std::cerr),
@@ -139,6 +141,7 @@ class WindowGame {
         pacer.restart();
       }
       input_.deliver(*world_);
+      input_.before_step(*world_);
       world_->step();
       notice_.frame(ini_.unsaved(), canvas_, world_->view());
       SDL_RenderPresent(window_.renderer());
@@ -161,6 +164,8 @@ class WindowGame {
   sdl::ArtTables art_;
   sdl::GameWindow window_;
   sdl::SdlCanvas canvas_;
+  FrontInput input_;  // mouse, fingers, keys and pads, through the focus ring
+  FocusRingCanvas ring_canvas_;
   EventLog events_;
   Effects effects_;
   EffectsCanvas effects_canvas_;  // the effects over each frame
@@ -169,7 +174,6 @@ class WindowGame {
   sdl::SdlSystem system_;
   IniStore ini_;
   HintProver hints_;  // proves on threads of its own; the world only looks at the answers
-  sdl::InputMapper input_;
   SaveNotice notice_;
   std::unique_ptr<World> world_;
 };
@@ -186,7 +190,7 @@ int run_window(const CliOptions& cli, const char* argv0) {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   try {
-    sdl::Libraries libraries(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    sdl::Libraries libraries(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
     // With no display SDL falls back on drawing in memory; a window nobody
     // sees is no use, unless that was asked for.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";

@@ -2,6 +2,7 @@
 
 #include "menu/boards.h"
 #include "menu/menu_screen.h"
+#include "menu/preferences_board.h"
 #include "menu/settings_overlay.h"
 
 namespace carom {
@@ -21,6 +22,8 @@ void register_menu_kinds(Registry& r) {
   r.add<ResetCheckbox>(kinds::checkboxsa, {.sprite = "spr_checkboxsa", .depth = -120});
   r.add<CloseButton>(kinds::closeButton, {.sprite = "spr_closeButton", .depth = -120});
   r.add<ResetNotice>(kinds::reset, {.sprite = "spr_reset", .depth = -130});
+  r.add<PreferencesButton>(kinds::prefsButton, {.sprite = "spr_settings", .depth = -120});
+  r.add<PreferencesBoard>(kinds::prefsBoard, {.depth = -140});
   r.add<HoverBoard>(kinds::hoverBoard, {.sprite = "spr_hoverBoard", .depth = 1});
 }
 

@@ -18,6 +18,8 @@ inline constexpr KindTag checkboxsa{"checkboxsa"};  // erase the progress
 inline constexpr KindTag closeButton{"closeButton"};
 inline constexpr KindTag reset{"reset"};            // the notice that progress was erased
 inline constexpr KindTag hoverBoard{"hoverBoard"};
+inline constexpr KindTag prefsButton{"prefsButton"};  // opens the player's settings board
+inline constexpr KindTag prefsBoard{"prefsBoard"};
 }  // namespace kinds
 
 void register_menu_kinds(Registry& r);

@@ -2,6 +2,7 @@
 
 #include "common/kinds.h"
 #include "menu/kinds.h"
+#include "progress/preferences.h"
 #include "progress/progress.h"
 
 namespace carom {
@@ -27,6 +28,8 @@ constexpr Piece kOverlay[] = {
     {kinds::blackscreen, 0, 0, true},   {kinds::pausemenu, 0, 0, false},
     {kinds::checkboxso, 30, -60, false}, {kinds::checkboxsa, 60, 20, false},
     {kinds::closeButton, 132, -176, false},
+    // Last, the way to the player's other settings.
+    {kinds::prefsButton, 75, 110, false},
 };
 
 // What the close button takes down when it closes a board: the board and its
@@ -70,6 +73,9 @@ void SoundCheckbox::on_release(World& w) {
     image_index = 1;
     w.audio().resume_all();
   }
+  // Kept for the next start.
+  w.prefs.sound_on = w.flags.sound_on;
+  progress::save_preferences(w);
 }
 
 // --- checkboxsa ---------------------------------------------------------------

@@ -8,7 +8,7 @@
 namespace carom {
 
 // Sets `overlay_open` and creates the overlay at the scene centre: dimmer, board,
-// the two checkboxes and the close button, in that order.
+// the two checkboxes, the close button and the button to the other settings, in that order.
 void open_settings(World& w);
 
 // Sound on and off. Its frame is its state (1 = on) and never animates; no

@@ -232,7 +232,37 @@ Assets Assets::load(const std::string& dir) {
 
   const std::string sounds_file = (fs::path(dir) / "sounds" / "sounds.json").string();
   a.add_sound_table(read_text_file(sounds_file), sounds_file);
+
+  const fs::path texts_dir = fs::path(dir) / "texts";
+  if (fs::is_directory(texts_dir)) {
+    for (const auto& e : fs::directory_iterator(texts_dir)) {
+      if (e.path().extension() != ".json") continue;
+      a.add_texts(read_text_file(e.path().string()), e.path().string(), e.path().stem().string());
+    }
+  }
   return a;
+}
+
+const std::string& Assets::translate(const std::string& language, const std::string& english) const {
+  const auto lang = texts.find(language);
+  if (lang == texts.end()) return english;
+  const auto t = lang->second.find(english);
+  return t == lang->second.end() || t->second.empty() ? english : t->second;
+}
+
+void Assets::add_texts(const std::string& text, const std::string& file, const std::string& language) {
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw AssetError(file + ": not valid JSON: " + e.what());
+  }
+  if (!j.is_object()) throw AssetError(file + ": the texts must be one object of English text to translation");
+  auto& table = texts[language];
+  for (const auto& [english, translated] : j.items()) {
+    if (!translated.is_string()) throw AssetError(file + ": the translation of \"" + english + "\" is not a text");
+    table[english] = translated.get<std::string>();
+  }
 }
 
 }  // namespace carom

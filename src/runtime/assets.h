@@ -62,9 +62,13 @@ struct Assets {
   std::map<std::string, Sprite> sprites;
   std::map<std::string, Path> paths;
   std::map<std::string, int> sound_frames;  // length of each sound in frames
+  // The game's texts by language: texts[code][english] is the translation.
+  std::map<std::string, std::map<std::string, std::string>> texts;
 
   const Sprite* sprite(const std::string& name) const;
   const Path* path(const std::string& name) const;
+  // A text in a language, or the English itself where the language lacks it.
+  const std::string& translate(const std::string& language, const std::string& english) const;
 
   // Reads the sprite tables sprites/*.json (merged; a name may stand in one
   // only), paths/*.json and sounds/sounds.json.
@@ -75,6 +79,9 @@ struct Assets {
   void add_sprite_table(const std::string& text, const std::string& file);
   void add_path(const std::string& text, const std::string& file, const std::string& name);
   void add_sound_table(const std::string& text, const std::string& file);
+  // One language's texts (texts/<code>.json: an object of English text to
+  // translation, strings only).
+  void add_texts(const std::string& text, const std::string& file, const std::string& language);
 };
 
 }  // namespace carom

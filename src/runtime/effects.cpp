@@ -18,6 +18,7 @@ constexpr double kExitRingFrames = 24;
 constexpr double kGlintFrames = 18;
 constexpr double kFadeFrames = 16;         // into another scene
 constexpr double kRestartFadeFrames = 12;  // the same scene again
+constexpr double kStillFrames = 10;        // a mark, with reduced motion
 
 constexpr Colour kTrailTint{255, 214, 150};
 constexpr Colour kFlashTint{255, 255, 255};
@@ -71,7 +72,11 @@ void Effects::dot(Canvas& c, const Sprite* s, Vec2 at, double diameter, double a
   c.sprite(*s, 0, at.x, at.y, scale, scale, angle, std::min(alpha, 1.0), tint);
 }
 
-void Effects::draw(Canvas& c, const EventLog& log, long frame, const View& view) const {
+void Effects::draw(Canvas& c, const EventLog& log, long frame, const View& view, bool reduced) const {
+  if (reduced) {
+    still_marks(c, log, frame);
+    return;
+  }
   trail(c, log, frame);
   // The newest scene change fades; the scene's other effects are drawn over it.
   const GameEvent* change = nullptr;
@@ -91,6 +96,31 @@ void Effects::draw(Canvas& c, const EventLog& log, long frame, const View& view)
       case EventKind::star_taken: sparkle(c, e, age); break;
       case EventKind::level_complete: exit_ring(c, e, age); break;
       case EventKind::board_star: glint(c, e, age); break;
+      case EventKind::ball_moved:
+      case EventKind::scene_changed: break;
+    }
+  }
+}
+
+void Effects::still_marks(Canvas& c, const EventLog& log, long frame) const {
+  for (const GameEvent& e : log.events()) {
+    if (e.frame >= frame) break;
+    const double age = static_cast<double>(frame - e.frame - 1);
+    if (age >= kStillFrames) continue;
+    // The same picture in every frame of its short life: nothing grows,
+    // turns, flies or fades.
+    switch (e.kind) {
+      case EventKind::ball_died:
+        dot(c, glow_, e.at, 64, 0, 0.8, kBurstHot);
+        dot(c, ring_, e.at, 72, 0, 0.8, kBurstEmber);
+        break;
+      case EventKind::star_taken:
+      case EventKind::board_star:
+        dot(c, glow_, e.at, 56, 0, 0.5, kGold);
+        dot(c, sparkle_, e.at, 60, 0, 0.9, kPaleGold);
+        break;
+      case EventKind::bounce: dot(c, ring_, e.at, 30, 0, 0.6, kFlashTint); break;
+      case EventKind::level_complete: dot(c, ring_, e.at, 80, 0, 0.7, kGold); break;
       case EventKind::ball_moved:
       case EventKind::scene_changed: break;
     }

@@ -2,7 +2,8 @@
 // frames: a short trail behind the ball while it flies, a small flash where it
 // bounces, a burst where it dies, a sparkle where a star is taken, a ring
 // where the exit is reached, a glint as each star of the level-complete
-// board lands, and a short fade over the first frames of a new scene.
+// board lands, and a short fade over the first frames of a new scene. With
+// reduced motion, only short marks that stand still.
 //
 // Every effect is a function of its event and its age: nothing here is kept
 // from frame to frame, nothing is random, and nothing reaches back into the
@@ -25,10 +26,12 @@ class Effects {
   explicit Effects(const Assets& assets);
 
   // Draws, onto a frame begun with `view`, the effects of the events that
-  // happened before `frame`.
-  void draw(Canvas& c, const EventLog& log, long frame, const View& view) const;
+  // happened before `frame`. With reduced motion there is no trail and no
+  // fade, and the other effects are short marks that stand still.
+  void draw(Canvas& c, const EventLog& log, long frame, const View& view, bool reduced = false) const;
 
  private:
+  void still_marks(Canvas& c, const EventLog& log, long frame) const;
   void trail(Canvas& c, const EventLog& log, long frame) const;
   void flash(Canvas& c, const GameEvent& e, double age) const;
   void burst(Canvas& c, const GameEvent& e, double age) const;
@@ -46,38 +49,30 @@ class Effects {
 
 // Passes every drawing call on to another canvas and, at the end of each
 // frame, draws the effects over it first. `clock` tells the frame being drawn.
-class EffectsCanvas final : public Canvas {
+class EffectsCanvas final : public PassCanvas {
  public:
   EffectsCanvas(Canvas& inner, const Effects& effects, const EventLog& log, std::function<long()> clock)
-      : inner_(inner), effects_(effects), log_(log), clock_(std::move(clock)) {}
+      : PassCanvas(inner), effects_(effects), log_(log), clock_(std::move(clock)) {}
 
-  void scene(const std::string& name) override { inner_.scene(name); }
+  void style(const DrawStyle& style) override {
+    reduced_ = style.reduced_motion;
+    inner_.style(style);
+  }
   void begin_frame(const View& view, int scene_width, int scene_height) override {
     view_ = view;
     inner_.begin_frame(view, scene_width, scene_height);
   }
-  void sprite(const Sprite& s, int frame, double x, double y, double xscale, double yscale, double angle,
-              double alpha, Colour blend) override {
-    inner_.sprite(s, frame, x, y, xscale, yscale, angle, alpha, blend);
-  }
-  void text(const std::string& font, const std::string& text, double x, double y, Colour colour, Align align,
-            double alpha) override {
-    inner_.text(font, text, x, y, colour, align, alpha);
-  }
-  void rect(double x1, double y1, double x2, double y2, Colour colour, double alpha) override {
-    inner_.rect(x1, y1, x2, y2, colour, alpha);
-  }
   void end_frame() override {
-    effects_.draw(inner_, log_, clock_(), view_);
+    effects_.draw(inner_, log_, clock_(), view_, reduced_);
     inner_.end_frame();
   }
 
  private:
-  Canvas& inner_;
   const Effects& effects_;
   const EventLog& log_;
   std::function<long()> clock_;
   View view_;
+  bool reduced_ = false;
 };
 
 }  // namespace carom

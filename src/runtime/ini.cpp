@@ -11,6 +11,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -310,6 +311,16 @@ std::optional<std::string> IniStore::raw(const std::string& section, const std::
 
 void IniStore::write(const std::string& section, const std::string& key, double value) {
   text_.set(section, key, format_number(value));
+  dirty_ = true;
+  ++changes_;
+}
+
+void IniStore::write_text(const std::string& section, const std::string& key, const std::string& value) {
+  // One line a key: a line end in the value would make another key.
+  std::string one_line = value;
+  std::replace_if(one_line.begin(), one_line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  if (text_.get(section, key) == one_line) return;
+  text_.set(section, key, one_line);
   dirty_ = true;
   ++changes_;
 }

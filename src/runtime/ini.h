@@ -72,6 +72,8 @@ class IniStore {
   // The raw text of a key in the open file, if present.
   std::optional<std::string> raw(const std::string& section, const std::string& key) const;
   void write(const std::string& section, const std::string& key, double value);
+  // A word rather than a number (a language's code).
+  void write_text(const std::string& section, const std::string& key, const std::string& value);
   // Saves the file when it was written to, then forgets it.
   void close();
 

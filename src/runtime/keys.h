@@ -21,6 +21,9 @@ constexpr int p = 80;
 constexpr int r = 82;
 }  // namespace keys
 
+// A gamepad's buttons, as the game uses them (the d-pad's four among them).
+enum class PadButton { a, b, start, up, down, left, right, lb, rb };
+
 // A key by the name the runner's scripts give it ("enter", "left", "p"), if any.
 std::optional<int> key_by_name(std::string_view name);
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/assets.h"
+#include "runtime/preferences.h"
 
 namespace carom {
 
@@ -40,6 +41,8 @@ class Canvas {
   virtual ~Canvas() = default;
   // Names the scene whose frame begins next (a renderer picks its backdrop by it).
   virtual void scene(const std::string& /*name*/) {}
+  // How the frame that begins next is drawn: the text's size, calmer effects.
+  virtual void style(const DrawStyle& /*style*/) {}
   virtual void begin_frame(const View& view, int scene_width, int scene_height) = 0;
   virtual void sprite(const Sprite& s, int frame, double x, double y, double xscale, double yscale,
                       double angle, double alpha, Colour blend) = 0;
@@ -47,6 +50,33 @@ class Canvas {
                     Align align, double alpha) = 0;
   virtual void rect(double x1, double y1, double x2, double y2, Colour colour, double alpha) = 0;
   virtual void end_frame() = 0;
+};
+
+// A canvas that passes every call on to another; wrappers that draw something
+// of their own over each frame derive from it.
+class PassCanvas : public Canvas {
+ public:
+  explicit PassCanvas(Canvas& inner) : inner_(inner) {}
+  void scene(const std::string& name) override { inner_.scene(name); }
+  void style(const DrawStyle& style) override { inner_.style(style); }
+  void begin_frame(const View& view, int scene_width, int scene_height) override {
+    inner_.begin_frame(view, scene_width, scene_height);
+  }
+  void sprite(const Sprite& s, int frame, double x, double y, double xscale, double yscale, double angle,
+              double alpha, Colour blend) override {
+    inner_.sprite(s, frame, x, y, xscale, yscale, angle, alpha, blend);
+  }
+  void text(const std::string& font, const std::string& text, double x, double y, Colour colour, Align align,
+            double alpha) override {
+    inner_.text(font, text, x, y, colour, align, alpha);
+  }
+  void rect(double x1, double y1, double x2, double y2, Colour colour, double alpha) override {
+    inner_.rect(x1, y1, x2, y2, colour, alpha);
+  }
+  void end_frame() override { inner_.end_frame(); }
+
+ protected:
+  Canvas& inner_;
 };
 
 // Sound playback. "Playing" means the same in every build: a sound that was
@@ -61,6 +91,8 @@ class Audio {
   virtual bool playing(const std::string& sound) const = 0;
   virtual void pause_all() = 0;
   virtual void resume_all() = 0;
+  // The player's volumes, in per cent: the music and every other sound.
+  virtual void set_volumes(int /*music*/, int /*effects*/) {}
 };
 
 enum class OsFamily { Linux, Windows, MacOS, Android, IOS };
@@ -82,6 +114,10 @@ class System {
   virtual int overlay_height() const = 0;
   virtual void disable_power_saving() = 0;
   virtual void disable_double_click() = 0;
+  // What the player's system asks for, as far as the front end can tell:
+  // calmer motion, and the language (a code such as "de" or "pt-BR"; "" when unknown).
+  virtual bool asks_reduced_motion() const { return false; }
+  virtual std::string language() const { return ""; }
 };
 
 // The advertising service. Desktop builds use one that does nothing.

@@ -38,6 +38,7 @@ World::World(const World& from, Platform platform, std::vector<std::unique_ptr<I
       flags(from.flags),
       visit(from.visit),
       settings(from.settings),
+      prefs(from.prefs),
       kinds_(from.kinds_),
       assets_(from.assets_),
       owned_scenes_(from.owned_scenes_),
@@ -352,6 +353,7 @@ void World::run_drawing() {
   frame_alpha_ = alpha_;
   if (!platform_.canvas) return;
   platform_.canvas->scene(scene_name());
+  platform_.canvas->style(draw_style(prefs));
   platform_.canvas->begin_frame(view_, scene_width(), scene_height());
   // Greater depth first, equal depths in creation order: each instance goes
   // in after every one already placed whose depth is not smaller (a stable

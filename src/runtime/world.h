@@ -17,6 +17,7 @@
 #include "runtime/ini.h"
 #include "runtime/instance.h"
 #include "runtime/platform.h"
+#include "runtime/preferences.h"
 #include "runtime/registry.h"
 #include "runtime/scene.h"
 
@@ -249,6 +250,7 @@ class World : private WorldCourse {
   Flags flags;
   LevelVisit visit;
   Settings settings;
+  Preferences prefs;  // the player's own settings, kept in their file (progress/preferences.h)
 
  private:
   void enter_scene(int position);

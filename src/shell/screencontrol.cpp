@@ -1,5 +1,6 @@
 #include "shell/screencontrol.h"
 
+#include "progress/preferences.h"
 #include "progress/progress.h"
 #include "shell/fitting.h"
 
@@ -15,6 +16,9 @@ void ScreenControl::on_create(World& w) {
   w.flags.overlay_open = false;
   w.flags.level_frozen = false;
   w.flags.sound_on = true;
+  // The player's own settings; sound stays on unless the player switched it off.
+  progress::load_preferences(w);
+  w.flags.sound_on = w.prefs.sound_on;
   progress::load_collectibles(w);
   w.system().disable_power_saving();
   w.system().disable_double_click();

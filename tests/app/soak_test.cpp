@@ -133,7 +133,9 @@ class Soak {
         continue;
       }
       waited = false;
-      if (Instance* c = w().first(kinds::closeButton)) {
+      if (w().exists(kinds::prefsBoard)) {
+        run("back press\nwait 1\nback release\nwait 1\n");
+      } else if (Instance* c = w().first(kinds::closeButton)) {
         run(tap(c->x, c->y) + "wait 2\n");
       } else if (Instance* r = w().first(kinds::resumebutton); r && w().flags.level_frozen) {
         run(tap(r->x, r->y) + "wait 4\n");

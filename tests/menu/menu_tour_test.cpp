@@ -103,7 +103,7 @@ TEST(MenuTour, FromStartUpThroughTheLogoToTheMenuAndItsOverlays) {
   for (const char* k : {"blackscreen", "pausemenu", "checkboxso", "checkboxsa", "closeButton"}) {
     EXPECT_EQ(kinds(d[3], true).count(k), 1u) << k;
   }
-  EXPECT_EQ(texts(d[3]), (std::vector<std::string>{"Sound: ", "Reset Game: "}));
+  EXPECT_EQ(texts(d[3]), (std::vector<std::string>{"Sound: ", "Reset Game: ", "More settings: "}));
   EXPECT_TRUE(d[3]["save"]["exists"].get<bool>());
 
   // 5: 20 frames after the reset checkbox: the file is gone, the notice shows.

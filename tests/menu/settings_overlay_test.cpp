@@ -27,9 +27,11 @@ TEST(SettingsOverlay, OpensInTheFrameOfTheReleaseAndClosesAgain) {
   EXPECT_EQ(g.clicks(), 1);
   EXPECT_EQ(g.world().flags.overlay_open, 1);
 
-  // Five new instances at the end, in this order; nothing deactivated.
+  // Five new instances at the end, in this order, and the button to the
+  // player's other settings last; nothing deactivated.
   const auto& inst = g.world().instances();
-  ASSERT_EQ(inst.size(), before.size() + 5);
+  ASSERT_EQ(inst.size(), before.size() + 6);
+  EXPECT_EQ(inst.back()->kind(), "prefsButton");
   const Seen want[] = {{"blackscreen", 0, 0},   {"pausemenu", 480, 320},   {"checkboxso", 510, 260},
                        {"checkboxsa", 540, 340}, {"closeButton", 612, 144}};
   for (size_t i = 0; i < 5; ++i) {
@@ -40,10 +42,12 @@ TEST(SettingsOverlay, OpensInTheFrameOfTheReleaseAndClosesAgain) {
   }
   for (const auto& p : inst) EXPECT_TRUE(p->active());
 
-  // The close button draws the two labels while the board is there.
+  // The close button draws the two labels while the board is there (the
+  // label of the button to the other settings stands apart).
   g.step();
   std::vector<std::string> labels;
   for (const auto& t : g.texts()) {
+    if (t.text == "More settings: ") continue;
     labels.push_back(t.text);
     EXPECT_EQ(t.font, "fnt_small");
     EXPECT_EQ(t.colour, colours::red);

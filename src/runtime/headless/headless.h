@@ -39,6 +39,7 @@ struct DrawCall {
 class RecordingCanvas final : public Canvas {
  public:
   void scene(const std::string& name) override { scene_ = name; }
+  void style(const DrawStyle& style) override { style_ = style; }
   void begin_frame(const View& view, int scene_width, int scene_height) override {
     texts_.clear();
     calls_.clear();
@@ -93,6 +94,7 @@ class RecordingCanvas final : public Canvas {
   // Draws the last frame again on another canvas.
   void replay(Canvas& c) const {
     c.scene(scene_);
+    c.style(style_);
     c.begin_frame(view_, scene_width_, scene_height_);
     for (const DrawCall& d : calls_) {
       switch (d.op) {
@@ -118,6 +120,7 @@ class RecordingCanvas final : public Canvas {
   std::string scene_;
   View view_;
   int scene_width_ = 0, scene_height_ = 0;
+  DrawStyle style_;
   bool drawn_ = false;
 };
 
@@ -138,10 +141,18 @@ class FixedSystem final : public System {
   void disable_double_click() override { double_click_off_ = true; }
   bool power_saving_off() const { return power_saving_off_; }
   bool double_click_off() const { return double_click_off_; }
+  bool asks_reduced_motion() const override { return asks_reduced_motion_; }
+  std::string language() const override { return language_; }
+  void set_asks(bool reduced_motion, std::string language) {
+    asks_reduced_motion_ = reduced_motion;
+    language_ = std::move(language);
+  }
 
  private:
   OsFamily os_;
   int width_, height_;
+  bool asks_reduced_motion_ = false;
+  std::string language_;
   bool power_saving_off_ = false, double_click_off_ = false;
 };
 

@@ -420,8 +420,9 @@ void SdlCanvas::text(const std::string& font_name, const std::string& text, doub
     warn("no font named " + font_name);
     return;
   }
-  // Rendered at the window's own size, so that texts stay sharp.
-  const int pixels = std::max(1, static_cast<int>(std::lround(face->second.size * map_.ky)));
+  // Rendered at the window's own size, so that texts stay sharp, and at the
+  // player's text size.
+  const int pixels = std::max(1, static_cast<int>(std::lround(face->second.size * map_.ky * text_scale_)));
   TTF_Font* f = font(font_name, pixels);
   if (!f) return;
   const int skip = TTF_FontLineSkip(f);

@@ -44,6 +44,7 @@ class SdlCanvas final : public Canvas {
   SdlCanvas& operator=(const SdlCanvas&) = delete;
 
   void scene(const std::string& name) override;
+  void style(const DrawStyle& style) override { text_scale_ = style.text_scale; }
   void begin_frame(const View& view, int scene_width, int scene_height) override;
   void sprite(const Sprite& s, int frame, double x, double y, double xscale, double yscale, double angle,
               double alpha, Colour blend) override;
@@ -123,6 +124,7 @@ class SdlCanvas final : public Canvas {
   long frame_ = 0;
   std::unordered_map<std::string, Picture> pictures_;  // by file
   std::unordered_map<const Sprite*, SpriteArt> sprites_;
+  double text_scale_ = 1;  // the player's text size
   std::map<std::string, Font, std::less<>> fonts_;  // by name, at the window's size
   std::unordered_map<std::string, TextTexture> texts_;
   std::string text_key_;  // reused to look texts up

@@ -37,6 +37,7 @@ class InputMapper {
   // Hands the input gathered since the last call to the world, in order.
   void deliver(World& w);
   const std::vector<GameInput>& pending() const { return pending_; }
+  void clear() { pending_.clear(); }
 
  private:
   void pointer(PointerAction action, double px, double py, const PortMap& map);

@@ -1,5 +1,7 @@
 #include "runtime/sdl/mixer_audio.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -58,6 +60,7 @@ void MixerAudio::start() {
     return;
   }
   Mix_AllocateChannels(kChannels);
+  apply_volumes();
   for (const auto& [name, frames] : assets_.sound_frames) {
     for (const char* ext : {".ogg", ".wav"}) {
       const fs::path file = fs::path(asset_dir_) / "sounds" / (name + ext);
@@ -89,6 +92,18 @@ MixerAudio::~MixerAudio() {
     Mix_CloseAudio();
   }
   if (audio_started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void MixerAudio::set_volumes(int music, int effects) {
+  music_volume_ = std::clamp(music, 0, 100);
+  effects_volume_ = std::clamp(effects, 0, 100);
+  apply_volumes();
+}
+
+void MixerAudio::apply_volumes() {
+  if (!open_) return;
+  Mix_VolumeMusic(music_volume_ * MIX_MAX_VOLUME / 100);
+  Mix_Volume(-1, effects_volume_ * MIX_MAX_VOLUME / 100);
 }
 
 bool MixerAudio::busy(int c) const { return open_ && Mix_Playing(c) != 0; }

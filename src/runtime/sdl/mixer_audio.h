@@ -45,6 +45,9 @@ class MixerAudio final : public Audio {
   bool playing(const std::string& sound) const override { return clock_.playing(sound); }
   void pause_all() override;
   void resume_all() override;
+  void set_volumes(int music, int effects) override;
+  int music_volume() const { return music_volume_; }
+  int effects_volume() const { return effects_volume_; }
 
   // While the window has lost its focus (or is hidden) every sound is held;
   // afterwards what was playing goes on, and what the game paused stays paused.
@@ -76,6 +79,7 @@ class MixerAudio final : public Audio {
   int pick_channel(int priority) const;
   Mix_Chunk* chunk(const std::string& sound);
   void give_back_long_sounds();
+  void apply_volumes();
   bool busy(int channel) const;
   bool music_playing() const;
 
@@ -87,6 +91,7 @@ class MixerAudio final : public Audio {
   bool audio_started_ = false;  // the SDL audio subsystem
   bool open_ = false;           // the device
   bool suspended_ = false;
+  int music_volume_ = 100, effects_volume_ = 100;  // per cent
   long starts_ = 0;
   std::map<std::string, std::string> files_;    // the effects' files, by sound
   std::map<std::string, Mix_Chunk*> chunks_;     // decoded; nullptr: unreadable

@@ -1,0 +1,33 @@
+// The window's and the page's input on its way to the world: the mouse,
+// fingers and keys (runtime/sdl/input.h) and the gamepads (runtime/sdl/pads.h),
+// all through the navigator, which adds the focus ring and the pad's meaning.
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "app/navigation.h"
+#include "runtime/sdl/input.h"
+#include "runtime/sdl/pads.h"
+
+namespace carom {
+
+class FrontInput {
+ public:
+  // Takes one event; true when it was input for the game.
+  bool take(const SDL_Event& e, const sdl::PortMap& map, const sdl::WindowSize& size);
+  // Hands what was gathered since the last call to the world, in order.
+  void deliver(World& w);
+  // Before every frame.
+  void before_step(World& w) { nav_.before_step(w); }
+  const Navigator& navigator() const { return nav_; }
+
+ private:
+  sdl::InputMapper input_;
+  sdl::Pads pads_;
+  std::vector<sdl::PadEvent> pad_events_;
+  Navigator nav_;
+};
+
+}  // namespace carom
