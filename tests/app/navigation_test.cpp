@@ -5,8 +5,8 @@
 
 #include <sstream>
 
-#include "app/headless_game.h"
-#include "app/runner.h"
+#include "game/headless_game.h"
+#include "runner/runner.h"
 #include "support/game_data.h"
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "app/navigation.h"
+#include "game/navigation.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "app/navigation.h"
+#include "game/navigation.h"
 #include "runtime/sdl/input.h"
 #include "runtime/sdl/pads.h"
 
@@ -17,17 +17,14 @@ class FrontInput {
  public:
   // Takes one event; true when it was input for the game.
   bool take(const SDL_Event& e, const sdl::PortMap& map, const sdl::WindowSize& size);
-  // Hands what was gathered since the last call to the world, in order.
-  void deliver(World& w);
-  // Before every frame.
-  void before_step(World& w) { nav_.before_step(w); }
-  const Navigator& navigator() const { return nav_; }
+  // Hands what was gathered since the last call to the world, in order,
+  // through the game's navigator.
+  void deliver(World& w, Navigator& nav);
 
  private:
   sdl::InputMapper input_;
   sdl::Pads pads_;
   std::vector<sdl::PadEvent> pad_events_;
-  Navigator nav_;
 };
 
 }  // namespace carom
