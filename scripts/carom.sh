@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make pkg-config nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev fonts-dejavu-core
-  librsvg2-bin sox xvfb xauth xdotool imagemagick lintian)
+  librsvg2-bin sox xvfb xauth xdotool x11-utils openbox imagemagick lintian)
 
 install_missing() {
   local missing=()

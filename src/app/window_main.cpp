@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "frontend/sdl_game.h"
+#include "frontend/window_place.h"
 #include "runtime/sdl/libraries.h"
 #include "shell/fitting.h"
 
@@ -110,12 +111,17 @@ int run_window(const CliOptions& cli, const char* argv0) {
     o.hints = HintProofs::threaded;  // the world only looks at the answers
     o.sound = sdl::MixerAudio::Start::later;
     o.fullscreen_keys = true;
+    o.screenshot_key = true;
     SdlGame game(*data, o);
+    // Where the player left the window, on a screen that is still there.
+    if (auto place = load_window_place(game.ini())) game.window().restore(*place);
     if (!game.window().dropped_renderer().empty()) {
       std::cerr << "carom: GL would draw on the processor here (" << game.window().dropped_renderer()
                 << "); drawing with SDL's software renderer (CAROM_RENDERER=accelerated uses GL all the same)\n";
     }
-    return play(game);
+    const int status = play(game);
+    save_window_place(game.ini(), game.window().place());
+    return status;
   } catch (const AssetError& e) {
     std::cerr << "carom: " << e.what() << "\n";
     return 1;

@@ -9,9 +9,13 @@ void SaveNotice::frame(bool unsaved, Canvas& canvas, const View& view) {
   }
   if (left_ <= 0) return;
   --left_;
+  notice_band(canvas, view, kText);
+}
+
+void notice_band(Canvas& canvas, const View& view, const std::string& text) {
   const double top = view.top + 8, height = 32;
   canvas.rect(view.left, top, view.left + view.width, top + height, colours::black, 0.7);
-  canvas.text("fnt_small", kText, view.left + view.width / 2.0, top + 4, colours::white, Align::center, 1);
+  canvas.text("fnt_small", text, view.left + view.width / 2.0, top + 4, colours::white, Align::center, 1);
 }
 
 }  // namespace carom

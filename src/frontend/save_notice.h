@@ -4,9 +4,14 @@
 // on standard error only.)
 #pragma once
 
+#include <string>
+
 #include "runtime/platform.h"
 
 namespace carom {
+
+// A short band of text across the top of the view, over the frame.
+void notice_band(Canvas& canvas, const View& view, const std::string& text);
 
 class SaveNotice {
  public:

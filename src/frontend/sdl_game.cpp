@@ -1,7 +1,11 @@
 #include "frontend/sdl_game.h"
 
+#include <ctime>
 #include <filesystem>
 #include <iostream>
+
+#include "frontend/window_place.h"
+#include "runtime/sdl/offscreen.h"
 
 namespace carom {
 
@@ -48,6 +52,7 @@ class SdlGame::Gate final : public Canvas {
 
 SdlGame::SdlGame(const GameData& data, const SdlGameOptions& o)
     : fullscreen_keys_(o.fullscreen_keys),
+      screenshot_key_(o.screenshot_key),
       art_(sdl::ArtTables::load(o.asset_dir)),
       window_("carom", o.window_width, o.window_height,
               (std::filesystem::path(o.asset_dir) / "icons" / "carom.png").string()),
@@ -78,6 +83,10 @@ bool SdlGame::take(const SDL_Event& e) {
     }
     return true;
   }
+  if (screenshot_key_ && e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F12) {
+    shot_asked_ = true;
+    return true;
+  }
   if (fullscreen_keys_ && is_fullscreen_key(e)) {
     window_.toggle_fullscreen();
     return true;
@@ -97,7 +106,50 @@ void SdlGame::frame(bool shown) {
   input_.deliver(world(), game_->navigator());
   game_->step();
   notice_.frame(ini_.unsaved(), *gate_, world().view());
+  if (shot_left_ > 0) {
+    --shot_left_;
+    notice_band(*gate_, world().view(), shot_told_);
+  }
   gate_->shown = true;
+}
+
+void SdlGame::present() {
+  if (shot_asked_) screenshot();
+  SDL_RenderPresent(window_.renderer());
+}
+
+// The frame as the player sees it, without the band of an earlier shot, into
+// the pictures folder (or the data folder), under a name of its own.
+void SdlGame::screenshot() {
+  shot_asked_ = false;
+  sdl::Image image;
+  if (!window_.read_pixels(image.pixels, image.width, image.height)) {
+    shot_told_ = "No screenshot: the frame cannot be read";
+    shot_left_ = 180;
+    std::cerr << "carom: cannot read the frame for a screenshot: " << SDL_GetError() << "\n";
+    return;
+  }
+  namespace fs = std::filesystem;
+  std::string dir = pictures_dir();
+  if (dir.empty()) dir = ini_.dir();
+  const std::time_t now = std::time(nullptr);
+  char stamp[32] = "";
+  if (const std::tm* t = std::localtime(&now)) std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", t);
+  fs::path file = fs::path(dir) / (std::string("carom-") + stamp + ".png");
+  std::error_code ec;
+  for (int n = 2; fs::exists(file, ec) && n < 100; ++n) {
+    file = fs::path(dir) / (std::string("carom-") + stamp + "-" + std::to_string(n) + ".png");
+  }
+  std::string error;
+  if (sdl::write_png(image, file.string(), error)) {
+    shot_file_ = file.string();
+    shot_told_ = "Screenshot saved: " + shot_file_;
+    std::cout << "carom: screenshot saved to " << shot_file_ << std::endl;
+  } else {
+    shot_told_ = "No screenshot: cannot write in " + dir;
+    std::cerr << "carom: " << error << "\n";
+  }
+  shot_left_ = 180;  // three seconds
 }
 
 std::string window_data_dir() {

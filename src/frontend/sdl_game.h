@@ -39,6 +39,7 @@ struct SdlGameOptions {
   HintProofs hints = HintProofs::threaded;
   sdl::MixerAudio::Start sound = sdl::MixerAudio::Start::now;
   bool fullscreen_keys = false;  // F11 and Alt+Enter toggle full screen (the desktop's)
+  bool screenshot_key = false;   // F12 saves a screenshot (the desktop's)
 };
 
 class SdlGame {
@@ -59,8 +60,10 @@ class SdlGame {
   // One frame: the input gathered since the last one, the step, the save
   // notice over it. A frame that is not `shown` is not drawn.
   void frame(bool shown = true);
-  // Shows the frames drawn since the last present.
-  void present() { SDL_RenderPresent(window_.renderer()); }
+  // Shows the frames drawn since the last present (after F12, saving it first).
+  void present();
+  // Where the last screenshot went ("" before the first).
+  const std::string& last_screenshot() const { return shot_file_; }
 
   World& world() { return game_->world(); }
   sdl::GameWindow& window() { return window_; }
@@ -70,7 +73,14 @@ class SdlGame {
  private:
   class Gate;
 
+  void screenshot();
+
   bool fullscreen_keys_;
+  bool screenshot_key_;
+  bool shot_asked_ = false;
+  std::string shot_file_;
+  std::string shot_told_;  // the band that says where it went
+  int shot_left_ = 0;      // frames the band still shows
   sdl::ArtTables art_;
   sdl::GameWindow window_;
   sdl::SdlCanvas canvas_;

@@ -24,6 +24,17 @@ inline std::string slurp(const std::filesystem::path& p) {
   return ss.str();
 }
 
+// Runs a shell command and gives what it printed.
+inline std::string output_of(const std::string& cmd) {
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[256];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
 // `args` are added to the command line as they are (already quoted).
 inline CaromRun run_carom(const std::string& args, const std::string& script) {
   namespace fs = std::filesystem;

@@ -68,17 +68,6 @@ std::string join(const std::vector<std::string>& w, size_t from) {
   return out;
 }
 
-// Runs a shell command and gives what it printed.
-std::string output_of(const std::string& cmd) {
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[256];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
-
 // Waits until `ready` holds, checking every 50 ms, for at most `seconds`.
 template <class Ready>
 bool wait_for(Ready ready, double seconds) {

@@ -21,6 +21,10 @@ class SdlSystem final : public System {
   void disable_power_saving() override { SDL_DisableScreenSaver(); }
   // A mouse or a finger gives single presses only; nothing to switch off.
   void disable_double_click() override {}
+  // The desktop's or the browser's "reduce motion" wish, as far as it can be read.
+  bool asks_reduced_motion() const override;
+  // The player's first preferred language, as SDL finds it ("de-AT", "pt-BR").
+  std::string language() const override;
 
  private:
   OsFamily os_;

@@ -193,6 +193,10 @@ void GameWindow::toggle_fullscreen() {
   }
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   if (full || window_manager_running(window_)) {
+    if (!full) {
+      const WindowPlace now = place();
+      windowed_ = {now.x, now.y, now.width, now.height};
+    }
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     return;
   }
@@ -204,6 +208,63 @@ void GameWindow::toggle_fullscreen() {
   SDL_SetWindowBordered(window_, SDL_FALSE);
   SDL_SetWindowPosition(window_, screen.x, screen.y);
   SDL_SetWindowSize(window_, screen.w, screen.h);
+}
+
+bool GameWindow::fullscreen() const {
+  return covering_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+WindowPlace GameWindow::place() const {
+  WindowPlace p;
+  p.fullscreen = fullscreen();
+  if (p.fullscreen) {
+    p.x = windowed_.x;
+    p.y = windowed_.y;
+    p.width = windowed_.w;
+    p.height = windowed_.h;
+  } else {
+    SDL_GetWindowPosition(window_, &p.x, &p.y);
+    SDL_GetWindowSize(window_, &p.width, &p.height);
+    // The place of the frame the window manager draws around it, which is
+    // where a window is put back: else it would creep down by its title bar
+    // at every start.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+      p.x -= left;
+      p.y -= top;
+    }
+  }
+  return p;
+}
+
+bool GameWindow::restore(const WindowPlace& p) {
+  constexpr int kMinW = 240, kMinH = 160;  // the window's least size
+  constexpr int kOnScreen = 64;            // of the window that must lie on a screen
+  if (p.width < kMinW || p.height < kMinH) return false;
+  bool on_screen = false;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect b;
+    if (SDL_GetDisplayBounds(i, &b) != 0) continue;
+    const int w = std::min(p.x + p.width, b.x + b.w) - std::max(p.x, b.x);
+    const int h = std::min(p.y + p.height, b.y + b.h) - std::max(p.y, b.y);
+    on_screen = on_screen || (w >= kOnScreen && h >= kOnScreen);
+  }
+  if (!on_screen) return false;
+  SDL_SetWindowSize(window_, p.width, p.height);
+  SDL_SetWindowPosition(window_, p.x, p.y);
+  if (p.fullscreen && !fullscreen()) toggle_fullscreen();
+  // Where it goes back to from full screen: the place asked for, whatever
+  // the window manager has made of it so far.
+  windowed_ = {p.x, p.y, p.width, p.height};
+  return true;
+}
+
+bool GameWindow::read_pixels(std::vector<Uint32>& argb, int& width, int& height) const {
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) return false;
+  argb.resize(static_cast<size_t>(width) * height);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), width * 4) != 0) return false;
+  for (Uint32& px : argb) px |= 0xff000000u;
+  return true;
 }
 
 std::string GameWindow::renderer_name() const {

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "runtime/sdl/input.h"
 
@@ -20,6 +21,13 @@ enum class RendererChoice { automatic, software, accelerated };
 RendererChoice renderer_choice(const char* value);
 // Whether a GL driver's renderer string names a rasteriser that runs on the processor.
 bool is_software_rasteriser(const std::string& gl_renderer);
+
+// Where a window stands, in points: its place and size when it is not full
+// screen, and whether it is.
+struct WindowPlace {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool fullscreen = false;
+};
 
 class GameWindow {
  public:
@@ -41,6 +49,14 @@ class GameWindow {
   // itself covers the whole screen, without its frame, and then takes back
   // its place and size.
   void toggle_fullscreen();
+  bool fullscreen() const;
+  // Where the window stands now (while full screen, where it stood before).
+  WindowPlace place() const;
+  // Puts the window back where it stood, when that place still lies on a
+  // screen (at least a hand's breadth of it); returns whether it did.
+  bool restore(const WindowPlace& place);
+  // The frame on the screen now, read back before it is presented.
+  bool read_pixels(std::vector<Uint32>& argb, int& width, int& height) const;
   // The renderer's name ("software", "opengl", …).
   std::string renderer_name() const;
   // What the accelerated renderer was found to be, when it was tried and
