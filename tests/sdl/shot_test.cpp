@@ -52,6 +52,7 @@ struct Shot {
   const char* scene;
   const char* needs;
   const char* script;  // the shot is taken at its end
+  bool reduced_motion = false;  // the system asks for reduced motion (a first start)
 };
 
 const Shot kShots[] = {
@@ -79,6 +80,17 @@ const Shot kShots[] = {
     {"burst", false, "rm_level2", "kill_brick", "wait 3\ngoto rm_level2\nwait 30\nmove 700 430\nwait 1\ntap 700 430\nwait 41\n"},
     {"board_stars", false, "rm_level1", "exitbar",
      "wait 3\ngoto rm_level1\nwait 30\nmove 700 320\nwait 1\ntap 700 320\nwait 112\n"},
+    // Reduced motion: no trail behind the flying ball; the burst a still mark
+    // for its first frames, then nothing; the board's stars without their
+    // glint's growth; no fade into a new scene.
+    {"trail_reduced", false, "rm_level1", "arrow_ball",
+     "wait 3\ngoto rm_level1\nwait 30\nmove 300 140\nwait 1\ntap 300 140\nwait 40\n", true},
+    {"burst_reduced", false, "rm_level2", "kill_brick",
+     "wait 3\ngoto rm_level2\nwait 30\nmove 700 430\nwait 1\ntap 700 430\nwait 41\n", true},
+    {"board_stars_reduced", false, "rm_level1", "exitbar",
+     "wait 3\ngoto rm_level1\nwait 30\nmove 700 320\nwait 1\ntap 700 320\nwait 112\n", true},
+    {"map_entered_reduced", false, "rm_LevelSelection", "levelgotoButton", "wait 3\ngoto rm_LevelSelection\nwait 3\n",
+     true},
 };
 
 void PrintTo(const Shot& s, std::ostream* os) { *os << s.name; }
@@ -98,7 +110,8 @@ TEST_P(ShotOf, LooksAsItsReferencePicture) {
     script.replace(open, close - open + 1, *at);
   }
   const fs::path out = shot_file(s.name);
-  const CaromRun r = run_carom(std::string("--headless --seed 1") + (s.fixture ? " --scene-dir '" + kScenes + "'" : ""),
+  const CaromRun r = run_carom(std::string("--headless --seed 1") + (s.fixture ? " --scene-dir '" + kScenes + "'" : "") +
+                                   (s.reduced_motion ? " --system-reduced-motion" : ""),
                                script + "shot " + out.string() + "\n");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
