@@ -56,7 +56,9 @@ void Ball::on_update(World& w) {
 void Ball::on_contact(World& w, Instance& other) {
   const BallReaction* r = reaction_to(other);
   if (!r) return;
-  if (r->only_while_running && w.flags.level_frozen) return;
+  // A level shown as won stays won: the board's buttons unfreeze the level
+  // for their wait, and the ball rolling on then is out of harm's way.
+  if (r->only_while_running && (w.flags.level_frozen || w.exists(kinds::LevelCompleteMenu))) return;
   switch (r->sound) {
     case Sound::none:
       break;

@@ -20,7 +20,7 @@ void RetryButton::on_update(World& w) {
 }
 
 void RetryButton::on_key_press(World& w, int key) {
-  if (key != keys::r) return;
+  if (key != keys::r || scene_change_coming(w)) return;
   click(w);
   act(w);
 }

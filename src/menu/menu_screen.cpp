@@ -17,12 +17,7 @@ constexpr double kBallSquash = 0.6;
 
 }  // namespace
 
-bool menu_leaving(World& w) {
-  if (w.change_pending()) return true;
-  bool counting = false;
-  w.each(kinds::playButton, [&](Instance& in) { counting = counting || static_cast<PlayButton&>(in).counting_down(); });
-  return counting;
-}
+bool menu_leaving(World& w) { return scene_change_coming(w); }
 
 // --- menuTitle ----------------------------------------------------------------
 
