@@ -51,6 +51,20 @@ void LogoFlash::on_create(World&) {
 
 void LogoFlash::on_update(World&) { angle += kFlashTurn; }
 
+void AllComplete::on_create(World&) { set_timer(0, kReadFrames); }
+
+void AllComplete::on_timer(World&, int timer) {
+  if (timer == 0) read_ = true;
+}
+
+void AllComplete::on_update(World& w) {
+  if (read_ && w.pointer_released()) w.go_to("rm_LevelSelection");
+}
+
+void AllComplete::on_key_release(World& w, int key) {
+  if (read_ && key == kBackKey) w.go_to("rm_LevelSelection");
+}
+
 void AllComplete::on_draw(World& w) {
   w.draw_text("fnt_creditsBig", "Thank you for playing our game.#Hope you had fun :)##More levels coming soon....",
               w.scene_width() / 2.0, w.scene_height() / 2.0 - 100, colours::teal, Align::center);
