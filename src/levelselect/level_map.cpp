@@ -50,6 +50,16 @@ void LevelButton::on_create(World&) {
 
 void LevelButton::on_release(World& w) {
   if (!w.overlaps_kind(*this, kLock) && swipe(w) == 0) click(w);
+  // A press and release in one frame at a new place (a quick tap, a
+  // touchpad's tap-to-click) come before the tracker's frame update has
+  // brought it under the pointer: it catches up now and takes the release
+  // as it would have. Starting the level twice in a frame is starting it once.
+  Instance* tracker = w.first(kTracker);
+  if (tracker && tracker->sprite() && !tracker->shape().contains(w.pointer())) {
+    tracker->x = w.pointer().x;
+    tracker->y = w.pointer().y;
+    tracker->on_release(w);
+  }
 }
 
 // --- Lock -------------------------------------------------------------------------

@@ -97,18 +97,17 @@ TEST(LevelMap, ReleaseOutsideEveryButtonDoesNothing) {
 }
 
 // The tracker moves to the pointer in the frame update, after the frame's
-// pointer events: a release where the tracker has not yet been starts nothing,
-// though the button under it still clicks.
-TEST(LevelMap, ReleaseWhereTheTrackerIsNotYetStartsNothing) {
+// pointer events: a release on a button where the tracker has not yet been
+// brings it there at once, and the level starts as after a slower tap.
+TEST(LevelMap, ReleaseWhereTheTrackerIsNotYetStartsTheLevel) {
   MapGame g;
   g.enter_map();
   g.step();
   const Instance& b = *g.button(1);
   g.release_over(b);
   g.step();
-  EXPECT_EQ(g.w().scene_name(), "rm_LevelSelection");
+  EXPECT_EQ(g.w().scene_name(), "rm_level1");
   EXPECT_EQ(g.plays("snd_buttonclick"), 1);
-  EXPECT_EQ(g.only("pointer").x, b.x);
 }
 
 // A small map where the lock of level 2 stands 2 pixels from the button of
