@@ -157,6 +157,14 @@ void remove_open_locks(World& w) {
   });
 }
 
+void open_at_last_played_page(World& w) {
+  const Instance* button = w.with_role(kButton, "level " + std::to_string(w.flags.last_played_level));
+  if (!button) return;
+  const Pages pages(w);
+  const int page = std::clamp(static_cast<int>(std::floor(button->x / pages.width)), 0, 3);
+  if (page > 0) stand_on_page(w, page);
+}
+
 void start_chosen_level(World& w) {
   Instance* tracker = w.first(kTracker);
   if (tracker && w.overlaps_kind(*tracker, kLock)) return;
@@ -176,6 +184,8 @@ void set_up_map(World& w) {
   show_star_marks(w);
   remove_open_locks(w);
   w.each(kinds::homebutton, [&](Instance& home) { static_cast<HomeButton&>(home).stand_on_map(w, kinds::move); });
+  // Last, once every follower has taken its place on the first page.
+  open_at_last_played_page(w);
 }
 
 }  // namespace carom::levelselect

@@ -81,6 +81,10 @@ void remove_open_locks(World& w);
 // the pointer, unless the tracker stands over a lock.
 void start_chosen_level(World& w);
 
+// Puts the view on the page that holds the button of the level last played
+// (the first page when no level has been played in this run).
+void open_at_last_played_page(World& w);
+
 // The map's own set-up once its placed instances exist: the tracker, then the
 // star marks and the locks from the flags in memory; the home button then
 // travels with the page scroller.
