@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <cstdlib>
 #include <filesystem>
@@ -133,22 +138,79 @@ int loudest_sample(const fs::path& file) {
   return loudest;
 }
 
+// Counts what the mixer hands the device, as it goes: how much, how loud,
+// and how many samples stand at full scale (clipped).
+class MixTap {
+ public:
+  MixTap() { Mix_SetPostMix(&MixTap::hear, this); }
+  ~MixTap() { Mix_SetPostMix(nullptr, nullptr); }
+  MixTap(const MixTap&) = delete;
+  MixTap& operator=(const MixTap&) = delete;
+
+  // Starts the count of what the device takes from here on.
+  void from_here() {
+    start_ = bytes_.load();
+    loudest_ = 0;
+    full_scale_ = 0;
+  }
+  // Waits until the device has taken `seconds` of sound since from_here(),
+  // with a deadline far beyond it for a loaded machine; false when it passed.
+  bool wait_for(double seconds) {
+    const long want = start_ + static_cast<long>(seconds * 44100) * 4;  // 16-bit stereo
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (bytes_ < want) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+  int loudest() const { return loudest_; }
+  long full_scale() const { return full_scale_; }
+
+ private:
+  static void hear(void* self, Uint8* stream, int len) {
+    auto& t = *static_cast<MixTap*>(self);
+    const auto* s = reinterpret_cast<const int16_t*>(stream);
+    for (int i = 0; i < len / 2; ++i) {
+      const int v = std::abs(static_cast<int>(s[i]));
+      if (v > t.loudest_) t.loudest_ = v;
+      if (v >= 32767) ++t.full_scale_;
+    }
+    t.bytes_ += len;
+  }
+  long start_ = 0;
+  std::atomic<long> bytes_{0};
+  std::atomic<int> loudest_{0};
+  std::atomic<long> full_scale_{0};
+};
+
+// The loudest sample the device took in the quarter of a second after a
+// sound started (and, when asked, every sound was paused at once). The mix
+// goes through the disk driver, so the file holds what the device took.
 int mix_to_disk(const char* sound, bool paused) {
   const fs::path file = fs::temp_directory_path() / ("carom-mix-" + std::to_string(getpid()) + ".raw");
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  int heard = 0;
   {
     AudioDriver driver("disk");
     MixerAudio mixer(assets(), CAROM_SOURCE_ASSETS, nullptr);
     EXPECT_TRUE(mixer.has_device());
+    MixTap tap;
     mixer.tick(0);
     if (sound) mixer.play(sound, 1, false);
     if (paused) mixer.pause_all();
-    SDL_Delay(250);
+    // The device mixes on its own thread: what it took while the calls ran,
+    // and in a mix under way as they returned, is not counted.
+    tap.from_here();
+    EXPECT_TRUE(tap.wait_for(0.03));
+    tap.from_here();
+    EXPECT_TRUE(tap.wait_for(0.25)) << "the device took no sound";
+    heard = tap.loudest();
   }
   unsetenv("SDL_DISKAUDIOFILE");
-  const int loudest = loudest_sample(file);
+  if (!paused) EXPECT_GE(loudest_sample(file), heard) << "what the mix gave reached the device";
   fs::remove(file);
-  return loudest;
+  return heard;
 }
 
 TEST(MixerAudio, ASoundReallyReachesTheMix) {
