@@ -34,7 +34,10 @@ std::string lower_case(std::string s) {
   return s;
 }
 
-// Names match as desktop INI readers match them: ASCII letters in any case.
+constexpr char kBom[] = "\xEF\xBB\xBF";
+
+}  // namespace
+
 bool same_name(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -42,10 +45,6 @@ bool same_name(const std::string& a, const std::string& b) {
   }
   return true;
 }
-
-constexpr char kBom[] = "\xEF\xBB\xBF";
-
-}  // namespace
 
 IniText IniText::parse(const std::string& text) {
   IniText t;
@@ -99,13 +98,37 @@ std::optional<std::string> IniText::get(const std::string& section, const std::s
   return std::nullopt;
 }
 
+std::string_view leading_decimal(std::string_view s) {
+  size_t i = 0;
+  const auto digits = [&] {
+    const size_t from = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    return i - from;
+  };
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  size_t mantissa = digits();
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return {};
+  const size_t before_exponent = i;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (digits() == 0) i = before_exponent;  // "2e" is 2
+  }
+  return s.substr(0, i);
+}
+
 std::optional<double> IniText::number(const std::string& section, const std::string& key) const {
   const auto v = get(section, key);
-  if (!v || v->empty()) return std::nullopt;
+  if (!v) return std::nullopt;
+  const std::string text(leading_decimal(*v));
+  if (text.empty()) return std::nullopt;
   errno = 0;
-  char* end = nullptr;
-  const double d = std::strtod(v->c_str(), &end);
-  if (end == v->c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(d)) return std::nullopt;
+  const double d = std::strtod(text.c_str(), nullptr);
+  if (errno == ERANGE || !std::isfinite(d)) return std::nullopt;
   return d;
 }
 

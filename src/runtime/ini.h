@@ -28,7 +28,8 @@ class IniText {
 
   // The raw value of a key, if present.
   std::optional<std::string> get(const std::string& section, const std::string& key) const;
-  // A number, or nullopt when the key is absent or its value is not a finite number.
+  // The number the value starts with (leading_decimal), or nullopt when the
+  // key is absent, its value starts with no number, or that number is not finite.
   std::optional<double> number(const std::string& section, const std::string& key) const;
   void set(const std::string& section, const std::string& key, const std::string& value);
   // Every key of a section in file order, with its raw value.
@@ -45,6 +46,15 @@ class IniText {
   std::vector<Line> lines_;
   bool bom_ = false;
 };
+
+// Section and key names match as desktop INI readers match them: ASCII letters in any case.
+bool same_name(const std::string& a, const std::string& b);
+
+// The decimal number a value starts with, as text: [+-] digits [. digits]
+// [e [+-] digits], with digits on at least one side of the point; empty when
+// it starts with none. What follows (a damaged tail, a NUL byte, words) is
+// not part of it, so a damaged value still gives the number it held.
+std::string_view leading_decimal(std::string_view value);
 
 // Formats a number so that it reads back as exactly the same number.
 std::string format_number(double v);
