@@ -70,7 +70,9 @@ void load_collectibles(World& w) {
 void save_unlocked_level(World& w) {
   IniStore& ini = w.ini();
   ini.open(kFile);
-  ini.write(kSection, kLevelKey, w.flags.unlocked_level);
+  // Another game on the same save may have got further since this one read
+  // it: the file keeps the higher level.
+  ini.write(kSection, kLevelKey, std::max(read_level_key(ini), w.flags.unlocked_level));
   ini.close();
 }
 

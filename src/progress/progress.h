@@ -30,7 +30,7 @@ int level_key_value(const std::string& raw);
 
 void load_unlocked_level(World& w);        // the unlocked level from the file (1 when absent)
 void load_collectibles(World& w);          // all 120 collectible flags from the file
-void save_unlocked_level(World& w);        // the unlocked level to the file
+void save_unlocked_level(World& w);        // the unlocked level to the file, unless it holds a higher one
 void save_collectible(World& w, int m);    // collectible m of the running level, to the file only
 void note_completed_level(World& w);       // the completed level = the running level's number
 

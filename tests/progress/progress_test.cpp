@@ -94,6 +94,29 @@ TEST_F(Progress, WritesChangeOneKeyAndReadBack) {
   EXPECT_EQ(t.world->flags.collectible(14, 2), 1);
 }
 
+// Two games on one save: a save of the unlocked level never lowers what the
+// file holds, as another game may have got further meanwhile.
+TEST_F(Progress, SavingTheLevelNeverLowersWhatTheFileHolds) {
+  struct Case {
+    const char* file;  // the level key's value on disk, or nullptr for no file
+    int memory;
+    const char* saved;
+  };
+  const Case cases[] = {
+      {"4", 2, "4"}, {"4", 5, "5"}, {"4", 4, "4"}, {nullptr, 2, "2"}, {"abc", 3, "3"}, {"61", 12, "61"}, {"1e20", 3, "61"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file ? c.file : "no file");
+    std::filesystem::remove(file());
+    if (c.file) write_file(file(), std::string("[Levels]\nLevel=") + c.file + "\nLevel11=1\n");
+    t.world->flags.unlocked_level = c.memory;
+    progress::save_unlocked_level(*t.world);
+    const IniText saved = IniText::parse(read_file(file()));
+    EXPECT_EQ(saved.get("Levels", "Level"), c.saved);
+    if (c.file) EXPECT_EQ(saved.number("Levels", "Level11"), 1);
+  }
+}
+
 TEST_F(Progress, OutsideALevelNothingIsWrittenAndTempKeepsItsValue) {
   write_file(file(), "[Levels]\nLevel=4\n");
   const std::string before = read_file(file());
