@@ -220,6 +220,7 @@ long SaveCalls::write(int fd, const void* data, unsigned long size) {
   return ::_write(fd, data, static_cast<unsigned>(size));
 }
 int SaveCalls::fsync(int fd) { return ::_commit(fd); }
+int SaveCalls::unlink(const char* path) { return ::_wunlink(file_path(path).c_str()); }
 // Windows' rename refuses an existing target; this replaces it.
 int SaveCalls::rename(const char* from, const char* to) {
   if (MoveFileExW(file_path(from).c_str(), file_path(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
@@ -240,6 +241,7 @@ int SaveCalls::open(const char* path, int flags, unsigned mode) { return ::open(
 long SaveCalls::write(int fd, const void* data, unsigned long size) { return ::write(fd, data, size); }
 int SaveCalls::fsync(int fd) { return ::fsync(fd); }
 int SaveCalls::rename(const char* from, const char* to) { return std::rename(from, to); }
+int SaveCalls::unlink(const char* path) { return ::unlink(path); }
 #endif
 
 IniStore::IniStore(std::string dir, std::ostream* log)
@@ -363,20 +365,26 @@ bool IniStore::stored(const std::string& file) const {
   return fs::is_regular_file(file_path(path_of(file)), ec);
 }
 
-void IniStore::remove(const std::string& file) {
+bool IniStore::remove(const std::string& file) {
   ++changes_;
   if (memory_) {
     memory_files_.erase(file);
-    return;
+    return true;
+  }
+  const std::string path = path_of(file);
+  std::error_code ec;
+  const bool there = fs::is_regular_file(file_path(path), ec);
+  if (there && calls_->unlink(path.c_str()) != 0) {
+    // The file, and whatever failed saves keep of it, stay as they were.
+    const int err = errno;
+    if (log_ && !told_delete_) *log_ << "carom: cannot delete " << path << ": " << std::strerror(err) << "; the saved progress is kept" << std::endl;
+    told_delete_ = true;
+    return false;
   }
   unsaved_.erase(file);
   seen_.reset();
-  std::error_code ec;
-  if (fs::is_regular_file(file_path(path_of(file)), ec)) {
-    fs::remove(file_path(path_of(file)), ec);
-    if (ec) warn("cannot delete " + path_of(file) + ": " + ec.message());
-    else if (changed_) changed_();
-  }
+  if (there && changed_) changed_();
+  return true;
 }
 
 void IniStore::warn(const std::string& what) {

@@ -67,6 +67,7 @@ class SaveCalls {
   virtual long write(int fd, const void* data, unsigned long size);
   virtual int fsync(int fd);
   virtual int rename(const char* from, const char* to);
+  virtual int unlink(const char* path);  // the delete of a file, not a save's step
 };
 
 class IniStore {
@@ -90,7 +91,9 @@ class IniStore {
   // Whether the file stands where it is saved: on the disk (or, for a store in
   // memory, in its memory), whatever failed saves hold.
   bool stored(const std::string& file) const;
-  void remove(const std::string& file);
+  // Deletes the file; false when it is there and the disk refused (said once
+  // on the log), in which case the file stays as it was.
+  bool remove(const std::string& file);
 
   // How many writes and removals this store has made (changes by other
   // programs to the files on the disk are not counted): the same count
@@ -126,6 +129,7 @@ class IniStore {
   struct Seen;
   std::shared_ptr<const Seen> seen_;
   bool warned_ = false;
+  bool told_delete_ = false;
   std::string open_file_;
   IniText text_;
   bool dirty_ = false;

@@ -113,7 +113,9 @@ TEST_F(Progress, SavingTheLevelNeverLowersWhatTheFileHolds) {
     progress::save_unlocked_level(*t.world);
     const IniText saved = IniText::parse(read_file(file()));
     EXPECT_EQ(saved.get("Levels", "Level"), c.saved);
-    if (c.file) EXPECT_EQ(saved.number("Levels", "Level11"), 1);
+    if (c.file) {
+      EXPECT_EQ(saved.number("Levels", "Level11"), 1);
+    }
   }
 }
 
