@@ -17,6 +17,7 @@
 
 #include "runtime/assets.h"
 #include "runtime/headless/headless.h"
+#include "runtime/sdl/limiter.h"
 #include "runtime/sdl/mixer_audio.h"
 
 namespace carom::sdl {
@@ -208,9 +209,61 @@ int mix_to_disk(const char* sound, bool paused) {
     heard = tap.loudest();
   }
   unsetenv("SDL_DISKAUDIOFILE");
-  if (!paused) EXPECT_GE(loudest_sample(file), heard) << "what the mix gave reached the device";
+  if (!paused) {
+    EXPECT_GE(loudest_sample(file), heard) << "what the mix gave reached the device";
+  }
   fs::remove(file);
   return heard;
+}
+
+// The loudest moments of play, as the game starts their sounds over the
+// music: the mix leaves headroom and never clips.
+TEST(MixerAudio, TheMixLeavesHeadroomOnAWinAStarAndADeath) {
+  struct Moment {
+    const char* what;
+    std::vector<const char*> sounds;  // started in one frame, over the music
+    double seconds;                   // as long as the longest of them
+  };
+  const Moment moments[] = {
+      {"a win", {"snd_ballbounce", "snd_levelComplete"}, 1.6},
+      {"a star", {"snd_ballbounce", "snd_collect"}, 0.5},
+      {"a death", {"snd_ballbounce", "snd_ballkill"}, 0.6},
+      {"a death on two hazards", {"snd_ballkill", "snd_ballkill", "snd_ballbounce"}, 0.6},
+      {"a star and the win", {"snd_collect", "snd_levelComplete", "snd_buttonclick"}, 1.6},
+  };
+  AudioDriver driver("dummy");
+  for (const Moment& m : moments) {
+    SCOPED_TRACE(m.what);
+    MixerAudio mixer(assets(), CAROM_SOURCE_ASSETS, nullptr);
+    ASSERT_TRUE(mixer.has_device());
+    MixTap tap;
+    mixer.tick(0);
+    mixer.play("snd_bgmusic", 0, true);
+    for (const char* s : m.sounds) mixer.play(s, 1, false);
+    tap.from_here();
+    ASSERT_TRUE(tap.wait_for(m.seconds));
+    EXPECT_EQ(tap.full_scale(), 0) << "samples at full scale";
+    EXPECT_LE(tap.loudest(), Limiter::kCeiling) << "headroom";
+    EXPECT_GT(tap.loudest(), 15000) << "and still loud";
+  }
+}
+
+// The limiter alone: a sound at the mixer's quarter level comes out as it
+// was made; a pile of loud ones never passes the ceiling, and once they are
+// over the level comes back.
+TEST(Limiter, GivesBackTheLevelAndHoldsTheCeiling) {
+  Limiter l;
+  auto run = [&](int16_t level, size_t frames) {
+    std::vector<int16_t> buf(frames * 2);
+    for (size_t i = 0; i < buf.size(); ++i) buf[i] = static_cast<int16_t>((i / 2) % 2 ? level : -level);
+    l.process(buf.data(), frames, 2);
+    return buf;
+  };
+  for (int16_t v : run(5000, 100)) EXPECT_EQ(std::abs(v), 20000) << "a quiet mix passes at full level";
+  for (int16_t v : run(32767, 2000)) EXPECT_LE(std::abs(v), Limiter::kCeiling);
+  EXPECT_LT(l.gain(), 0.25);
+  const auto after = run(5000, 44100 / 10);  // a tenth of a second later
+  EXPECT_NEAR(std::abs(after.back()), 20000, 200) << "the level came back";
 }
 
 TEST(MixerAudio, ASoundReallyReachesTheMix) {
