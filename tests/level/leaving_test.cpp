@@ -5,6 +5,7 @@
 #include "level/level_game.h"
 #include "common/kinds.h"
 #include "level/kinds.h"
+#include "level/aiming.h"
 #include "runtime/keys.h"
 
 namespace carom::testing {
@@ -119,6 +120,24 @@ TEST(Leaving, AWonLevelStaysWonWhateverTheBallMeets) {
     g.step(6);
     EXPECT_EQ(g.started("snd_ballkill"), 0);
     EXPECT_EQ(g.w().scene_name(), button_x == 575 ? "rm_level7" : "rm_LevelSelection");
+  }
+}
+
+// The shots of level 6 whose ball, stopped on the exit, rolls on into a
+// hazard when Next unfreezes it.
+TEST(Leaving, NextGoesOnAfterTheShotsThatRollIntoAHazard) {
+  for (const double degrees : {197.8, 118.4, 118.6, 339.4}) {
+    SCOPED_TRACE(degrees);
+    LevelGame g;
+    g.enter("rm_level6");
+    g.step(2);
+    ASSERT_TRUE(release_toward(g.w(), degrees));
+    for (int i = 0; i < 3000 && !g.one(kinds::LevelCompleteMenu) && g.w().scene_name() == "rm_level6"; ++i) g.step();
+    ASSERT_NE(g.one(kinds::LevelCompleteMenu), nullptr) << "the shot wins";
+    g.step(30);
+    g.tap(575, 425);
+    g.step(6);
+    EXPECT_EQ(g.w().scene_name(), "rm_level7");
   }
 }
 
