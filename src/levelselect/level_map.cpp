@@ -166,6 +166,8 @@ void open_at_last_played_page(World& w) {
 }
 
 void start_chosen_level(World& w) {
+  // The home button's choice, made first, stands.
+  if (scene_change_coming(w)) return;
   Instance* tracker = w.first(kTracker);
   if (tracker && w.overlaps_kind(*tracker, kLock)) return;
   // Should the pointer lie inside several buttons, the last request, that of

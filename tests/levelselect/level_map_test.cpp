@@ -110,6 +110,26 @@ TEST(LevelMap, ReleaseWhereTheTrackerIsNotYetStartsTheLevel) {
   EXPECT_EQ(g.plays("snd_buttonclick"), 1);
 }
 
+// A tile tapped while the home button counts down to the menu starts nothing:
+// the first choice stands.
+TEST(LevelMap, ATileTappedAfterHomeStartsNothing) {
+  for (int after = 0; after <= 5; ++after) {
+    SCOPED_TRACE(after);
+    MapGame g;
+    g.enter_map();
+    g.step(2);
+    const Instance& home = g.only("homebutton");
+    g.w().push_pointer(PointerAction::press, home.x, home.y);
+    g.release_over(home);
+    g.step(after);
+    const Instance& b = *g.button(1);
+    g.w().push_pointer(PointerAction::press, b.x, b.y);
+    g.release_over(b);
+    for (int i = 0; i < 8 && g.w().scene_name() == "rm_LevelSelection"; ++i) g.step();
+    EXPECT_EQ(g.w().scene_name(), "rm_menu");
+  }
+}
+
 // A small map where the lock of level 2 stands 2 pixels from the button of
 // level 1, and the buttons of levels 3 and 4 overlap (they have no locks).
 TEST(LevelMap, TrackerOverANeighbouringLockStartsNothing) {
