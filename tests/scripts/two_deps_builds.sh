@@ -52,7 +52,7 @@ case " $* " in
   *" source "*)
     for a; do
       case "$a" in *=*) n="${a%%=*}"; v="${a#*=}"
-        case " $* " in *" --download-only "*) echo "$n $v" >"$n.dsc" ;; *) mkdir -p "$n-${v%-*}" ;; esac ;;
+        case " $* " in *" --download-only "*) echo "$n $v" >"$n.dsc" ;; *) unpacked "$n-${v%-*}" ;; esac ;;
       esac
     done ;;
 esac
@@ -60,7 +60,14 @@ exit 0
 STUB
 cat >"$t/bin/dpkg-source" <<'STUB'
 #!/bin/sh
-read -r n v <"$2"; mkdir -p "$n-${v%-*}"
+read -r n v <"$2"; unpacked "$n-${v%-*}"
+STUB
+# An unpacked source tree: its licence files and an stb header, nothing to build.
+cat >"$t/bin/unpacked" <<'STUB'
+#!/bin/sh
+mkdir -p "$1/docs" "$1/src"
+for f in LICENSE.txt LICENSE.TXT docs/FTL.TXT docs/GPLv2.TXT; do echo "the terms of $1" >"$1/$f"; done
+printf '/*\nThis software is available under 2 licenses\n*/\n' >"$1/src/stb_image.h"
 STUB
 cat >"$t/bin/emcc" <<'STUB'
 #!/bin/sh
