@@ -17,11 +17,13 @@
 #include <cstdio>
 #endif
 
-#include "app/cli.h"
-#include "app/headless_game.h"
-#include "app/runner.h"
+#include "game/cli.h"
+#include "game/data.h"
+#include "game/headless_game.h"
+#include "runner/runner.h"
 #ifdef CAROM_WINDOW
-#include "app/window_game.h"
+#include "app/window_main.h"
+#include "frontend/shot.h"
 #endif
 #include "shell/scenes.h"
 
@@ -73,7 +75,7 @@ int run_headless(const CliOptions& cli, const char* argv0) {
   HeadlessGame game(*data, o);
   game.start();
   if (cli.script.empty()) {
-    for (long i = 0; i < cli.frames && !game.world().ended(); ++i) game.step();
+    for (long i = 0; i < cli.frames && !game.world().ended(); ++i) game.world().step();  // nobody sees these frames: none is drawn
     return 0;
   }
 #ifdef CAROM_WINDOW

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/cli.h"
+#include "game/cli.h"
 #include "support/run_carom.h"
 #include "support/temp_dir.h"
 

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/cli.h"
+#include "game/cli.h"
 #include "shell/scenes.h"
 #include "tools/solve/hints.h"
 #include "tools/solve/report.h"
