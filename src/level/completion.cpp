@@ -72,7 +72,9 @@ void BoardStar::on_create(World& w) {
 
 void BoardStar::on_update(World& w) {
   // Tells the renderer where the star lands, at the height of its pop.
-  if (w.frame() - born_ == kFirstPop + place_ * kBetweenPops + kPopFrames / 2) w.publish(EventKind::board_star, {x, y});
+  if (w.frame() - born_ == kFirstPop + place_ * kBetweenPops + kPopFrames / 2) {
+    w.publish(EventKind::board_star, *this, place_ + 1);
+  }
 }
 
 void BoardStar::on_draw(World& w) {

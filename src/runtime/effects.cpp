@@ -28,6 +28,7 @@ constexpr Colour kPaleGold{255, 246, 200};
 
 double lasting(EventKind k, bool restart) {
   switch (k) {
+    case EventKind::ball_launched: return 0;
     case EventKind::ball_moved: return kTrailFrames;
     case EventKind::bounce: return kFlashFrames;
     case EventKind::ball_died: return kBurstFrames;
@@ -91,6 +92,7 @@ void Effects::draw(Canvas& c, const EventLog& log, long frame, const View& view)
       case EventKind::star_taken: sparkle(c, e, age); break;
       case EventKind::level_complete: exit_ring(c, e, age); break;
       case EventKind::board_star: glint(c, e, age); break;
+      case EventKind::ball_launched:
       case EventKind::ball_moved:
       case EventKind::scene_changed: break;
     }
