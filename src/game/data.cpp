@@ -10,6 +10,7 @@
 #endif
 
 #include "ads/identifiers.h"
+#include "common/sound.h"
 #include "game/kinds.h"
 #include "shell/scenes.h"
 
@@ -26,6 +27,13 @@ std::unique_ptr<GameData> GameData::load(const std::string& asset_dir, const std
   d->kinds = game_kinds();
   d->assets = Assets::load(asset_dir);
   d->scenes = load_scenes(scene_order(), (fs::path(asset_dir) / "scenes").string(), scene_override_dir, d->kinds);
+  // The sounds the game plays, by handle; every one must be in the sound table.
+  for (const SoundName& s : sounds::all) {
+    if (!d->assets.sound_frames.count(s.name)) {
+      throw AssetError((fs::path(asset_dir) / "sounds").string() + ": no sound \"" + s.name +
+                       "\", which the game plays");
+    }
+  }
   // Kinds name their sprites; every one must be in the sprite tables.
   for (const KindInfo* k : d->kinds.all()) {
     if (!k->sprite.empty() && !d->assets.sprite(k->sprite)) {

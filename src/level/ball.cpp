@@ -12,16 +12,16 @@ using Effect = BallReaction::Effect;
 using Sound = BallReaction::Sound;
 
 constexpr BallReaction kReactions[] = {
-    {kinds::whitebar, Effect::bounce, Sound::when_silent, "snd_ballbounce", false},
-    {kinds::whitebar2, Effect::bounce, Sound::when_silent, "snd_ballbounce", false},
-    {kinds::bounce_brick, Effect::bounce, Sound::when_silent, "snd_ballbounce", false},
+    {kinds::whitebar, Effect::bounce, Sound::when_silent, sounds::ballbounce, false},
+    {kinds::whitebar2, Effect::bounce, Sound::when_silent, sounds::ballbounce, false},
+    {kinds::bounce_brick, Effect::bounce, Sound::when_silent, sounds::ballbounce, false},
     {kinds::blackbar, Effect::bounce, Sound::none, "", false},
     {kinds::exitbar, Effect::complete, Sound::none, "", false},  // the completion plays its own sound
-    {kinds::kill_brick, Effect::kill, Sound::when_silent, "snd_ballkill", true},
-    {kinds::heli, Effect::kill, Sound::always, "snd_ballkill", true},
-    {kinds::circle, Effect::kill, Sound::always, "snd_ballkill", true},
-    {kinds::skull_jaw, Effect::kill, Sound::always, "snd_ballkill", true},
-    {kinds::static_hazard, Effect::kill, Sound::always, "snd_ballkill", true},
+    {kinds::kill_brick, Effect::kill, Sound::when_silent, sounds::ballkill, true},
+    {kinds::heli, Effect::kill, Sound::always, sounds::ballkill, true},
+    {kinds::circle, Effect::kill, Sound::always, sounds::ballkill, true},
+    {kinds::skull_jaw, Effect::kill, Sound::always, sounds::ballkill, true},
+    {kinds::static_hazard, Effect::kill, Sound::always, sounds::ballkill, true},
 };
 
 const BallReaction* reaction_to(const Instance& other) {

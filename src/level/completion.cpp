@@ -41,7 +41,7 @@ void complete_level(World& w) {
   }
   w.destroy_all(kinds::exitbar);  // so this runs once a visit
   w.flags.level_frozen = true;
-  play_effect(w, "snd_levelComplete");
+  play_effect(w, sounds::level_complete);
   w.create(kinds::blackscreen, 0, 0);
   w.create(kinds::LevelCompleteMenu, w.scene_width() / 2.0, w.scene_height() / 2.0);
   create_at(w, kinds::ButtonLevels, kLevelsButton);

@@ -84,7 +84,7 @@ void Tracker::on_key_release(World& w, int key) {
 
 void LevelNumbers::on_scene_start(World& w) {
   progress::load_unlocked_level(w);
-  w.audio().stop("snd_bgmusic");
+  stop_sound(w, sounds::bgmusic);
 }
 
 void LevelNumbers::on_draw(World& w) {

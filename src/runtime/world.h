@@ -289,6 +289,7 @@ class World : private WorldCourse {
   Platform platform_;
   NullAds null_ads_;
   NullHints null_hints_;
+  std::vector<const Sprite*> kind_sprites_;  // by kind index: its sprite (nullptr: none)
 
   std::vector<std::unique_ptr<Instance>> instances_;
   // The kind (its tag) of each of instances_, side by side with it, so that

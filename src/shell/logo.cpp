@@ -22,7 +22,7 @@ void LogoControl::on_create(World& w) {
   opacity_ = 0;
   set_timer(kShowFlashes, kFlashDelay);
   // The logo sound ignores the sound switch: start-up has just turned it on.
-  w.audio().play("snd_logo", kMusicPriority, false);
+  play_sound(w, sounds::logo, kMusicPriority, false);
   set_timer(kToMenu, kLogoLength);
 }
 
@@ -40,7 +40,7 @@ void LogoControl::on_timer(World& w, int timer) {
 }
 
 void LogoControl::on_scene_end(World& w) {
-  w.audio().stop("snd_logo");
+  stop_sound(w, sounds::logo);
   w.set_draw_alpha(1);
 }
 

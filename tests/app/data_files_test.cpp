@@ -76,6 +76,15 @@ TEST(DataFiles, ANumberBeyondADoubleNamesTheFileAndThePlace) {
   }
 }
 
+// A sound the game plays, gone from the sound table (or misspelt there), stops
+// the start-up with its name instead of playing nothing without a word.
+TEST(DataFiles, ASoundTheGamePlaysMustBeInTheSoundTable) {
+  test::TempDir dir;
+  const fs::path assets = edited_assets(dir, {"sounds/sounds.json", "\"snd_collect\"", "\"snd_colect\"", nullptr});
+  const std::string said = load_fault(assets);
+  EXPECT_EQ(said, "carom: " + (assets / "sounds").string() + ": no sound \"snd_collect\", which the game plays\n");
+}
+
 TEST(DataFiles, AHugeNumberInASceneFileEndsBothBuildsWithStatusOne) {
   test::TempDir dir;
   fs::create_directories(dir.path() / "scenes");
