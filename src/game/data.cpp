@@ -10,7 +10,9 @@
 #endif
 
 #include "ads/identifiers.h"
+#include "common/fonts.h"
 #include "common/sound.h"
+#include "runtime/json_file.h"
 #include "game/kinds.h"
 #include "shell/scenes.h"
 
@@ -32,6 +34,14 @@ std::unique_ptr<GameData> GameData::load(const std::string& asset_dir, const std
     if (!d->assets.sound_frames.count(s.name)) {
       throw AssetError((fs::path(asset_dir) / "sounds").string() + ": no sound \"" + s.name +
                        "\", which the game plays");
+    }
+  }
+  // The fonts the game writes with, by handle; every one must be in the font table.
+  const fs::path font_table = fs::path(asset_dir) / "fonts" / "fonts.json";
+  const nlohmann::json font_names = read_json_file(font_table.string());
+  for (const FontName& f : fonts::all) {
+    if (!font_names.is_object() || !font_names.contains(f.name)) {
+      throw AssetError(font_table.string() + ": no font \"" + f.name + "\", which the game writes with");
     }
   }
   // Kinds name their sprites; every one must be in the sprite tables.

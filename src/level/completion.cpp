@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/fonts.h"
 #include "common/kinds.h"
 #include "level/kinds.h"
 #include "progress/progress.h"
@@ -91,7 +92,7 @@ void BoardStar::on_draw(World& w) {
 
 void ButtonLevels::on_draw(World& w) {
   w.draw_self(*this);
-  if (w.exists(kinds::LevelCompleteMenu)) w.draw_text("fnt_levelpass", "Level Complete", kTitle.x, kTitle.y, colours::red, Align::center);
+  if (w.exists(kinds::LevelCompleteMenu)) w.draw_text(fonts::levelpass.name, "Level Complete", kTitle.x, kTitle.y, colours::red, Align::center);
 }
 
 void RestartLevelButton::act(World& w) {

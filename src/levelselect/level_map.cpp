@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/fonts.h"
 #include "common/kinds.h"
 #include "common/overlay.h"
 #include "common/sound.h"
@@ -24,7 +25,7 @@ constexpr double kLockScale = 1.04;
 
 // Where a button's level number is written, relative to the button.
 constexpr double kNumberDy = -34;
-constexpr const char* kNumberFont = "fnt_menu";
+constexpr const char* kNumberFont = fonts::menu.name;
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "shell/logo.h"
 
+#include "common/fonts.h"
 #include "common/sound.h"
 #include "shell/kinds.h"
 
@@ -52,7 +53,7 @@ void LogoFlash::on_create(World&) {
 void LogoFlash::on_update(World&) { angle += kFlashTurn; }
 
 void AllComplete::on_draw(World& w) {
-  w.draw_text("fnt_creditsBig", "Thank you for playing our game.#Hope you had fun :)##More levels coming soon....",
+  w.draw_text(fonts::credits_big.name, "Thank you for playing our game.#Hope you had fun :)##More levels coming soon....",
               w.scene_width() / 2.0, w.scene_height() / 2.0 - 100, colours::teal, Align::center);
 }
 

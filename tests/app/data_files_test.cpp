@@ -85,6 +85,14 @@ TEST(DataFiles, ASoundTheGamePlaysMustBeInTheSoundTable) {
   EXPECT_EQ(said, "carom: " + (assets / "sounds").string() + ": no sound \"snd_collect\", which the game plays\n");
 }
 
+TEST(DataFiles, AFontTheGameWritesWithMustBeInTheFontTable) {
+  test::TempDir dir;
+  const fs::path assets = edited_assets(dir, {"fonts/fonts.json", "\"fnt_menu\"", "\"fnt_menus\"", nullptr});
+  const std::string said = load_fault(assets);
+  EXPECT_EQ(said, "carom: " + (assets / "fonts" / "fonts.json").string() +
+                      ": no font \"fnt_menu\", which the game writes with\n");
+}
+
 TEST(DataFiles, AHugeNumberInASceneFileEndsBothBuildsWithStatusOne) {
   test::TempDir dir;
   fs::create_directories(dir.path() / "scenes");
