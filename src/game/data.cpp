@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <span>
 #include <sstream>
 #ifdef _WIN32
 #include <windows.h>
@@ -12,6 +13,8 @@
 #include "ads/identifiers.h"
 #include "common/fonts.h"
 #include "common/sound.h"
+#include "common/sprite_names.h"
+#include "runtime/effects.h"
 #include "runtime/json_file.h"
 #include "game/kinds.h"
 #include "shell/scenes.h"
@@ -42,6 +45,16 @@ std::unique_ptr<GameData> GameData::load(const std::string& asset_dir, const std
   for (const FontName& f : fonts::all) {
     if (!font_names.is_object() || !font_names.contains(f.name)) {
       throw AssetError(font_table.string() + ": no font \"" + f.name + "\", which the game writes with");
+    }
+  }
+  // The sprites drawn by name, and the effects' pictures.
+  using Sprites = std::span<const SpriteName>;
+  for (Sprites table : {Sprites(sprites::all), Sprites(effect_sprites::all)}) {
+    for (const SpriteName& s : table) {
+      if (!d->assets.sprite(s)) {
+        throw AssetError((fs::path(asset_dir) / "sprites").string() + ": no sprite \"" + s.name +
+                         "\", which the game draws");
+      }
     }
   }
   // Kinds name their sprites; every one must be in the sprite tables.

@@ -8,6 +8,7 @@
 #include "common/fonts.h"
 #include "common/kinds.h"
 #include "common/overlay.h"
+#include "common/scene_names.h"
 #include "common/sound.h"
 #include "levelselect/kinds.h"
 #include "levelselect/scroller.h"
@@ -78,7 +79,7 @@ int swipe(const World& w) {
 }
 
 void Tracker::on_key_release(World& w, int key) {
-  if (key == kBackKey && w.scene_name() != "rm_menu") w.go_to("rm_menu");
+  if (key == kBackKey && w.scene_name() != scenes::menu.name) w.go_to(scenes::menu.name);
 }
 
 // --- Level numbers --------------------------------------------------------------------

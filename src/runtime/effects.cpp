@@ -63,7 +63,9 @@ Vec2 along(Vec2 from, double degrees, double distance) {
 }  // namespace
 
 Effects::Effects(const Assets& assets)
-    : glow_(assets.sprite("spr_fx_glow")), ring_(assets.sprite("spr_fx_ring")), sparkle_(assets.sprite("spr_fx_sparkle")) {}
+    : glow_(assets.sprite(effect_sprites::glow)),
+      ring_(assets.sprite(effect_sprites::ring)),
+      sparkle_(assets.sprite(effect_sprites::sparkle)) {}
 
 void Effects::dot(Canvas& c, const Sprite* s, Vec2 at, double diameter, double angle, double alpha,
                   Colour tint) const {

@@ -1,6 +1,7 @@
 #include "shell/logo.h"
 
 #include "common/fonts.h"
+#include "common/scene_names.h"
 #include "common/sound.h"
 #include "shell/kinds.h"
 
@@ -36,7 +37,7 @@ void LogoControl::on_timer(World& w, int timer) {
   if (timer == kShowFlashes) {
     w.each(kinds::logoflash, [](Instance& flash) { flash.visible = true; });
   } else if (timer == kToMenu) {
-    w.go_to("rm_menu");
+    w.go_to(scenes::menu.name);
   }
 }
 

@@ -93,6 +93,27 @@ TEST(DataFiles, AFontTheGameWritesWithMustBeInTheFontTable) {
                       ": no font \"fnt_menu\", which the game writes with\n");
 }
 
+TEST(DataFiles, ASpriteTheGameDrawsByNameMustBeInTheSpriteTables) {
+  for (const char* name : {"spr_aim_dot", "spr_fx_ring"}) {
+    test::TempDir dir;
+    const std::string quoted = std::string("\"") + name + "\"";
+    const std::string renamed = std::string("\"") + name + "_old\"";
+    // Whichever table holds it.
+    const fs::path assets = dir.path() / "assets";
+    fs::copy(CAROM_SOURCE_ASSETS, assets, fs::copy_options::recursive);
+    for (const auto& f : fs::directory_iterator(assets / "sprites")) {
+      if (f.path().extension() != ".json") continue;
+      std::string text = slurp(f.path());
+      if (const auto at = text.find(quoted); at != std::string::npos) {
+        text.replace(at, quoted.size(), renamed);
+        std::ofstream(f.path(), std::ios::binary) << text;
+      }
+    }
+    EXPECT_EQ(load_fault(assets),
+              "carom: " + (assets / "sprites").string() + ": no sprite " + quoted + ", which the game draws\n");
+  }
+}
+
 TEST(DataFiles, AHugeNumberInASceneFileEndsBothBuildsWithStatusOne) {
   test::TempDir dir;
   fs::create_directories(dir.path() / "scenes");
