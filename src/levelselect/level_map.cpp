@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/fonts.h"
 #include "common/kinds.h"
 #include "common/overlay.h"
+#include "common/scene_names.h"
 #include "common/sound.h"
 #include "levelselect/kinds.h"
 #include "levelselect/scroller.h"
@@ -24,7 +26,7 @@ constexpr double kLockScale = 1.04;
 
 // Where a button's level number is written, relative to the button.
 constexpr double kNumberDy = -34;
-constexpr const char* kNumberFont = "fnt_menu";
+constexpr const char* kNumberFont = fonts::menu.name;
 
 }  // namespace
 
@@ -87,14 +89,14 @@ int swipe(const World& w) {
 }
 
 void Tracker::on_key_release(World& w, int key) {
-  if (key == kBackKey && w.scene_name() != "rm_menu") w.go_to("rm_menu");
+  if (key == kBackKey && w.scene_name() != scenes::menu.name) w.go_to(scenes::menu.name);
 }
 
 // --- Level numbers --------------------------------------------------------------------
 
 void LevelNumbers::on_scene_start(World& w) {
   progress::load_unlocked_level(w);
-  w.audio().stop("snd_bgmusic");
+  stop_sound(w, sounds::bgmusic);
 }
 
 void LevelNumbers::on_draw(World& w) {

@@ -5,11 +5,12 @@
 
 #include <optional>
 
+#include "common/scene_names.h"
 #include "runtime/world.h"
 
 namespace carom::levelselect {
 
-inline constexpr const char* kMapScene = "rm_LevelSelection";
+inline constexpr const char* kMapScene = scenes::level_map.name;
 
 // Star marks: the sprite frames of a level button.
 enum StarMark : int { not_completed = 0, completed = 1, one_star = 2, both_stars = 3 };

@@ -1,6 +1,7 @@
 #include "menu/menu_screen.h"
 
 #include "ads/placement.h"
+#include "common/scene_names.h"
 #include "menu/kinds.h"
 #include "menu/settings_overlay.h"
 #include "progress/progress.h"
@@ -38,7 +39,7 @@ void PlayButton::before_wait(World& w) {
   progress::load_collectibles(w);
 }
 
-void PlayButton::fire(World& w) { w.go_to("rm_LevelSelection"); }
+void PlayButton::fire(World& w) { w.go_to(scenes::level_map.name); }
 
 // --- settings -----------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "menu/settings_overlay.h"
 
+#include "common/fonts.h"
 #include "common/kinds.h"
 #include "menu/kinds.h"
 #include "progress/progress.h"
@@ -140,7 +141,7 @@ void CloseButton::on_draw(World& w) {
   w.draw_self(*this);
   if (!w.exists(kinds::pausemenu)) return;
   const Centre c = centre(w);
-  for (const Label& l : kLabels) w.draw_text("fnt_small", l.text, c.x + l.dx, c.y + l.dy, colours::red, Align::center);
+  for (const Label& l : kLabels) w.draw_text(fonts::small.name, l.text, c.x + l.dx, c.y + l.dy, colours::red, Align::center);
 }
 
 }  // namespace carom

@@ -168,6 +168,10 @@ int MixerAudio::pick_channel(int priority) const {
 }
 
 void MixerAudio::play(const std::string& sound, int priority, bool loop) {
+  if (!assets_.sound_frames.count(sound)) {
+    if (log_ && unknown_.insert(sound).second) *log_ << "carom: no sound named \"" << sound << "\" to play\n";
+    return;
+  }
   clock_.play(sound, priority, loop);
   if (!open_) return;
   if (auto m = streams_.find(sound); m != streams_.end()) {

@@ -16,6 +16,7 @@
 
 #include <iosfwd>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,7 @@ class MixerAudio final : public Audio {
   std::map<std::string, Mix_Chunk*> chunks_;     // decoded; nullptr: unreadable
   std::vector<std::string> long_chunks_;         // decoded and over kKeepBytes
   std::map<std::string, Mix_Music*> streams_;
+  std::set<std::string> unknown_;                // sounds asked for that the tables lack, told once
   Channel music_;  // the stream playing
   std::vector<Channel> channels_;
 };
