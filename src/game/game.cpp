@@ -24,7 +24,7 @@ Platform Game::platform(const Machine& m) {
   if (m.canvas) {
     ring_canvas_ = std::make_unique<FocusRingCanvas>(*m.canvas, nav_, [this]() -> const World* { return world_.get(); });
     effects_canvas_ =
-        std::make_unique<EffectsCanvas>(*ring_canvas_, effects_, events_, [this] { return world_ ? world_->frame() : 0L; });
+        std::make_unique<EffectsCanvas>(*ring_canvas_, effects_, events_, [this] { return world_ ? world_->drawn_frame() : 0L; });
     p.canvas = effects_canvas_.get();
     p.events = &events_;
   }

@@ -51,8 +51,13 @@ class HeadlessGame {
   Navigator& navigator() { return game_->navigator(); }
   // Starts the game in rm_start.
   void start() { world().start(); }
+  // Steps frames, each drawn into the recording (when it records) as the
+  // window would show it.
   void step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) game_->step();
+    for (int i = 0; i < frames; ++i) {
+      game_->step();
+      world().draw();
+    }
   }
 
  private:

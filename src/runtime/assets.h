@@ -58,6 +58,12 @@ struct Path {
   std::vector<double> segments_;   // measured lengths, when measure() was called
 };
 
+// A sprite the code names, by handle: a misspelt handle does not compile,
+// and the game's data checks every handle of its tables when it loads.
+struct SpriteName {
+  const char* name;
+};
+
 struct Assets {
   std::map<std::string, Sprite> sprites;
   std::map<std::string, Path> paths;
@@ -66,6 +72,7 @@ struct Assets {
   std::map<std::string, std::map<std::string, std::string>> texts;
 
   const Sprite* sprite(const std::string& name) const;
+  const Sprite* sprite(SpriteName name) const { return sprite(std::string(name.name)); }
   const Path* path(const std::string& name) const;
   // A text in a language, or the English itself where the language lacks it.
   const std::string& translate(const std::string& language, const std::string& english) const;
