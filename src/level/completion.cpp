@@ -5,6 +5,7 @@
 
 #include "common/fonts.h"
 #include "common/kinds.h"
+#include "common/texts.h"
 #include "level/kinds.h"
 #include "progress/progress.h"
 
@@ -92,7 +93,7 @@ void BoardStar::on_draw(World& w) {
 
 void ButtonLevels::on_draw(World& w) {
   w.draw_self(*this);
-  if (w.exists(kinds::LevelCompleteMenu)) w.draw_text(fonts::levelpass.name, "Level Complete", kTitle.x, kTitle.y, colours::red, Align::center);
+  if (w.exists(kinds::LevelCompleteMenu)) w.draw_text(fonts::levelpass.name, tr(w, "Level Complete"), kTitle.x, kTitle.y, colours::red, Align::center);
 }
 
 void RestartLevelButton::act(World& w) {

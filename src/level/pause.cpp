@@ -5,6 +5,7 @@
 #include "ads/placement.h"
 #include "common/fonts.h"
 #include "common/kinds.h"
+#include "common/texts.h"
 #include "level/kinds.h"
 
 namespace carom {
@@ -111,8 +112,8 @@ void ResumeButton::on_timer(World& w, int timer) {
 
 void ResumeButton::on_draw(World& w) {
   w.draw_self(*this);
-  w.draw_text(fonts::levelpass.name, "Paused", kTitleX, kTitleShadowY, colours::grey, Align::center);
-  w.draw_text(fonts::levelpass.name, "Paused", kTitleX, kTitleY, colours::black, Align::center);
+  w.draw_text(fonts::levelpass.name, tr(w, "Paused"), kTitleX, kTitleShadowY, colours::grey, Align::center);
+  w.draw_text(fonts::levelpass.name, tr(w, "Paused"), kTitleX, kTitleY, colours::black, Align::center);
 }
 
 void RestartButton::act(World& w) { restart_level(w); }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/fonts.h"
+#include "common/texts.h"
 #include "level/kinds.h"
 #include "level/pause.h"
 #include "progress/progress.h"
@@ -38,7 +39,7 @@ void RetryButton::on_draw(World& w) {
 void LevelNumber::on_draw(World& w) {
   const auto n = progress::level_number(w.scene_name());
   if (!n) return;
-  w.draw_text(fonts::menu.name, "Level " + std::to_string(*n), x, y, colours::grey, Align::left);
+  w.draw_text(fonts::menu.name, tr(w, "Level ") + std::to_string(*n), x, y, colours::grey, Align::left);
 }
 
 void add_level_controls(World& w) {

@@ -1,6 +1,7 @@
 #include "menu/boards.h"
 
 #include "common/fonts.h"
+#include "common/texts.h"
 #include "menu/kinds.h"
 
 namespace carom {
@@ -65,7 +66,7 @@ void BoardButton::on_draw(World& w) {
   w.draw_self(*this);
   if (!w.exists(kinds::hoverBoard)) return;
   const double cx = w.scene_width() / 2.0, cy = w.scene_height() / 2.0;
-  for (const BoardText& t : board_.texts) w.draw_text(t.font.name, t.text, cx + t.dx, cy + t.dy, t.colour, t.align);
+  for (const BoardText& t : board_.texts) w.draw_text(t.font.name, tr(w, t.text), cx + t.dx, cy + t.dy, t.colour, t.align);
 }
 
 }  // namespace carom

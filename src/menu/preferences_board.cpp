@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 
+#include "common/fonts.h"
 #include "common/kinds.h"
 #include "common/languages.h"
 #include "common/texts.h"
@@ -98,7 +99,7 @@ void PreferencesButton::act(World& w) {
 void PreferencesButton::on_draw(World& w) {
   w.draw_self(*this);
   const Centre c = centre(w);
-  w.draw_text("fnt_small", tr(w, "More settings: "), c.x + kButtonLabelDx, c.y + kButtonLabelDy, colours::red,
+  w.draw_text(fonts::small.name, tr(w, "More settings: "), c.x + kButtonLabelDx, c.y + kButtonLabelDy, colours::red,
               Align::center);
 }
 
@@ -221,15 +222,15 @@ void PreferencesBoard::on_draw(World& w) {
   w.draw_rect(0, 0, w.scene_width(), w.scene_height());
   w.set_draw_alpha(alpha);
   if (const Sprite* board = w.assets().sprite("spr_pausemenu")) w.draw_sprite(*board, 0, {c.x, c.y}, 1, 1, 0, 1);
-  w.draw_text("fnt_small", tr(w, "Settings"), c.x, c.y + kTitleDy, colours::teal, Align::center);
+  w.draw_text(fonts::small.name, tr(w, "Settings"), c.x, c.y + kTitleDy, colours::teal, Align::center);
   const Sprite* box = w.assets().sprite("spr_checkboxso");
   for (int i = 0; i < kRowCount; ++i) {
     const RowInfo& r = kRows[i];
     const double top = row_top(w, i);
     if (r.row == Row::done) {
-      w.draw_text("fnt_small", tr(w, r.label), c.x, top + 4, colours::teal, Align::center);
+      w.draw_text(fonts::small.name, tr(w, r.label), c.x, top + 4, colours::teal, Align::center);
     } else {
-      w.draw_text("fnt_menu", tr(w, r.label), c.x + kLabelDx, top + 6, colours::red, Align::left);
+      w.draw_text(fonts::menu.name, tr(w, r.label), c.x + kLabelDx, top + 6, colours::red, Align::left);
     }
     const double mid = top + kRowHeight / 2 - 4;
     switch (r.row) {
@@ -242,7 +243,7 @@ void PreferencesBoard::on_draw(World& w) {
         w.set_draw_colour(colours::teal);
         w.draw_rect(left, mid - 3, left + kTrackWidth * v / 100.0, mid + 3);
         w.draw_rect(left + kTrackWidth * v / 100.0 - 5, mid - 11, left + kTrackWidth * v / 100.0 + 5, mid + 11);
-        w.draw_text("fnt_menu", std::to_string(v) + " %", c.x + kValueDx, top + 6, colours::black, Align::left);
+        w.draw_text(fonts::menu.name, std::to_string(v) + " %", c.x + kValueDx, top + 6, colours::black, Align::left);
         break;
       }
       case Row::sound:
@@ -252,12 +253,12 @@ void PreferencesBoard::on_draw(World& w) {
         break;
       }
       case Row::text:
-        w.draw_text("fnt_menu", std::to_string(p.text_size) + " %", c.x + kChoiceDx, top + 6, colours::black,
+        w.draw_text(fonts::menu.name, std::to_string(p.text_size) + " %", c.x + kChoiceDx, top + 6, colours::black,
                     Align::center);
         break;
       case Row::language: {
         const Language* l = language(p.language);
-        w.draw_text("fnt_menu", l ? l->name : p.language, c.x + kChoiceDx, top + 6, colours::black, Align::center);
+        w.draw_text(fonts::menu.name, l ? l->name : p.language, c.x + kChoiceDx, top + 6, colours::black, Align::center);
         break;
       }
       case Row::done: break;

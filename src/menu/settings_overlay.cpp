@@ -2,6 +2,7 @@
 
 #include "common/fonts.h"
 #include "common/kinds.h"
+#include "common/texts.h"
 #include "menu/kinds.h"
 #include "progress/preferences.h"
 #include "progress/progress.h"
@@ -124,8 +125,8 @@ void ResetNotice::on_draw(World& w) {
   w.set_draw_colour(kPaper);
   w.draw_rect(x - kHalfW + kEdge, y - kHalfH + kEdge, x + kHalfW - kEdge, y + kHalfH - kEdge);
   w.set_draw_colour(before);
-  w.draw_text("fnt_small", kFailed, x, y - 32, colours::red, Align::center);
-  w.draw_text("fnt_small", kKept, x, y + 4, colours::black, Align::center);
+  w.draw_text(fonts::small.name, tr(w, kFailed), x, y - 32, colours::red, Align::center);
+  w.draw_text(fonts::small.name, tr(w, kKept), x, y + 4, colours::black, Align::center);
 }
 
 // --- closeButton --------------------------------------------------------------
@@ -147,7 +148,7 @@ void CloseButton::on_draw(World& w) {
   w.draw_self(*this);
   if (!w.exists(kinds::pausemenu)) return;
   const Centre c = centre(w);
-  for (const Label& l : kLabels) w.draw_text(fonts::small.name, l.text, c.x + l.dx, c.y + l.dy, colours::red, Align::center);
+  for (const Label& l : kLabels) w.draw_text(fonts::small.name, tr(w, l.text), c.x + l.dx, c.y + l.dy, colours::red, Align::center);
 }
 
 }  // namespace carom

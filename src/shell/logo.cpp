@@ -3,6 +3,7 @@
 #include "common/fonts.h"
 #include "common/scene_names.h"
 #include "common/sound.h"
+#include "common/texts.h"
 #include "shell/kinds.h"
 
 namespace carom {
@@ -68,7 +69,7 @@ void AllComplete::on_key_release(World& w, int key) {
 }
 
 void AllComplete::on_draw(World& w) {
-  w.draw_text(fonts::credits_big.name, "Thank you for playing our game.#Hope you had fun :)##More levels coming soon....",
+  w.draw_text(fonts::credits_big.name, tr(w, "Thank you for playing our game.#Hope you had fun :)##More levels coming soon...."),
               w.scene_width() / 2.0, w.scene_height() / 2.0 - 100, colours::teal, Align::center);
 }
 
