@@ -13,8 +13,8 @@ void SaveNotice::frame(bool unsaved) {
   if (this_frame_) --left_;
 }
 
-void SaveNotice::draw(Canvas& canvas, const View& view) const {
-  if (this_frame_) notice_band(canvas, view, kText);
+void SaveNotice::draw(Canvas& canvas, const View& view, const std::string& text) const {
+  if (this_frame_) notice_band(canvas, view, text);
 }
 
 void notice_band(Canvas& canvas, const View& view, const std::string& text) {

@@ -22,7 +22,7 @@ class SaveNotice {
   // failing now.
   void frame(bool unsaved);
   // Draws the notice over the frame drawn last, while it shows.
-  void draw(Canvas& canvas, const View& view) const;
+  void draw(Canvas& canvas, const View& view, const std::string& text = kText) const;
   bool showing() const { return left_ > 0; }
 
  private:

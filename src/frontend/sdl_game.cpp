@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "common/texts.h"
 #include "frontend/window_place.h"
 #include "runtime/sdl/offscreen.h"
 
@@ -76,7 +77,7 @@ void SdlGame::frame(bool shown) {
   if (shot_left_ > 0) --shot_left_;
   if (!shown) return;
   world().draw();
-  notice_.draw(canvas_, world().view());
+  notice_.draw(canvas_, world().view(), tr(world(), SaveNotice::kText));
   if (shot_left_ > 0) notice_band(canvas_, world().view(), shot_told_);
 }
 
@@ -91,7 +92,7 @@ void SdlGame::screenshot() {
   shot_asked_ = false;
   sdl::Image image;
   if (!window_.read_pixels(image.pixels, image.width, image.height)) {
-    shot_told_ = "No screenshot: the frame cannot be read";
+    shot_told_ = tr(world(), "No screenshot: the frame cannot be read");
     shot_left_ = 180;
     std::cerr << "carom: cannot read the frame for a screenshot: " << SDL_GetError() << "\n";
     return;
@@ -110,10 +111,10 @@ void SdlGame::screenshot() {
   std::string error;
   if (sdl::write_png(image, file.string(), error)) {
     shot_file_ = file.string();
-    shot_told_ = "Screenshot saved: " + shot_file_;
+    shot_told_ = tr(world(), "Screenshot saved: ") + shot_file_;
     std::cout << "carom: screenshot saved to " << shot_file_ << std::endl;
   } else {
-    shot_told_ = "No screenshot: cannot write in " + dir;
+    shot_told_ = tr(world(), "No screenshot: cannot write in ") + dir;
     std::cerr << "carom: " << error << "\n";
   }
   shot_left_ = 180;  // three seconds

@@ -334,3 +334,46 @@ test('a page that loses the focus runs no frames until it has it again', async (
     await context.close();
   }
 });
+
+test('settings: the browser\'s language and wish for reduced motion at the first visit, kept across a reload', async () => {
+  const context = await browser.newContext({ viewport: { width: 1080, height: 720 }, locale: 'de-DE',
+                                             reducedMotion: 'reduce' });
+  try {
+    const page = await openGame(context, site.url);
+    const view = runNative('wait 2\ndump\n', { display: '1080x720' }).dumps[0].view;
+    const at = (x, y) => toPage(view, x, y, 1);
+    async function click(p) {
+      await page.mouse.move(p.x, p.y);
+      await page.mouse.down();
+      await waitFrames(page, 2);
+      await page.mouse.up();
+      await waitFrames(page, 2);
+    }
+    const settingsFile = () => page.evaluate(() => {
+      try { return Module.FS.readFile('/carom/Settings.ini', { encoding: 'utf8' }); } catch { return ''; }
+    });
+    await page.waitForFunction((until) => Module.caromFrames >= until, 160, { polling: 50 });
+    await click(at(360, 400));  // the settings button
+    await click(at(555, 430));  // "More settings"
+    // The music a step down by the keys: the first change writes the file whole.
+    const saves = await page.evaluate(() => window.caromSaves || 0);
+    await page.keyboard.press('ArrowLeft');
+    await page.waitForFunction(() => {
+      try { return /MusicVolume=90/.test(Module.FS.readFile('/carom/Settings.ini', { encoding: 'utf8' })); }
+      catch { return false; }
+    }, null, { timeout: 30000, polling: 100 });
+    await page.waitForFunction((n) => (window.caromSaves || 0) > n, saves, { polling: 50 });
+    const written = saveKeys(await settingsFile());
+    assert.equal(written.ReducedMotion, 1, await settingsFile());
+    assert.match(await settingsFile(), /Language=de/);
+    assert.equal(saveKeys(await saveFile(page)).MusicVolume, undefined, 'the save keeps only its own lines');
+
+    await gotoGame(page, site.url, 'reload');
+    const again = await settingsFile();
+    assert.equal(saveKeys(again).MusicVolume, 90, again);
+    assert.equal(saveKeys(again).ReducedMotion, 1, again);
+    assert.match(again, /Language=de/);
+  } finally {
+    await context.close();
+  }
+});
