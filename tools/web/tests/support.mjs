@@ -61,6 +61,15 @@ export async function gotoGame(page, url, how = 'goto') {
   await page.bringToFront();
 }
 
+// A click of the mouse at a place on the page, down and up two frames apart.
+export async function clickAt(page, p) {
+  await page.mouse.move(p.x, p.y);
+  await page.mouse.down();
+  await waitFrames(page, 2);
+  await page.mouse.up();
+  await waitFrames(page, 2);
+}
+
 export async function frames(page) {
   return page.evaluate(() => Module.caromFrames);
 }

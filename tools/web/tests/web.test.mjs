@@ -6,7 +6,7 @@ import { after, before, describe, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import {
-  difference, frames, gotoGame, launch, pixelAt, openGame, runNative, saveFile, saveKeys, sceneInstance, startSite, toPage,
+  clickAt, difference, frames, gotoGame, launch, pixelAt, openGame, runNative, saveFile, saveKeys, sceneInstance, startSite, toPage,
   waitFrames, waitForSave,
 } from './support.mjs';
 
@@ -65,13 +65,7 @@ describe('with the mouse at 1080x720', () => {
   });
   after(() => context.close());
 
-  async function click(p) {
-    await page.mouse.move(p.x, p.y);
-    await page.mouse.down();
-    await waitFrames(page, 2);
-    await page.mouse.up();
-    await waitFrames(page, 2);
-  }
+  const click = (p) => clickAt(page, p);
 
   test('draws with WebGL, and needs no 4x pictures', async () => {
     assert.equal(await page.evaluate(() => document.getElementById('canvas').getContext('2d')), null,
@@ -342,13 +336,7 @@ test('settings: the browser\'s language and wish for reduced motion at the first
     const page = await openGame(context, site.url);
     const view = runNative('wait 2\ndump\n', { display: '1080x720' }).dumps[0].view;
     const at = (x, y) => toPage(view, x, y, 1);
-    async function click(p) {
-      await page.mouse.move(p.x, p.y);
-      await page.mouse.down();
-      await waitFrames(page, 2);
-      await page.mouse.up();
-      await waitFrames(page, 2);
-    }
+    const click = (p) => clickAt(page, p);
     const settingsFile = () => page.evaluate(() => {
       try { return Module.FS.readFile('/carom/Settings.ini', { encoding: 'utf8' }); } catch { return ''; }
     });
