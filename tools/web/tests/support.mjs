@@ -15,9 +15,17 @@ export const root = resolve(here, '../../..');
 const site = process.env.CAROM_WEB_SITE || join(root, 'build-web/site');
 const native = process.env.CAROM_NATIVE || join(root, 'build/carom');
 
-export async function startSite() {
-  return serve(site);
+export async function startSite(dir = site) {
+  return serve(dir);
 }
+
+// What the build wrote into a site's page: its version, its files by their
+// plain names ('carom.wasm': 'carom.0123456789abcdef.wasm') and their sizes.
+export function siteBuild(dir = site) {
+  const page = readFileSync(join(dir, 'index.html'), 'utf8');
+  return JSON.parse(/window\.caromBuild = (\{.*\});/.exec(page)[1]);
+}
+export const siteDir = site;
 
 function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
