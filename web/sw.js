@@ -6,7 +6,8 @@
 // their content) always belong together. A new build is fetched in the
 // background, when the browser finds this file changed; it takes over only
 // once every one of its files is in its cache, and the next start is then
-// the new build's. Until then the old one serves, also offline.
+// the new build's. Until then the old one serves, also offline, and a page
+// of the old build that is still starting finds its files.
 const VERSION = '@CAROM_VERSION@';
 const CACHE = 'carom-' + VERSION;
 // What every start needs; the page first.
@@ -61,6 +62,7 @@ self.addEventListener('install', (event) => {
     } catch (e) {
       // Not whole: this build is not installed, and the browser tries again
       // at a later start. The old build serves meanwhile.
+      console.warn(`carom: build ${VERSION} is not installed: ${e.message}`);
       await caches.delete(CACHE);
       throw e;
     }
@@ -68,27 +70,30 @@ self.addEventListener('install', (event) => {
   })());
 });
 
+// The build before stays too: a page of that build may still be starting,
+// and must find its files. Older ones go.
 self.addEventListener('activate', (event) => {
   event.waitUntil((async () => {
-    for (const key of await caches.keys()) {
-      if (key.startsWith('carom-') && key !== CACHE) await caches.delete(key);
-    }
+    const others = (await caches.keys()).filter((k) => k.startsWith('carom-') && k !== CACHE);
+    for (const key of others.slice(0, -1)) await caches.delete(key);
     await self.clients.claim();
   })());
 });
 
-// The game's files from this build's cache; the page whatever the query
-// (?os=, ?display=). Anything else, and what is not cached yet, from the host.
+// The page from this build's cache, whatever the query (?os=, ?display=);
+// the files named by their content from whichever cache has them; anything
+// else, and what is not cached yet, from the host.
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   const url = new URL(request.url);
   if (request.method !== 'GET' || url.origin !== self.location.origin || !url.pathname.startsWith(scope)) return;
   const name = url.pathname.slice(scope.length);
   const page = request.mode === 'navigate' && (name === '' || name === 'index.html');
-  if (!page && !FILES.includes(name) && !LATER.includes(name)) return;
+  if (!page && !FILES.includes(name) && !contentNamed(name)) return;
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
-    const hit = await cache.match(page ? PAGE : name, { ignoreSearch: true });
+    const hit = await cache.match(page ? PAGE : name, { ignoreSearch: true }) ||
+      (contentNamed(name) && await caches.match(name, { ignoreSearch: true }));
     if (hit) return hit;
     const response = await fetch(request);
     if (response.ok && LATER.includes(name)) await cache.put(name, response.clone());
