@@ -13,7 +13,7 @@ const CACHE = 'carom-' + VERSION;
 // What every start needs; the page first.
 const FILES = @CAROM_FILES@;
 // What only some screens need (the 4x pictures): kept once a page fetches
-// it, and fetched with a new build where the old one had it.
+// it, and fetched with a build where the device has used them.
 const LATER = @CAROM_LATER@;
 
 const PAGE = './';
@@ -40,24 +40,24 @@ async function fetchInto(cache, name) {
   return cache.put(name, response);
 }
 
-// The families of the LATER files that earlier builds kept.
-async function keptBefore() {
-  const families = new Set();
+// Whether this device uses the LATER files: an earlier build kept some of
+// them, or the page kept some on its first visit.
+async function usesLater() {
+  const families = new Set(LATER.map(family));
   for (const key of await caches.keys()) {
-    if (!key.startsWith('carom-') || key === CACHE) continue;
+    if (!key.startsWith('carom-')) continue;
     for (const request of await (await caches.open(key)).keys()) {
-      families.add(family(new URL(request.url).pathname.slice(scope.length)));
+      if (families.has(family(new URL(request.url).pathname.slice(scope.length)))) return true;
     }
   }
-  return families;
+  return false;
 }
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
     try {
-      const before = await keptBefore();
-      const wanted = [...FILES, ...LATER.filter((f) => before.has(family(f)))];
+      const wanted = (await usesLater()) ? [...FILES, ...LATER] : FILES;
       for (const name of wanted) await fetchInto(cache, name);
     } catch (e) {
       // Not whole: this build is not installed, and the browser tries again

@@ -1,8 +1,8 @@
-# The game in the browser: the window front end's platform driven by the
-# browser's animation frames (src/app/web_main.cpp), its assets packed beside
-# it, and a page of its own. The compiler's output lands in build-web/out/;
-# web/site.mjs puts the site together in build-web/site/, which any static
-# file server can serve.
+# The game in the browser: the SDL front end the window shares (src/frontend)
+# driven by the browser's animation frames (src/app/web_main.cpp), its assets
+# packed beside it, and a page of its own. The compiler's output lands in
+# build-web/out/; web/site.mjs puts the site together in build-web/site/,
+# which any static file server can serve.
 set(CAROM_SITE ${CMAKE_BINARY_DIR}/site)
 set(CAROM_OUT ${CMAKE_BINARY_DIR}/out)
 set(CAROM_WEB ${CMAKE_CURRENT_SOURCE_DIR}/web)
@@ -27,8 +27,8 @@ add_custom_command(
   COMMENT "Packing the 4x pictures")
 add_custom_target(carom_packs DEPENDS ${CAROM_PACKS}/stamp ${CAROM_OUT}/carom-4x.data)
 
-add_executable(carom src/app/web_main.cpp src/app/save_notice.cpp)
-target_link_libraries(carom PRIVATE carom_game carom_sdl)
+add_executable(carom src/app/web_main.cpp)
+target_link_libraries(carom PRIVATE carom_frontend)
 add_dependencies(carom carom_packs)
 set_target_properties(carom PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CAROM_OUT} SUFFIX .js
   LINK_DEPENDS "${CAROM_PACKS}/stamp;${CAROM_WEB}/library-funcs.txt")
@@ -53,6 +53,3 @@ add_custom_command(
   DEPENDS carom ${CAROM_OUT}/carom-4x.data ${CAROM_OUT}/carom-4x.js ${CAROM_SITE_SOURCES}
   COMMENT "Putting the site together")
 add_custom_target(carom_site ALL DEPENDS ${CMAKE_BINARY_DIR}/site.stamp)
-
-# The desktop's window front end is not part of the browser version.
-set_target_properties(carom_window PROPERTIES EXCLUDE_FROM_ALL ON)

@@ -142,7 +142,7 @@ test('two tabs that save in turn keep every win and every star', async () => {
   }
 });
 
-test('a reset erases the progress at once: PLAY shows a new game, later saves start from it, and it stays erased', async () => {
+test('a reset erases the progress at once, in every tab: PLAY shows a new game, later saves start from it, and it stays erased', async () => {
   const context = await browser.newContext({ viewport });
   // Whether the page asks the browser to keep its storage.
   await context.addInitScript(() => {
@@ -158,6 +158,9 @@ test('a reset erases the progress at once: PLAY shows a new game, later saves st
     await shoot(page, { x: arrow.x + 200, y: arrow.y });
     await waitForStored(page, { Level: 2, Level11: 1 });
     assert.equal(await page.evaluate(() => window.caromPersistAsked), 1, 'asked to keep the storage');
+    const other = await openGame(context, site.url);  // another tab, with the progress
+    assert.equal(saveKeys(await saveFile(other)).Level, 2);
+    await front(page);
 
     await click(page, at(boardLevels));
     await waitFrames(page, settle);
@@ -169,6 +172,7 @@ test('a reset erases the progress at once: PLAY shows a new game, later saves st
     await click(page, at(close));
     assert.equal(await saveFile(page), '', 'the file is gone from the page');
     assert.equal(await storedSave(page), null, 'and from the storage');
+    await other.waitForFunction(() => !Module.FS.readdir('/carom').includes('Levels.ini'), null, { polling: 50 });
 
     await click(page, at(play));
     await waitFrames(page, settle);
@@ -180,6 +184,11 @@ test('a reset erases the progress at once: PLAY shows a new game, later saves st
     await waitForStored(page, { Level: 2, Level12: 1 });
     assert.deepEqual(saveKeys(await storedSave(page)), { Level: 2, Level12: 1 }, 'nothing of before the reset');
     assert.deepEqual(saveKeys(await saveFile(page)), { Level: 2, Level12: 1 });
+    // The other tab, brought back, writes none of what it held before.
+    await front(other);
+    await waitForSave(other, 'Level12', 1);
+    await front(page);
+    assert.deepEqual(saveKeys(await storedSave(page)), { Level: 2, Level12: 1 });
   } finally {
     await context.close();
   }

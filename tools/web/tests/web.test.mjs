@@ -6,8 +6,8 @@ import { after, before, describe, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import {
-  difference, frames, gotoGame, launch, pixelAt, openGame, runNative, saveFile, saveKeys, sceneInstance, siteBuild, startSite,
-  toPage, waitFrames, waitForSave,
+  difference, frames, gotoGame, launch, offlineReady, openGame, pixelAt, runNative, saveFile, saveKeys, sceneInstance,
+  siteBuild, startSite, toPage, waitFrames, waitForSave,
 } from './support.mjs';
 
 let site, browser;
@@ -298,13 +298,20 @@ test('?os= and ?display= tell the game another system and display', async () => 
   }
 });
 
-test('the 4x pictures are fetched for a canvas that shows them', async () => {
+test('the 4x pictures are fetched for a canvas that shows them, and kept for offline starts', async () => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, deviceScaleFactor: 2 });
   const requested = [];
   context.on('request', (r) => requested.push(new URL(r.url()).pathname));
   try {
-    await openGame(context, site.url);
+    const page = await openGame(context, site.url);
     assert.ok(requested.includes('/' + files['carom-4x.data']), requested.join(' '));
+    await offlineReady(page);
+    for (const f of ['carom-4x.js', 'carom-4x.data']) {
+      assert.ok(await page.evaluate((name) => caches.match(name).then(Boolean), files[f]), `${f} is kept`);
+    }
+    await context.setOffline(true);
+    await gotoGame(page, site.url, 'reload');
+    await waitFrames(page, 5);
   } finally {
     await context.close();
   }
