@@ -173,6 +173,7 @@ export class SaveStore {
     this.fs = null;
     this.db = null;
     this.ok = true;
+    this.failures = 0;       // writes (and reads) the storage refused
     this.known = new Map();  // name -> { data, generation }: the storage as this tab last saw it
     this.loaded = false;     // whether `known` came from the storage
     this.running = false;
@@ -208,7 +209,7 @@ export class SaveStore {
     const { records, earlier } = await this.reading;
     for (const r of records) if (r.data) this.writeLocal(r.name, r.data);
     for (const f of earlier) this.writeLocal(f.name, f.data);
-    if (earlier.length) this.changed();  // into the new storage
+    this.changed();  // the earlier store's files into this one, and what other tabs wrote meanwhile
     addEventListener('visibilitychange', () => { if (document.visibilityState === 'visible') this.changed(); });
   }
 
@@ -245,7 +246,9 @@ export class SaveStore {
   }
 
   failed(error) {
+    try { this.db?.close(); } catch { /* closed already */ }
     this.db = null;  // the next try opens the storage anew
+    this.failures++;
     if (!this.ok) return;
     this.ok = false;
     console.error('carom: cannot keep the progress: ' + describe(error) + '; it is kept in memory and tried again');

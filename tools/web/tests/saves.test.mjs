@@ -194,6 +194,35 @@ test('a reset erases the progress at once, in every tab: PLAY shows a new game, 
   }
 });
 
+test('progress kept by the earlier versions of the page is taken over', async () => {
+  const context = await browser.newContext({ viewport });
+  try {
+    // The earlier store: the runtime's, a database named after the folder.
+    const setup = await context.newPage();
+    await setup.goto(site.url + 'manifest.webmanifest');
+    await setup.evaluate(() => new Promise((ok, fail) => {
+      const r = indexedDB.open('/carom', 21);
+      r.onupgradeneeded = () => r.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+      r.onerror = () => fail(r.error);
+      r.onsuccess = () => {
+        const tx = r.result.transaction('FILE_DATA', 'readwrite');
+        const store = tx.objectStore('FILE_DATA');
+        store.put({ timestamp: new Date(), mode: 0o40777 }, '/carom');
+        store.put({ timestamp: new Date(), mode: 0o100666, contents: new TextEncoder().encode('[Levels]\nLevel=5\nLevel41=1\n') },
+                  '/carom/Levels.ini');
+        tx.oncomplete = () => { r.result.close(); ok(); };
+        tx.onerror = () => fail(tx.error);
+      };
+    }));
+    await setup.close();
+    const page = await openGame(context, site.url);
+    assert.deepEqual(saveKeys(await saveFile(page)), { Level: 5, Level41: 1 });
+    await waitForStored(page, { Level: 5, Level41: 1 });
+  } finally {
+    await context.close();
+  }
+});
+
 describe('storage that fails', () => {
   // The save notice: the band across the top of the view, against the
   // native runner's picture of the same screen, which has none.
@@ -204,7 +233,7 @@ describe('storage that fails', () => {
 wait ${settle}\ntap ${arrow.x + 200} ${arrow.y}\nwait 60\nshot won\n`, { display }).shots.won;
   });
   async function noticeShown(page) {
-    await page.waitForFunction(() => !window.caromStore.ok, null, { polling: 50, timeout: 15000 });
+    await page.waitForFunction(() => window.caromStore.failures > 0, null, { polling: 50, timeout: 15000 });
     await waitFrames(page, 5);
     const d = await difference(browser, await page.screenshot(), won, 48, band);
     assert.ok(d > 0.05, `the notice shows (${(d * 100).toFixed(1)}% of the band differs)`);
@@ -219,6 +248,7 @@ wait ${settle}\ntap ${arrow.x + 200} ${arrow.y}\nwait 60\nshot won\n`, { display
       const cdp = await context.newCDPSession(page);
       await cdp.send('Storage.clearDataForOrigin', { origin: site.url.replace(/\/$/, ''), storageTypes: 'indexeddb' });
       await shoot(page, { x: arrow.x + 200, y: arrow.y });
+      await waitForSave(page, 'Level', 2);  // the level won (after its star)
       await noticeShown(page);
       await waitForStored(page, { Level: 2, Level11: 1 });
       await page.waitForFunction(() => window.caromStore.ok, null, { polling: 50 });
@@ -238,6 +268,7 @@ wait ${settle}\ntap ${arrow.x + 200} ${arrow.y}\nwait 60\nshot won\n`, { display
       await toMenu(page);
       await openLevel1(page);
       await shoot(page, { x: arrow.x + 200, y: arrow.y });
+      await waitForSave(page, 'Level', 2);  // the level won (after its star)
       await noticeShown(page);
       assert.equal(await storedSave(page), undefined, 'nothing reached the storage');
       assert.equal(saveKeys(await saveFile(page)).Level, 2, 'kept in memory');
