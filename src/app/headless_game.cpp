@@ -106,7 +106,7 @@ HeadlessGame::HeadlessGame(const GameData& data, const HeadlessOptions& o)
     : audio_(data.assets),
       effects_(data.assets),
       effects_canvas_(canvas_, effects_, events_, [this] { return world_ ? world_->frame() : 0L; }),
-      system_(o.os, o.display_width, o.display_height),
+      system_(o.os, o.display_width, o.display_height, o.dpi),
       ini_(o.data_dir.empty() ? IniStore::in_memory() : IniStore(o.data_dir, o.log)),
       record_texts_(o.record_texts) {
   // Only phone builds with an advertising service have adverts.

@@ -79,7 +79,7 @@ class WebGame {
         effects_canvas_(canvas_, effects_, events_, [this] { return world_ ? world_->frame() : 0L; }),
         shown_(effects_canvas_),
         audio_(data.assets, asset_dir, &std::cerr),
-        system_(cli.os, display_w, display_h),
+        system_(cli.os, display_w, display_h, cli.dpi),
         ini_(cli.data_dir, &std::cerr),
         // The page has no threads of its own: a hint is proven inside the
         // request (a few milliseconds; the search round a failed one, rarer, longer).

@@ -76,7 +76,7 @@ class WindowGame {
         effects_(data.assets),
         effects_canvas_(canvas_, effects_, events_, [this] { return world_ ? world_->frame() : 0L; }),
         audio_(data.assets, asset_dir, &std::cerr, sdl::MixerAudio::Start::later),
-        system_(cli.os, display_w, display_h),
+        system_(cli.os, display_w, display_h, cli.dpi),
         ini_(data_dir, &std::cerr),
         hints_(data, ProofSetting{cli.os, display_w, display_h}, true) {
     if (!window_.dropped_renderer().empty()) {

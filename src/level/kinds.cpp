@@ -75,6 +75,7 @@ void register_level_kinds(Registry& r) {
   r.add<LevelNumber>(kinds::levelnumber, {.depth = kPauseButtonDepth});
   // The ghost of a winning shot, under the arrow.
   r.add<HintArrow>(kinds::hintarrow, {.sprite = "spr_arrow_ball", .depth = kLevelDepth});
+  r.add<HintSector>(kinds::hintsector, {.depth = kLevelDepth});
 
   r.add_entry_hook(unfreeze_level_on_entry);
   r.add_entry_hook(start_level_visit);

@@ -663,4 +663,11 @@ double World::random_range(double lo, double hi) {
 
 void World::randomize() { rng_.seed(reseeder_()); }
 
+double World::scene_px_per_mm() const {
+  // Display pixels to a scene pixel, as the view's port scales its region.
+  const double zoom = view_.width > 0 && view_.port[2] > 0 ? static_cast<double>(view_.port[2]) / view_.width : 1;
+  const double dpi = platform_.system ? platform_.system->display_dpi() : 96;
+  return dpi / 25.4 / zoom;
+}
+
 }  // namespace carom

@@ -210,6 +210,9 @@ class World : private WorldCourse {
   // Where the primary button went down, from the press in this scene until
   // the frame of its release; none when it is up.
   std::optional<Vec2> pointer_press_at() const { return press_at_; }
+  // Scene pixels to a millimetre of the display, through the current view:
+  // how far a finger travels, for what the game measures by the finger.
+  double scene_px_per_mm() const;
   // Is the key down (as the key events seen so far tell)?
   bool key_held(int key) const { return std::find(held_.begin(), held_.end(), key) != held_.end(); }
 

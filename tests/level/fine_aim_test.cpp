@@ -1,0 +1,147 @@
+// Fine aim on a phone (460 dpi, 2532 x 1170): a finger that rests takes fine
+// aim, which turns the arrow by a tenth of a degree for every 2 mm of travel
+// across the aim; a finger that keeps moving aims as it always did, and a
+// release shoots along whichever aim holds the arrow.
+#include <cmath>
+
+#include "level/aiming.h"
+#include "level/fine_aim.h"
+#include "level/kinds.h"
+#include "level/level_game.h"
+
+namespace carom::testing {
+namespace {
+
+constexpr double kArrowX = 200, kArrowY = 320;  // level 1's arrow
+
+struct Phone : LevelGame {
+  Phone() : LevelGame({.os = OsFamily::Android, .display_width = 2532, .display_height = 1170, .dpi = 460}) {
+    enter("rm_level1");
+  }
+  double mm() { return w().scene_px_per_mm(); }
+  ArrowBall& arrow() { return static_cast<ArrowBall&>(the(kinds::arrow_ball)); }
+  // A finger at `degrees` from the arrow, `mm_out` millimetres away.
+  Vec2 at(double degrees, double mm_out) {
+    const double a = degrees * M_PI / 180;
+    return {kArrowX + std::cos(a) * mm_out * mm(), kArrowY - std::sin(a) * mm_out * mm()};
+  }
+  // Presses there and rests until fine aim holds the arrow.
+  void rest(Vec2 p) {
+    press(p.x, p.y);
+    step(FineAim::kRestFrames);
+  }
+};
+
+TEST(FineAim, TheDensityGivesTheMillimetre) {
+  Phone g;
+  // 460 dpi is 18.1 display pixels a millimetre; the view scales 960 scene
+  // pixels of the level to the display's width or less.
+  EXPECT_GT(g.mm(), 4);
+  EXPECT_LT(g.mm(), 18.2);
+  LevelGame desk;  // 96 dpi, 720 x 480
+  desk.enter("rm_level1");
+  EXPECT_NEAR(desk.w().scene_px_per_mm() * 25.4, 96.0 * desk.w().view().width / desk.w().view().port[2], 1e-9);
+}
+
+TEST(FineAim, AFingerThatKeepsMovingAimsPlainly) {
+  Phone g;
+  const Vec2 start = g.at(30, 40);
+  g.press(start.x, start.y);
+  g.step();
+  // Round the arrow by 2 mm a frame, for longer than a rest takes.
+  for (int f = 1; f <= 3 * FineAim::kRestFrames; ++f) {
+    const Vec2 p = g.at(30 + f * (2.0 / 40) * 180 / M_PI, 40);
+    g.move(p.x, p.y);
+    g.step();
+    ASSERT_FALSE(g.arrow().fine_engaged()) << "frame " << f;
+    ASSERT_DOUBLE_EQ(g.arrow().angle, point_direction({kArrowX, kArrowY}, p)) << "frame " << f;
+  }
+}
+
+TEST(FineAim, ARestTakesFineAimOnlyWhenItIsLongEnough) {
+  Phone g;
+  const Vec2 p = g.at(20.03, 40);
+  g.press(p.x, p.y);
+  g.step(FineAim::kRestFrames - 1);
+  EXPECT_FALSE(g.arrow().fine_engaged());
+  // A tremble within 1.5 mm is still a rest (here along the aim, which
+  // leaves the plain aim as it was).
+  const Vec2 near = g.at(20.03, 41);
+  g.move(near.x, near.y);
+  g.step();
+  EXPECT_TRUE(g.arrow().fine_engaged());
+  EXPECT_DOUBLE_EQ(g.arrow().angle, 20.0) << "the aim taken over in whole tenths";
+
+  Phone h;
+  h.press(p.x, p.y);
+  h.step(FineAim::kRestFrames - 1);
+  h.move(p.x, p.y + 2 * h.mm());  // moved on: the rest starts again
+  h.step(FineAim::kRestFrames - 1);
+  EXPECT_FALSE(h.arrow().fine_engaged());
+  h.step();
+  EXPECT_TRUE(h.arrow().fine_engaged());
+}
+
+TEST(FineAim, TravelAcrossTheAimTurnsTheArrowByTenths) {
+  struct Case {
+    double aim;     // degrees from the arrow where the finger rests
+    double across;  // mm of travel, counterclockwise about the arrow
+    double along;   // mm of travel along the aim
+    double turned;  // degrees
+  };
+  const Case cases[] = {
+      {20, 2, 0, 0.1},     {20, -2, 0, -0.1},   {20, 0.9, 0, 0.0},    {20, 1.1, 0, 0.1},
+      {20, 20, 0, 1.0},    {20, -30, 0, -1.5},  {20, 0, 25, 0.0},     {20, 4, -10, 0.2},
+      {135, 6, 0, 0.3},    {270, -8, 0, -0.4},  {0.04, -2, 0, -0.1},  {359.96, 2, 0, 0.1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("aim " + std::to_string(c.aim) + ", across " + std::to_string(c.across) + " mm");
+    Phone g;
+    const Vec2 p = g.at(c.aim, 45);
+    g.rest(p);
+    ASSERT_TRUE(g.arrow().fine_engaged());
+    const double base = g.arrow().angle;
+    ASSERT_DOUBLE_EQ(base, round_to_tenth(c.aim));
+    const double a = base * M_PI / 180;
+    // Across: counterclockwise about the arrow, with y growing downward.
+    const double dx = (-std::sin(a) * c.across + std::cos(a) * c.along) * g.mm();
+    const double dy = (-std::cos(a) * c.across - std::sin(a) * c.along) * g.mm();
+    g.move(p.x + dx, p.y + dy);
+    g.step();
+    EXPECT_NEAR(g.arrow().angle, round_to_tenth(base + c.turned), 1e-9);
+  }
+}
+
+TEST(FineAim, TheReleaseShootsAlongTheFineAim) {
+  Phone g;
+  const Vec2 p = g.at(10, 50);
+  g.rest(p);
+  // 13.4 mm on: 0.67 degrees, shown and shot as 0.7 (whole tenths).
+  const double on = 13.4 * g.mm();
+  const Vec2 q{p.x - std::sin(10 * M_PI / 180) * on, p.y - std::cos(10 * M_PI / 180) * on};
+  g.move(q.x, q.y);
+  g.step(5);
+  g.release(q.x, q.y);
+  g.step();
+  ASSERT_EQ(g.count(kinds::ball), 1);
+  EXPECT_NEAR(g.the(kinds::ball).direction(), 10.7, 1e-9);
+  EXPECT_EQ(g.count(kinds::arrow_ball), 0);
+}
+
+TEST(FineAim, AQuickTapShootsPlainlyAndTheNextFingerStartsAfresh) {
+  Phone g;
+  const Vec2 p = g.at(33.33, 40);
+  g.tap(p.x, p.y);
+  ASSERT_EQ(g.count(kinds::ball), 1);
+  EXPECT_NEAR(g.the(kinds::ball).direction(), 33.33, 1e-6) << "no rounding without fine aim";
+
+  FineAim fine;  // lifting the finger ends fine aim
+  for (int f = 0; f < FineAim::kRestFrames; ++f) fine.update({0, 0}, true, 45, 10);
+  ASSERT_TRUE(fine.engaged());
+  EXPECT_FALSE(fine.update({0, 0}, false, 45, 10).has_value());
+  EXPECT_FALSE(fine.engaged());
+  EXPECT_FALSE(fine.update({0, 0}, true, 45, 10).has_value());
+}
+
+}  // namespace
+}  // namespace carom::testing
