@@ -3,11 +3,13 @@
 // across the aim; a finger that keeps moving aims as it always did, and a
 // release shoots along whichever aim holds the arrow.
 #include <cmath>
+#include <sstream>
 
 #include "level/aiming.h"
 #include "level/fine_aim.h"
 #include "level/kinds.h"
 #include "level/level_game.h"
+#include "support/run_carom.h"
 
 namespace carom::testing {
 namespace {
@@ -141,6 +143,46 @@ TEST(FineAim, AQuickTapShootsPlainlyAndTheNextFingerStartsAfresh) {
   EXPECT_FALSE(fine.update({0, 0}, false, 45, 10).has_value());
   EXPECT_FALSE(fine.engaged());
   EXPECT_FALSE(fine.update({0, 0}, true, 45, 10).has_value());
+}
+
+}  // namespace
+}  // namespace carom::testing
+
+namespace carom::testing {
+namespace {
+
+// Level 21 on the phone through the runner, by press, move and release as a
+// finger gives them: its narrowest winning run on this display is 19.3 to 19.7
+// degrees. The finger comes down 50 mm out at 18.9 degrees, a losing shot,
+// rests, and travels across the aim: 12 mm on is the middle of the run, and 4
+// mm either side of it still wins. A drag that never rests aims plainly.
+TEST(FineAim, TheRunnerWinsLevel21ByAFingerWithMillimetresToSpare) {
+  struct Case {
+    double travel;  // mm across the aim
+    bool rest;
+    bool wins;
+  };
+  const Case cases[] = {{12, true, true}, {8, true, true}, {16, true, true}, {0, true, false}, {12, false, false}};
+  const double mm = 480 / 25.4 / (2532.0 / 1039);  // the level's view is 1039 pixels wide on the display
+  const double ax = 290, ay = 480, a = 18.9 * M_PI / 180;
+  const double px = ax + std::cos(a) * 50 * mm, py = ay - std::sin(a) * 50 * mm;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.travel) + " mm" + (c.rest ? " after a rest" : " without one"));
+    test::TempDir data;
+    std::ostringstream s;
+    s << "wait 3\ngoto rm_level21\nwait 2\ndump\npress " << px << " " << py << "\nwait "
+      << (c.rest ? FineAim::kRestFrames + 6 : 1) << "\n";
+    const double qx = px - std::sin(a) * c.travel * mm, qy = py - std::cos(a) * c.travel * mm;
+    for (int k = 1; k <= 10; ++k) s << "move " << px + (qx - px) * k / 10 << " " << py + (qy - py) * k / 10 << "\nwait 1\n";
+    s << "release " << qx << " " << qy << "\nwait 400\ndump\n";
+    const auto r = test::run_carom("--os ios --display 2532x1170 --dpi 480 --seed 1 --data-dir '" + data.str() + "'",
+                                   s.str(), data);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto d = r.dumps();
+    ASSERT_EQ(d.size(), 2u);
+    ASSERT_EQ(d[0]["view"]["width"], 1039) << "the level's view changed: work the millimetre out again";
+    EXPECT_EQ(test::first_of(d[1], "LevelCompleteMenu") != nullptr, c.wins);
+  }
 }
 
 }  // namespace

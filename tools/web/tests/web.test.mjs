@@ -182,6 +182,106 @@ release ${aim.x} ${aim.y}\nwait 600\ndump\n`, { display });
   });
 });
 
+// Fine aim on a phone: level 21's narrowest winning run on this display is
+// 19.3 to 19.7 degrees, under a millimetre of a plain drag. The finger comes
+// down 50 mm out at about 18.9 degrees (a losing shot), rests, and travels
+// across the aim to the middle of the run, 19.5; the shot is played 3 mm
+// short of that and 3 mm past it: both win, as the native runner's do.
+describe('fine aim with touch at 844x390, 3 pixels a point', () => {
+  const ratio = 3;
+  const display = '2532x1170';
+  const save = '[Levels]\nLevel=21\n';
+  const arrowRight = sceneInstance('rm_LevelSelection', 'arrowright');
+  const level21Button = sceneInstance('rm_LevelSelection', 'levelgotoButton', 'level 21');
+  const arrow21 = sceneInstance('rm_level21', 'arrow_ball');
+  const restFrames = 30, slide = 90, middle = 19.5, degreesPerMm = 0.05;
+  const map = runNative(`wait ${menuFrame}\ntap ${play.x} ${play.y}\nwait ${settle}\ndump\ntap ${arrowRight.x} ${arrowRight.y}
+wait ${slide}\ndump\ntap ${level21Button.x} ${level21Button.y}\nwait ${settle}\ndump\n`, { display, save });
+  const [mapView, page2View, levelView] = map.dumps.map((d) => d.view);
+  assert.equal(map.dumps[2].scene, 'rm_level21');
+  // 160 CSS pixels an inch on a touch screen, at 3 display pixels each.
+  const dpi = 160 * ratio;
+  const mm = dpi / 25.4 / (levelView.port[2] / levelView.width);  // scene pixels a millimetre
+  // Touches land on whole CSS pixels: each place is rounded so on the page,
+  // and the native runner is given the same places in scene pixels.
+  const onPage = (p) => { const q = toPage(levelView, p.x, p.y, ratio); return { x: Math.round(q.x), y: Math.round(q.y) }; };
+  const toScene = (q) => ({ x: q.x * levelView.width * ratio / levelView.port[2] + levelView.left,
+                            y: q.y * levelView.height * ratio / levelView.port[3] + levelView.top });
+  const start = 18.9 * Math.PI / 180;
+  const down = onPage({ x: arrow21.x + Math.cos(start) * 50 * mm, y: arrow21.y - Math.sin(start) * 50 * mm });
+  const downAt = toScene(down);
+  // Fine aim takes over from the plain aim in whole tenths, and measures the
+  // travel across that aim.
+  const base = Math.round(10 * Math.atan2(arrow21.y - downAt.y, downAt.x - arrow21.x) * 180 / Math.PI) / 10;
+  const b = base * Math.PI / 180;
+  const toMiddle = (middle - base) / degreesPerMm;
+  const shots = [toMiddle - 3, toMiddle + 3].map((across) => onPage({
+    x: downAt.x - Math.sin(b) * across * mm, y: downAt.y - Math.cos(b) * across * mm }));
+  const toLevel21 = `wait ${menuFrame}\ntap ${play.x} ${play.y}\nwait ${settle}\ntap ${arrowRight.x} ${arrowRight.y}\nwait ${slide}
+tap ${level21Button.x} ${level21Button.y}\nwait ${settle}\n`;
+  const shot = (to, n) => {
+    const [p, q] = [downAt, toScene(to)];
+    return `press ${p.x} ${p.y}\nwait ${restFrames}\nmove ${q.x} ${q.y}\nwait 5\nrelease ${q.x} ${q.y}\nwait 400\ndump\nshot won${n}\n`;
+  };
+  // The board's restart button, between the two shots.
+  const again = runNative(toLevel21 + shot(shots[0], 0), { display, save, dpi }).dumps[0].instances.find((i) => i.kind === 'restart');
+  const ref = runNative(toLevel21 + shot(shots[0], 0) + `tap ${again.x} ${again.y}\nwait ${settle}\n` + shot(shots[1], 1),
+                        { display, save, dpi });
+  let context, page, cdp;
+
+  before(async () => {
+    context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: ratio,
+                                         hasTouch: true, isMobile: true });
+    page = await openGame(context, site.url);
+    await page.evaluate((text) => new Promise((done) => {
+      Module.FS.writeFile('/carom/Levels.ini', text);
+      Module.FS.syncfs(false, done);
+    }), save);
+    await gotoGame(page, site.url, 'reload');
+    cdp = await context.newCDPSession(page);
+  });
+  after(() => context.close());
+
+  const touch = (type, p) => cdp.send('Input.dispatchTouchEvent',
+                                      { type, touchPoints: p ? [{ x: p.x, y: p.y, id: 1 }] : [] });
+  async function tap(view, p) {
+    await touch('touchStart', toPage(view, p.x, p.y, ratio));
+    await waitFrames(page, 2);
+    await touch('touchEnd');
+    await waitFrames(page, 2);
+  }
+
+  test('level 21 is won by a finger 3 mm off either way', async () => {
+    for (const d of ref.dumps) assert.ok(d.instances.some((i) => i.kind === 'LevelCompleteMenu'), 'the native shot wins');
+    await page.waitForFunction((until) => Module.caromFrames >= until, menuFrame, { polling: 50 });
+    await tap(mapView, play);
+    await waitFrames(page, settle);
+    await tap(mapView, arrowRight);
+    await waitFrames(page, slide);
+    await tap(page2View, level21Button);
+    await waitFrames(page, settle);
+    for (const [n, to] of shots.entries()) {
+      await touch('touchStart', down);
+      await waitFrames(page, restFrames);
+      // The travel in small steps, as a thumb makes it, ending on the place.
+      for (let k = 1; k <= 10; k++) {
+        await touch('touchMove', { x: down.x + (to.x - down.x) * k / 10, y: down.y + (to.y - down.y) * k / 10 });
+        await waitFrames(page, 1);
+      }
+      await touch('touchMove', to);
+      await waitFrames(page, 5);
+      await touch('touchEnd');
+      if (n === 0) await waitForSave(page, 'Level', 22);
+      await waitFrames(page, 400);
+      await looksLike(await page.screenshot(), ref.shots[`won${n}`], `won with the finger ${n ? 3 : -3} mm off the middle`);
+      if (n + 1 < shots.length) {
+        await tap(levelView, again);
+        await waitFrames(page, settle);
+      }
+    }
+  });
+});
+
 test('sound: the audio context waits for the first input, and runs after it', async () => {
   const context = await browser.newContext({ viewport: { width: 720, height: 480 } });
   // Watches the page's audio context without touching it.
