@@ -116,7 +116,8 @@ class LevelGame {
   std::vector<headless::DrawnText> board_texts() const {
     std::vector<headless::DrawnText> out;
     for (const headless::DrawnText& t : game_->canvas().texts()) {
-      if (t.text.rfind("Level ", 0) != 0 || t.font != "fnt_menu") out.push_back(t);
+      const bool corner = t.text.rfind("Level ", 0) == 0 && (t.font == "fnt_menu" || t.font == "fnt_small");
+      if (!corner) out.push_back(t);
     }
     return out;
   }

@@ -152,11 +152,13 @@ release ${aim.x} ${aim.y}\nwait 600\ndump\n`, { display });
     await looksLike(await page.screenshot(), ref.shots.menu, 'menu, with no bars', withBalls);
   });
 
-  test('the canvas refits when the phone turns', async () => {
+  test('the canvas refits when the phone turns, and upright the page asks to turn it back', async () => {
     await page.setViewportSize({ width: 390, height: 844 });
     await page.waitForFunction(() => canvas.width === 1170 && canvas.height === 2532, null, { polling: 50 });
+    assert.ok(await page.isVisible('text=Turn your phone sideways to play'));
     await page.setViewportSize({ width: 844, height: 390 });
     await page.waitForFunction(() => canvas.width === 2532 && canvas.height === 1170, null, { polling: 50 });
+    assert.ok(!(await page.isVisible('text=Turn your phone sideways to play')));
   });
 
   test('a drag aims, lifting the finger shoots, and the star of that angle is saved', async () => {
