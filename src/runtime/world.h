@@ -222,6 +222,8 @@ class World : private WorldCourse {
     double left = 0, top = 0, right = 0, bottom = 0;
   };
   bool is_control(const Instance& in) const;
+  // Is this a phone, whose controls take fingers by their touch areas?
+  bool touch_areas() const;
   TouchRect touch_rect(const Instance& in) const;
   // Does the pointer at `p` reach the instance?
   bool reaches(const Instance& in, Vec2 p) const { return reaches(in, p, touch_target(p)); }
@@ -292,7 +294,6 @@ class World : private WorldCourse {
   bool reaches(const Instance& in, Vec2 p, const Instance* by_touch) const {
     return in.sprite_ && (in.shape().contains(p) || &in == by_touch);
   }
-  bool touch_areas() const;
   friend class Instance;  // tells of a timer started
 
   const Registry& kinds_;

@@ -9,6 +9,9 @@
 #include "level/aiming.h"
 #include "level/kinds.h"
 #include "level/level_game.h"
+#include "levelselect/kinds.h"
+#include "levelselect/level_map.h"
+#include "levelselect/scroller.h"
 #include "shell/scenes.h"
 
 namespace carom::testing {
@@ -96,6 +99,32 @@ TEST(TouchAreas, AFingerJustOffAButtonReachesItOnAPhoneOnly) {
     EXPECT_EQ(g.w().flags.level_frozen, phone);
     EXPECT_EQ(g.count(kinds::ball), phone ? 0 : 1) << "a release that pauses launches nothing";
   }
+}
+
+// The map's page dots on the phone: each a finger wide and high; a tap on the
+// last slides the map there, a page at a time; a tap on the first brings it back.
+TEST(TouchAreas, APageDotTakesTheMapToItsPage) {
+  LevelGame g(kPhone);
+  g.w().go_to("rm_LevelSelection");
+  g.step(40);
+  auto& dots = static_cast<levelselect::PageDots&>(g.the(kinds::pageDots));
+  const double mm = g.w().scene_px_per_mm();
+  for (int k = 0; k < levelselect::PageDots::kPages; ++k) {
+    const World::TouchRect r = dots.dot_area(g.w(), k);
+    EXPECT_GE((r.right - r.left) / mm, World::kTouchMm - 1e-9) << k;
+    EXPECT_GE((r.bottom - r.top) / mm, World::kTouchMm - 1e-9) << k;
+  }
+  const levelselect::Pages pages(g.w());
+  const auto tap_dot = [&](int k) {
+    const World::TouchRect r = dots.dot_area(g.w(), k);
+    g.tap((r.left + r.right) / 2, r.bottom - 1);  // low on the dot's area, off the dot itself
+    g.step(4 * 60);
+  };
+  tap_dot(3);
+  EXPECT_DOUBLE_EQ(g.w().view().left, pages.position(3));
+  EXPECT_EQ(g.w().scene_name(), "rm_LevelSelection") << "no level started";
+  tap_dot(0);
+  EXPECT_DOUBLE_EQ(g.w().view().left, pages.position(0));
 }
 
 // Between two controls whose grown areas meet, the finger reaches the one
