@@ -76,7 +76,7 @@ int run_headless(const CliOptions& cli, const char* argv0) {
   HeadlessGame game(*data, o);
   game.start();
   if (cli.script.empty()) {
-    for (long i = 0; i < cli.frames && !game.world().ended(); ++i) game.step();
+    for (long i = 0; i < cli.frames && !game.world().ended(); ++i) game.world().step();  // nobody sees these frames: none is drawn
     return 0;
   }
 #ifdef CAROM_WINDOW
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
   std::string error;
   auto cli = parse_cli(argc, argv, error);
   if (!cli) {
-    std::cerr << "carom: " << error << "\n" << cli_usage();
+    std::cerr << "carom: " << error << "\n" << cli_hint("carom");
     return 2;
   }
   if (cli->help) {
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
 #ifdef CAROM_WINDOW
   if (cli->headless) return run_headless(*cli, argv[0]);
   if (!cli->script.empty()) {
-    std::cerr << "carom: --script runs without a window; add --headless\n" << cli_usage();
+    std::cerr << "carom: --script runs without a window; add --headless\n" << cli_hint("carom");
     return 2;
   }
   return run_window(*cli, argv[0]);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "common/sprite_names.h"
 #include "level/kinds.h"
 #include "progress/progress.h"
 
@@ -48,7 +49,7 @@ double HintSector::offset(int level) {
 void HintSector::on_create(World& w) {
   level_ = progress::level_number(w.scene_name()).value_or(0);
   visible = false;
-  dot_ = w.assets().sprite("spr_aim_dot");
+  dot_ = w.assets().sprite(sprites::aim_dot);
   w.hints().request(level_, w.view());
 }
 
@@ -78,7 +79,9 @@ void HintSector::on_draw(World& w) {
 }
 
 void start_level_visit(World& w) {
-  const bool level = progress::level_number(w.scene_name()).has_value();
+  const auto number = progress::level_number(w.scene_name());
+  const bool level = number.has_value();
+  if (level) w.flags.last_played_level = *number;
   if (!level) {
     w.visit = {};
   } else if (w.visit.scene != w.scene_index()) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "common/fonts.h"
+#include "common/sprite_names.h"
 #include "level/kinds.h"
 
 namespace carom {
@@ -32,7 +34,7 @@ void add_lesson(World& w) {
 }
 
 void LessonCue::on_create(World& w) {
-  ring_ = w.assets().sprite("spr_fx_ring");
+  ring_ = w.assets().sprite(sprites::ring);
   phone_ = !is_desktop(w.system().os());
 }
 
@@ -74,8 +76,8 @@ void LessonCue::on_draw(World& w) {
   if (w.flags.level_frozen) return;
   const Tip t = tip();
   if (ring_ && t.alpha > 0) w.draw_sprite(*ring_, 0, t.at, t.scale, t.scale, 0, t.alpha);
-  w.draw_text("fnt_small", kText, x + kTextRight, y + kTextBelow, colours::white, Align::center);
-  if (phone_) w.draw_text("fnt_menu", kFineText, x + kTextRight, y + kTextBelow + 28, colours::white, Align::center);
+  w.draw_text(fonts::small.name, kText, x + kTextRight, y + kTextBelow, colours::white, Align::center);
+  if (phone_) w.draw_text(fonts::menu.name, kFineText, x + kTextRight, y + kTextBelow + 28, colours::white, Align::center);
 }
 
 }  // namespace carom

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/fonts.h"
 #include "level/kinds.h"
 #include "level/pause.h"
 #include "progress/progress.h"
@@ -20,7 +21,7 @@ void RetryButton::on_update(World& w) {
 }
 
 void RetryButton::on_key_press(World& w, int key) {
-  if (key != keys::r) return;
+  if (key != keys::r || scene_change_coming(w)) return;
   click(w);
   act(w);
 }
@@ -38,9 +39,9 @@ void LevelNumber::on_draw(World& w) {
   const auto n = progress::level_number(w.scene_name());
   if (!n) return;
   // On a phone the small grey letters are hard to read: larger, and black.
-  const bool phone = !is_desktop(w.system().os());
-  w.draw_text(phone ? "fnt_small" : "fnt_menu", "Level " + std::to_string(*n), x, y, phone ? colours::black : colours::grey,
-              Align::left);
+  const bool phone = w.touch_areas();
+  w.draw_text(phone ? fonts::small.name : fonts::menu.name, "Level " + std::to_string(*n), x, y,
+              phone ? colours::black : colours::grey, Align::left);
 }
 
 void add_level_controls(World& w) {

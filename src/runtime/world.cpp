@@ -31,6 +31,11 @@ World::World(const Registry& kinds, const Assets& assets, SharedScenes scenes, P
   views_.reserve(scenes_->size());
   for (const SceneData& sd : *scenes_) views_.push_back(sd.view);
   events_.reserve(kEventRoom);
+  // Each kind's sprite, looked up once.
+  kind_sprites_.assign(kinds_.all().size(), nullptr);
+  for (const KindInfo* k : kinds_.all()) {
+    if (!k->sprite.empty()) kind_sprites_[static_cast<size_t>(k->index)] = assets_.sprite(k->sprite);
+  }
 }
 
 World::World(const World& from, Platform platform, std::vector<std::unique_ptr<Instance>> spare)
@@ -42,7 +47,9 @@ World::World(const World& from, Platform platform, std::vector<std::unique_ptr<I
       assets_(from.assets_),
       owned_scenes_(from.owned_scenes_),
       scenes_(from.scenes_),
-      platform_(platform) {
+      platform_(platform),
+      kind_sprites_(from.kind_sprites_),
+      drawn_frame_(from.drawn_frame_) {
   assert(platform_.audio && platform_.system && platform_.ini);
   if (!platform_.ads) platform_.ads = &null_ads_;
   if (!platform_.hints) platform_.hints = &null_hints_;
@@ -96,9 +103,13 @@ void World::step() {
   run_motion();     // 4. gravity, velocity, paths
   run_outside();    // 5. left-the-scene events
   run_contacts();   // 6. contact events
-  run_drawing();    // 7. drawing, greater depth first
+  // 7. drawing (World::draw), from what stands here: the draw alpha the
+  // frame begins with, and a frame that leaves its scene drawn at once.
+  frame_alpha_ = alpha_;
+  const bool changes = !hold_changes_ || !leaving_scene();
+  if (changes && leaving_scene()) run_drawing(frame_);
   remove_destroyed();
-  if (!hold_changes_ || !leaving_scene()) apply_scene_change();
+  if (changes) apply_scene_change();
   if (platform_.events) platform_.events->add(events_, frame_);
   ++frame_;
 }
@@ -351,9 +362,13 @@ void World::run_contacts() {
   }
 }
 
-void World::run_drawing() {
-  frame_alpha_ = alpha_;
+void World::draw() {
+  if (frame_ > 0 && drawn_frame_ != frame_ - 1) run_drawing(frame_ - 1);
+}
+
+void World::run_drawing(long frame) {
   if (!platform_.canvas) return;
+  drawn_frame_ = frame;
   platform_.canvas->scene(scene_name());
   platform_.canvas->begin_frame(view_, scene_width(), scene_height());
   // Greater depth first, equal depths in creation order: each instance goes
@@ -528,7 +543,7 @@ Instance* World::create_with(const KindInfo& kind, double x, double y, const Pla
   in->x = in->xprevious = x;
   in->y = in->yprevious = y;
   in->depth = kind.depth;
-  in->sprite_ = kind.sprite.empty() ? nullptr : assets_.sprite(kind.sprite);
+  in->sprite_ = kind_sprites_[static_cast<size_t>(kind.index)];
   if (placed) {
     in->angle = placed->angle;
     in->xscale = placed->xscale;
