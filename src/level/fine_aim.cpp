@@ -16,8 +16,16 @@ std::optional<double> FineAim::update(Vec2 pointer, bool down, double plain_angl
   }
   if (!down_) {  // the finger has just come down: a rest may begin here
     down_ = true;
-    rest_at_ = pointer;
+    rest_at_ = last_ = pointer;
     still_frames_ = 0;
+  }
+  const double step_mm = std::hypot(pointer.x - last_.x, pointer.y - last_.y) / px_per_mm;
+  last_ = pointer;
+  if (engaged_ && step_mm > kDragMm) {  // a drag, not a slide: the plain aim again
+    engaged_ = false;
+    rest_at_ = pointer;
+    still_frames_ = 1;
+    return std::nullopt;
   }
   if (!engaged_) {
     const double moved_mm = std::hypot(pointer.x - rest_at_.x, pointer.y - rest_at_.y) / px_per_mm;

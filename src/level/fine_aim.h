@@ -2,7 +2,9 @@
 // moment, the arrow stops pointing at it and turns instead by a small
 // fraction of the finger's travel across the aim, a tenth of a degree for
 // every two millimetres, in whole tenths. Lifting the finger still shoots.
-// A finger that never rests aims as it always did.
+// A finger that never rests aims as it always did, and a quick drag (more
+// than 4 mm in a frame) leaves fine aim for the plain aim again: a player who
+// rests without meaning to still drags the arrow as ever.
 #pragma once
 
 #include <optional>
@@ -16,6 +18,7 @@ class FineAim {
   static constexpr int kRestFrames = 24;         // 0.4 s still before fine aim takes over
   static constexpr double kRestMm = 1.5;         // "still": within this of where the rest began
   static constexpr double kDegreesPerMm = 0.05;  // a tenth of a degree for 2 mm of travel
+  static constexpr double kDragMm = 4;           // travel in one frame that ends fine aim
 
   // One frame: the pointer, whether the finger is down (a press seen and not
   // yet its release's frame), the plain aim toward the finger, and the scene
@@ -36,6 +39,7 @@ class FineAim {
   Vec2 rest_at_{};
   int still_frames_ = 0;
   bool engaged_ = false;
+  Vec2 last_{};         // where the finger was in the frame before
   Vec2 anchor_{};       // where the finger was when fine aim took over
   double base_ = 0;     // the aim then, in whole tenths of a degree
 };

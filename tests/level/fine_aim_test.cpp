@@ -32,6 +32,14 @@ struct Phone : LevelGame {
     press(p.x, p.y);
     step(FineAim::kRestFrames);
   }
+  // Slides the finger from `from` to `to` a millimetre a frame, as a thumb does.
+  void slide(Vec2 from, Vec2 to) {
+    const int steps = std::max(1, static_cast<int>(std::ceil(std::hypot(to.x - from.x, to.y - from.y) / mm())));
+    for (int k = 1; k <= steps; ++k) {
+      move(from.x + (to.x - from.x) * k / steps, from.y + (to.y - from.y) * k / steps);
+      step();
+    }
+  }
 };
 
 TEST(FineAim, TheDensityGivesTheMillimetre) {
@@ -108,8 +116,7 @@ TEST(FineAim, TravelAcrossTheAimTurnsTheArrowByTenths) {
     // Across: counterclockwise about the arrow, with y growing downward.
     const double dx = (-std::sin(a) * c.across + std::cos(a) * c.along) * g.mm();
     const double dy = (-std::cos(a) * c.across - std::sin(a) * c.along) * g.mm();
-    g.move(p.x + dx, p.y + dy);
-    g.step();
+    g.slide(p, {p.x + dx, p.y + dy});
     EXPECT_NEAR(g.arrow().angle, round_to_tenth(base + c.turned), 1e-9);
   }
 }
@@ -121,13 +128,28 @@ TEST(FineAim, TheReleaseShootsAlongTheFineAim) {
   // 13.4 mm on: 0.67 degrees, shown and shot as 0.7 (whole tenths).
   const double on = 13.4 * g.mm();
   const Vec2 q{p.x - std::sin(10 * M_PI / 180) * on, p.y - std::cos(10 * M_PI / 180) * on};
-  g.move(q.x, q.y);
+  g.slide(p, q);
   g.step(5);
   g.release(q.x, q.y);
   g.step();
   ASSERT_EQ(g.count(kinds::ball), 1);
   EXPECT_NEAR(g.the(kinds::ball).direction(), 10.7, 1e-9);
   EXPECT_EQ(g.count(kinds::arrow_ball), 0);
+}
+
+// A player who rests without meaning to, then drags as ever: the drag takes
+// the plain aim back, and the arrow points at the finger.
+TEST(FineAim, AQuickDragAfterARestAimsPlainlyAgain) {
+  Phone g;
+  const Vec2 p = g.at(0, 40), star = g.at(40, 40);
+  g.rest(p);
+  ASSERT_TRUE(g.arrow().fine_engaged());
+  g.move(star.x, star.y);
+  g.step();
+  EXPECT_FALSE(g.arrow().fine_engaged());
+  EXPECT_DOUBLE_EQ(g.arrow().angle, point_direction({kArrowX, kArrowY}, star));
+  g.step(FineAim::kRestFrames);  // and a new rest there takes fine aim again
+  EXPECT_TRUE(g.arrow().fine_engaged());
 }
 
 TEST(FineAim, AQuickTapShootsPlainlyAndTheNextFingerStartsAfresh) {

@@ -221,9 +221,14 @@ wait ${slide}\ndump\ntap ${level21Button.x} ${level21Button.y}\nwait ${settle}\n
     x: downAt.x - Math.sin(b) * across * mm, y: downAt.y - Math.cos(b) * across * mm }));
   const toLevel21 = `wait ${menuFrame}\ntap ${play.x} ${play.y}\nwait ${settle}\ntap ${arrowRight.x} ${arrowRight.y}\nwait ${slide}
 tap ${level21Button.x} ${level21Button.y}\nwait ${settle}\n`;
+  // The travel in small steps, a frame each, as a thumb slides (a jump
+  // would be a drag, which leaves fine aim).
+  const steps = (to) => Array.from({ length: 10 }, (_, i) => ({
+    x: down.x + (to.x - down.x) * (i + 1) / 10, y: down.y + (to.y - down.y) * (i + 1) / 10 }));
   const shot = (to, n) => {
-    const [p, q] = [downAt, toScene(to)];
-    return `press ${p.x} ${p.y}\nwait ${restFrames}\nmove ${q.x} ${q.y}\nwait 5\nrelease ${q.x} ${q.y}\nwait 400\ndump\nshot won${n}\n`;
+    const slide = steps(to).map((s) => { const q = toScene(s); return `move ${q.x} ${q.y}\nwait 1\n`; }).join('');
+    const q = toScene(to);
+    return `press ${downAt.x} ${downAt.y}\nwait ${restFrames}\n${slide}wait 5\nrelease ${q.x} ${q.y}\nwait 400\ndump\nshot won${n}\n`;
   };
   // The board's restart button, between the two shots.
   const again = runNative(toLevel21 + shot(shots[0], 0), { display, save, dpi }).dumps[0].instances.find((i) => i.kind === 'restart');
@@ -265,12 +270,10 @@ tap ${level21Button.x} ${level21Button.y}\nwait ${settle}\n`;
     for (const [n, to] of shots.entries()) {
       await touch('touchStart', down);
       await waitFrames(page, restFrames);
-      // The travel in small steps, as a thumb makes it, ending on the place.
-      for (let k = 1; k <= 10; k++) {
-        await touch('touchMove', { x: down.x + (to.x - down.x) * k / 10, y: down.y + (to.y - down.y) * k / 10 });
+      for (const s of steps(to)) {
+        await touch('touchMove', s);
         await waitFrames(page, 1);
       }
-      await touch('touchMove', to);
       await waitFrames(page, 5);
       await touch('touchEnd');
       if (n === 0) await waitForSave(page, 'Level', 22);
