@@ -7,7 +7,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 
 import {
   difference, frames, gotoGame, launch, offlineReady, openGame, pixelAt, runNative, saveFile, saveKeys, sceneInstance,
-  siteBuild, startSite, toPage, waitFrames, waitForSave,
+  siteBuild, startSite, toPage, waitFrames, waitForSave, waitForStored,
 } from './support.mjs';
 
 let site, browser;
@@ -241,10 +241,13 @@ tap ${level21Button.x} ${level21Button.y}\nwait ${settle}\n`;
     context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: ratio,
                                          hasTouch: true, isMobile: true });
     page = await openGame(context, site.url);
-    await page.evaluate((text) => new Promise((done) => {
+    // Level 21 open: the save written as the game writes it, kept by the
+    // page's store, and read again by a reload.
+    await page.evaluate((text) => {
       Module.FS.writeFile('/carom/Levels.ini', text);
-      Module.FS.syncfs(false, done);
-    }), save);
+      window.caromStore.changed();
+    }, save);
+    await waitForStored(page, { Level: 21 });
     await gotoGame(page, site.url, 'reload');
     cdp = await context.newCDPSession(page);
   });
