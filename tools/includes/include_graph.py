@@ -22,6 +22,7 @@ LAYERS = [
     ["ads"],                                # advert placement
     ["shell"],                              # start-up, fitting, logo and closing screens
     ["level", "levelselect", "menu"],       # the screens
+    ["editor"],                             # the level editor and made levels
     ["app"],                                # the front ends and the kind registry
     ["tools"],                              # the level solver and other tools
 ]

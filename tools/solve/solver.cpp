@@ -5,6 +5,7 @@
 #include <cmath>
 #include <mutex>
 #include <numeric>
+#include <stdexcept>
 #include <thread>
 
 #include "level/aiming.h"
@@ -19,6 +20,8 @@ std::vector<Display> standard_displays() { return {{720, 480}, {1920, 1080}, {10
 
 Solver::Solver(const GameData& data) : data_(data) {}
 
+Solver::Solver(const GameData& data, std::shared_ptr<const SceneData> made) : data_(data), made_(std::move(made)) {}
+
 Solver::~Solver() = default;
 
 std::unique_ptr<HeadlessGame> Solver::enter_level(int level, const Display& d) const {
@@ -30,16 +33,34 @@ std::unique_ptr<HeadlessGame> Solver::enter_level(int level, const Display& d) c
   o.record_texts = false;
   auto game = std::make_unique<HeadlessGame>(data_, o);
   World& w = game->world();
+  int at;
+  if (level == kMadeLevel) {
+    if (!made_) throw std::logic_error("the solver was given no made level");
+    at = w.put_scene(made_, w.scene_position(level_scene(1)));
+  } else {
+    at = w.scene_position(level_scene(level));
+  }
   // What start-up does, without the logo and the menu on the way.
   fit_every_scene(w, d.width, d.height);
-  w.start(w.scene_position(level_scene(level)));
+  w.start(at);
   return game;
 }
 
 namespace {
 
-// Was collectible m of the level saved?
+// Was collectible m of the level saved? A made level saves nothing: its star
+// is taken when none of its kind is left.
 bool saved(HeadlessGame& game, int level, int m) {
+  if (level == kMadeLevel) {
+    const KindId star = m == 1 ? kinds::collection1 : kinds::collection2;
+    const World& w = game.world();
+    const auto& placed = w.scene_data(w.scene_index()).instances;
+    if (std::none_of(placed.begin(), placed.end(), [&](const Placement& p) { return p.kind->id() == star; })) {
+      return false;
+    }
+    return std::none_of(w.instances().begin(), w.instances().end(),
+                        [&](const auto& in) { return in->is(star) && !in->destroyed(); });
+  }
   IniStore& ini = game.ini();
   ini.open(progress::kFile);
   const bool taken = ini.read(progress::kSection, progress::collectible_key(level, m), 0) == 1;
@@ -142,7 +163,7 @@ ShotResult Solver::fly_from(HeadlessGame& game, int level, const Shot& shot, int
   r.simulated += r.frames;
   // Taking a star writes it to the save file at once, whatever follows. A
   // save the shot did not change holds what it held before the release.
-  if (before && game.ini().changes() == before->changes) {
+  if (before && level != kMadeLevel && game.ini().changes() == before->changes) {
     r.star1 = before->star1;
     r.star2 = before->star2;
   } else {

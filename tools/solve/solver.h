@@ -67,9 +67,15 @@ struct Task {
 // task the last finished shot belonged to.
 using Progress = std::function<void(long done, long total, const Task& task)>;
 
+// Level 0 is the made level a solver is given (a scene put beside the order,
+// as the editor plays it); 1 … 60 are the shipped levels.
+inline constexpr int kMadeLevel = 0;
+
 class Solver {
  public:
   explicit Solver(const GameData& data);
+  // One that also plays `made` as level kMadeLevel.
+  Solver(const GameData& data, std::shared_ptr<const SceneData> made);
   ~Solver();
 
   // Plays one shot of a level on a display.
@@ -126,6 +132,7 @@ class Solver {
   ShotResult fly_from(HeadlessGame& game, int level, const Shot& shot, int max_flight, std::vector<Vec2>* path,
                       const SavedStars* before) const;
   const GameData& data_;
+  std::shared_ptr<const SceneData> made_;
 };
 
 // Spearman's rank correlation of two equally long series (ties share ranks).
