@@ -11,6 +11,7 @@
 
 #include "ads/identifiers.h"
 #include "app/kinds.h"
+#include "editor/editor_screen.h"
 #include "shell/scenes.h"
 
 #ifndef CAROM_SOURCE_ASSETS
@@ -117,6 +118,7 @@ HeadlessGame::HeadlessGame(const GameData& data, const HeadlessOptions& o)
     hints_ = std::make_unique<HintProver>(data, ProofSetting{o.os, o.display_width, o.display_height}, false);
   }
   world_ = std::make_unique<World>(data.kinds, data.assets, World::SharedScenes{data.scenes}, platform(), o.seed);
+  editor::put_editor_scenes(*world_);
   world_->settings = data.settings;
 }
 

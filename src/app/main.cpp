@@ -23,6 +23,8 @@
 #ifdef CAROM_WINDOW
 #include "app/window_game.h"
 #endif
+#include "editor/editor_screen.h"
+#include "progress/progress.h"
 #include "shell/scenes.h"
 
 using namespace carom;
@@ -53,7 +55,10 @@ int run_headless(const CliOptions& cli, const char* argv0) {
       }
       in = &file;
     }
-    auto parsed = parse_script(*in, scene_order(), std::cerr);
+    // The scenes of the order and those the editor puts beside it.
+    auto scenes = scene_order();
+    scenes.insert(scenes.end(), {editor::kEditorScene, progress::kMadeScene});
+    auto parsed = parse_script(*in, scenes, std::cerr);
     if (!parsed) return 2;
     commands = std::move(*parsed);
   }

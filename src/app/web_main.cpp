@@ -20,6 +20,7 @@
 #include "app/headless_game.h"
 #include "app/hints.h"
 #include "app/save_notice.h"
+#include "editor/editor_screen.h"
 #include "runtime/effects.h"
 #include "runtime/sdl/art.h"
 #include "runtime/sdl/canvas.h"
@@ -93,6 +94,7 @@ class WebGame {
     });
     const Platform p{.canvas = &shown_, .audio = &audio_, .system = &system_, .ini = &ini_, .hints = &hints_, .events = &events_};
     world_ = std::make_unique<World>(data.kinds, data.assets, data.scenes, p, cli.seed_or_random());
+    editor::put_editor_scenes(*world_);
     fit_canvas();
     std::cout << "carom: drawing with " << window_.renderer_name() << std::endl;
     world_->start();

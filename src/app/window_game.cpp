@@ -11,6 +11,7 @@
 
 #include "app/headless_game.h"
 #include "app/save_notice.h"
+#include "editor/editor_screen.h"
 #include "runtime/sdl/art.h"
 #include "runtime/effects.h"
 #include "runtime/sdl/canvas.h"
@@ -86,6 +87,7 @@ class WindowGame {
     const Platform p{
         .canvas = &effects_canvas_, .audio = &audio_, .system = &system_, .ini = &ini_, .hints = &hints_, .events = &events_};
     world_ = std::make_unique<World>(data.kinds, data.assets, data.scenes, p, cli.seed_or_random());
+    editor::put_editor_scenes(*world_);
   }
 
   // While the window is unfocused, hidden or minimised the game runs no

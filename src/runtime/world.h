@@ -258,6 +258,22 @@ class World : private WorldCourse {
   HintService& hints() { return *platform_.hints; }
   IniStore& ini() { return *platform_.ini; }
 
+  // --- Screens' own state ---------------------------------------------------------
+  // What a screen keeps across scene changes (the editor's level while it is
+  // played): one object of each type, made on first use and kept for the
+  // world's life. A copy of the world starts without any.
+  template <typename T>
+  T& keep() {
+    static const char key = 0;
+    for (auto& [k, p] : kept_) {
+      if (k == &key) return *static_cast<T*>(p.get());
+    }
+    auto p = std::make_shared<T>();
+    T& ref = *p;
+    kept_.emplace_back(&key, std::move(p));
+    return ref;
+  }
+
   // --- Random numbers ---------------------------------------------------------
   double random_range(double lo, double hi);
   // Re-seeds the generator: from a sequence fixed by the run's seed.
@@ -286,6 +302,7 @@ class World : private WorldCourse {
   void apply_scene_change();
   void pointer_leave_check();
   friend class Instance;  // tells of a timer started
+  std::vector<std::pair<const void*, std::shared_ptr<void>>> kept_;  // keep()
 
   const Registry& kinds_;
   const Assets& assets_;

@@ -1,0 +1,16 @@
+#include "editor/kinds.h"
+
+#include "editor/editor_screen.h"
+#include "editor/entry_buttons.h"
+
+namespace carom {
+
+void register_editor_kinds(Registry& r) {
+  using namespace editor;
+  r.add<EditorScreen>(kinds::editor, {.depth = -20});
+  r.add<MakeButton>(kinds::makebutton, {.depth = -10});
+  r.add<EditButton>(kinds::editbutton, {.depth = -10});
+  r.add_ready_hook(add_entry_buttons);
+}
+
+}  // namespace carom

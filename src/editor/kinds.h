@@ -1,0 +1,16 @@
+// The object kinds of the editor: their handles, and their registration.
+#pragma once
+
+#include "runtime/registry.h"
+
+namespace carom {
+
+namespace kinds {
+inline constexpr KindTag editor{"editorscreen"};    // the editor screen's one instance
+inline constexpr KindTag makebutton{"makebutton"};  // "Make" on the level map
+inline constexpr KindTag editbutton{"editbutton"};  // "Edit" on a level played from the editor
+}  // namespace kinds
+
+void register_editor_kinds(Registry& r);
+
+}  // namespace carom
