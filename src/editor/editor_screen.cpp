@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "common/sound.h"
 #include "editor/kinds.h"
+#include "level/aiming.h"
 #include "level/kinds.h"
 #include "levelselect/level_map.h"
 #include "progress/progress.h"
@@ -30,8 +32,12 @@ constexpr KindId kPalette[] = {kinds::bounce_brick, kinds::kill_brick, kinds::st
                                kinds::collection2};
 constexpr int kPaletteSize = static_cast<int>(std::size(kPalette));
 
-enum Tool { map, undo, redo, turn, remove, grid, play, kTools };
-const char* const kToolNames[kTools] = {"Map", "Undo", "Redo", "Turn", "Delete", "Grid", "Play"};
+enum Tool { map, undo, redo, turn, remove, grid, play, prove, kTools };
+const char* const kToolNames[kTools] = {"Map", "Undo", "Redo", "Turn", "Delete", "Grid", "Play", "Prove"};
+
+// The proof's panel over the middle of the level, and its Watch button.
+constexpr double kPanelWidth = 560, kPanelHeight = 260;
+constexpr Colour kPanelColour{10, 18, 40}, kBarFill{0, 170, 120};
 
 struct Area {
   double x0, y0, x1, y1;
@@ -50,6 +56,23 @@ Area tool_box(const World& w, int i) {
   const double left = v.left + v.width / 2 - kToolSlot * static_cast<int>(kTools) / 2;
   const double top = v.top + v.height - kBar;
   return {left + i * kToolSlot + 4, top + 4, left + (i + 1) * kToolSlot - 4, top + kBar - 4};
+}
+
+Area panel_area(const World& w) {
+  const View& v = w.view();
+  const double cx = v.left + v.width / 2, cy = v.top + v.height / 2;
+  return {cx - kPanelWidth / 2, cy - kPanelHeight / 2, cx + kPanelWidth / 2, cy + kPanelHeight / 2};
+}
+
+Area watch_area(const World& w) {
+  const Area p = panel_area(w);
+  return {p.x1 - 120, p.y1 - 52, p.x1 - 12, p.y1 - 12};
+}
+
+// Proven, unchanged since, and won on every display.
+bool proven(const Level& level) {
+  return !level.proof.empty() &&
+         std::all_of(level.proof.begin(), level.proof.end(), [](const ProofFigures& f) { return f.win_share > 0; });
 }
 
 bool on_bars(const World& w, Vec2 p) {
@@ -122,6 +145,14 @@ void EditorScreen::say(World& w, const std::string& message) {
 }
 
 void EditorScreen::on_update(World& w) {
+  EditorState& st = w.keep<EditorState>();
+  if (st.prover) {
+    const ProofStatus ps = st.prover->status();
+    // A proof of the level as it still is becomes the level's own.
+    if (ps.state == ProofStatus::State::done && ps.level_changes == st.doc->changes() && st.doc->level().proof.empty()) {
+      st.doc->header().proof = ps.figures;
+    }
+  }
   if (w.pointer_pressed()) press(w, *w.pointer_press_at());
   if (w.pointer_released()) release(w, w.pointer());
 }
@@ -131,6 +162,18 @@ void EditorScreen::press(World& w, Vec2 at) {
   Document& doc = *st.doc;
   from_ = at;
   drag_ = Drag::none;
+  if (st.panel) {
+    // The panel takes the press: Watch, or closing it.
+    if (watch_area(w).contains(at) && proven(doc.level())) {
+      click(w);
+      st.watch = doc.level().proof.front();
+      st.panel = false;
+      play_made_level(w, doc.level(), kEditorScene);
+    } else if (!st.prover || st.prover->status().state != ProofStatus::State::running) {
+      st.panel = false;
+    }
+    return;
+  }
   for (int i = 0; i < kPaletteSize; ++i) {
     if (palette_box(w, i).contains(at)) {
       drag_ = Drag::carry;
@@ -271,6 +314,12 @@ void EditorScreen::act(World& w, int tool) {
       if (const std::string e = check_level(doc.level()); !e.empty()) return say(w, e);
       play_made_level(w, doc.level(), kEditorScene);
       return;
+    case prove:
+      if (const std::string e = check_level(doc.level()); !e.empty()) return say(w, e);
+      if (!st.prover) return say(w, "This game cannot prove levels");
+      st.panel = true;
+      if (doc.level().proof.empty()) st.prover->start(doc.level(), doc.changes());
+      return;
   }
 }
 
@@ -334,10 +383,56 @@ void EditorScreen::on_draw(World& w) {
     fill(w, b, off ? kOffColour : kSlotColour);
     w.draw_text("fnt_menu", kToolNames[i], b.centre().x, b.y0 + 14, colours::white, Align::center);
   }
+  if (st.panel) draw_panel(w);
   if (!st.message.empty() && w.frame() < st.message_until) {
     w.draw_text("fnt_menu", st.message, v.left + v.width / 2, v.top + v.height - kBar - 30, colours::white,
                 Align::center);
   }
+}
+
+void EditorScreen::draw_panel(World& w) {
+  EditorState& st = w.keep<EditorState>();
+  const Level& level = st.doc->level();
+  const Area a = panel_area(w);
+  fill(w, a, kPanelColour, 0.92);
+  outline(w, a, kSlotColour);
+  const double cx = (a.x0 + a.x1) / 2;
+  const ProofStatus ps = st.prover ? st.prover->status() : ProofStatus{};
+  if (level.proof.empty()) {
+    const bool running = ps.state == ProofStatus::State::running;
+    w.draw_text("fnt_small", running ? "Proving: every shot, on every display" : "The level has changed since",
+                cx, a.y0 + 40, colours::white, Align::center);
+    const Area bar{a.x0 + 40, a.y0 + 110, a.x1 - 40, a.y0 + 140};
+    fill(w, bar, kSlotColour);
+    fill(w, {bar.x0, bar.y0, bar.x0 + (bar.x1 - bar.x0) * (running ? ps.done : 0), bar.y1}, kBarFill);
+    w.draw_text("fnt_menu", std::to_string(static_cast<int>(std::floor((running ? ps.done : 0) * 100))) + " %", cx,
+                bar.y0 + 6, colours::white, Align::center);
+    return;
+  }
+  const bool won = proven(level);
+  const bool stars = std::all_of(level.proof.begin(), level.proof.end(), [](const ProofFigures& f) { return f.star1 && f.star2; });
+  w.draw_text("fnt_small", won ? "It can be won on every display" : "It cannot be won", cx, a.y0 + 16,
+              won ? colours::white : kSelectColour, Align::center);
+  w.draw_text("fnt_menu", stars ? "Both stars can be taken" : "Not both stars can be taken", cx, a.y0 + 46,
+              colours::white, Align::center);
+  double y = a.y0 + 80;
+  for (const ProofFigures& f : level.proof) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%s: %.2f %% of shots win, widest run %.1f degrees", f.display.c_str(),
+                  100 * f.win_share, f.widest_run / 10.0);
+    w.draw_text("fnt_menu", line, a.x0 + 24, y, colours::white, Align::left);
+    y += 22;
+  }
+  if (won) {
+    const Area b = watch_area(w);
+    fill(w, b, kArmedColour);
+    w.draw_text("fnt_menu", "Watch", b.centre().x, b.y0 + 10, colours::white, Align::center);
+  }
+}
+
+void ShotReplay::on_update(World& w) {
+  // The release is seen by the frame after the one it is given in, as the solver gives it.
+  if (seen_++ == frame_) release_toward(w, angle_);
 }
 
 void play_made_level(World& w, const Level& level, const std::string& back_to) {

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "editor/document.h"
+#include "editor/proof_service.h"
 #include "runtime/world.h"
 
 namespace carom::editor {
@@ -30,6 +31,9 @@ struct EditorState {
   const KindInfo* armed = nullptr;  // a palette piece each tap on the level places
   std::string message;              // the last limit met, shown until …
   long message_until = 0;           // … this frame
+  ProofService* prover = nullptr;   // the game's, where it proves levels
+  bool panel = false;               // the proof's panel is open
+  std::optional<ProofFigures> watch;  // a winning shot to play in the next play of the level
 };
 
 // The editor's one instance: it reads the pointer each frame and draws the
@@ -47,11 +51,24 @@ class EditorScreen final : public Instance {
   void release(World& w, Vec2 at);
   void say(World& w, const std::string& message);
   void act(World& w, int tool);
+  void draw_panel(World& w);
 
   Drag drag_ = Drag::none;
   const KindInfo* carried_ = nullptr;  // Drag::carry
   int tool_ = -1;                      // Drag::tool: the tool pressed
   Vec2 from_{};                        // where the drag began
+};
+
+// Plays a winning shot of the proof in a level played from the editor: the
+// release toward its angle, after its frames of the level.
+class ShotReplay final : public Instance {
+ public:
+  void set(double angle, int frame) { angle_ = angle, frame_ = frame; }
+  void on_update(World& w) override;
+
+ private:
+  double angle_ = 0;
+  int frame_ = 0, seen_ = 0;
 };
 
 // The level map's "Make" button: opens the editor.

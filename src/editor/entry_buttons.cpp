@@ -63,6 +63,12 @@ void add_entry_buttons(World& w) {
   } else if (w.scene_name() == progress::kMadeScene && w.scene_data(w.scene_index()).next_scene == kEditorScene) {
     w.create(kinds::editbutton, v.left + v.width - kFromRight - EditButton::kWidth / 2,
              v.top + kFromTop + EditButton::kHeight / 2);
+    // Watching the proof's shot: once, in the play that the panel's Watch began.
+    EditorState& st = w.keep<EditorState>();
+    if (st.watch) {
+      w.create<ShotReplay>(kinds::shotreplay, 0, 0)->set(st.watch->win_angle, st.watch->win_frame);
+      st.watch.reset();
+    }
   }
 }
 

@@ -10,6 +10,7 @@ void register_editor_kinds(Registry& r) {
   r.add<EditorScreen>(kinds::editor, {.depth = -20});
   r.add<MakeButton>(kinds::makebutton, {.depth = -10});
   r.add<EditButton>(kinds::editbutton, {.depth = -10});
+  r.add<ShotReplay>(kinds::shotreplay);
   r.add_ready_hook(add_entry_buttons);
 }
 

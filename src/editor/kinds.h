@@ -9,6 +9,7 @@ namespace kinds {
 inline constexpr KindTag editor{"editorscreen"};    // the editor screen's one instance
 inline constexpr KindTag makebutton{"makebutton"};  // "Make" on the level map
 inline constexpr KindTag editbutton{"editbutton"};  // "Edit" on a level played from the editor
+inline constexpr KindTag shotreplay{"shotreplay"};  // plays the proof's winning shot
 }  // namespace kinds
 
 void register_editor_kinds(Registry& r);

@@ -1,7 +1,8 @@
 // The editor worked by taps through the headless runner, as a player's finger
 // works it: a small level built from the palette, changed with the tools,
 // played at once and won, back in the editor as it was, and proven by the
-// solver from the file the editor holds.
+// game's own solver and by carom-solve from the file the editor holds, with
+// the same figures, its winning shot watched and won.
 #include <gtest/gtest.h>
 
 #include "support/run_carom.h"
@@ -23,7 +24,7 @@ TEST(Editor, ALevelBuiltByTapsIsPlayedWonAndProven) {
   const RunResult run = run_carom("", slurp(std::string(CAROM_TEST_FIXTURES) + "/editor/make_a_level.script"), scratch);
   ASSERT_EQ(run.status, 0) << run.err;
   const auto dumps = run.dumps();
-  ASSERT_EQ(dumps.size(), 7u);
+  ASSERT_EQ(dumps.size(), 9u);
 
   EXPECT_EQ(dumps[0]["scene"], "rm_editor") << "Make on the map opens the editor";
   EXPECT_EQ(pieces_after_frame(dumps[0]).size(), 3u) << "a new level: the arrow and the two stars";
@@ -56,19 +57,36 @@ TEST(Editor, ALevelBuiltByTapsIsPlayedWonAndProven) {
   EXPECT_EQ(dumps[6]["scene"], "rm_editor");
   EXPECT_EQ(dumps[6]["editor"]["level"], dumps[4]["editor"]["level"]) << "the editor as it was";
 
-  // The solver proves the level the editor holds.
+  // Prove: the game's solver finds it winnable on the player's display and
+  // the four shapes, both stars taken; Watch plays the winning shot and wins.
+  const auto proof = dumps[7]["editor"]["level"]["level"]["proof"];
+  ASSERT_EQ(proof.size(), 4u) << "the desktop's display is one of the four shapes";
+  for (const auto& f : proof) {
+    EXPECT_GT(f["win_share"].get<double>(), 0.0) << f;
+    EXPECT_EQ(f["star1"], true) << f;
+    EXPECT_EQ(f["star2"], true) << f;
+    EXPECT_GT(f["widest_run"].get<int>(), 0) << f;
+  }
+  EXPECT_EQ(dumps[8]["scene"], "rm_made");
+  EXPECT_TRUE(first_of(dumps[8], "shotreplay"));
+  EXPECT_TRUE(first_of(dumps[8], "LevelCompleteMenu")) << "the proof's shot wins as it is watched";
+
+  // carom-solve proves the level the editor holds with the same figures.
   const auto file = scratch.path() / "made.json";
   std::ofstream(file) << dumps[6]["editor"]["level"].dump();
   const auto out = scratch.path() / "proof.json";
-  const std::string cmd = std::string(CAROM_SOLVE_BINARY) + " --step 1 --quiet --level '" + file.string() + "' >'" +
+  const std::string cmd = std::string(CAROM_SOLVE_BINARY) + " --quiet --level '" + file.string() + "' >'" +
                           out.string() + "' 2>/dev/null";
   const int raw = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 0) << "winnable";
-  for (const auto& r : nlohmann::json::parse(slurp(out))["levels"]) {
-    EXPECT_EQ(r["star1"], true) << r;
-    EXPECT_EQ(r["star2"], true) << r;
-    EXPECT_EQ(r["win"]["angle"], 0.0) << "straight ahead wins, as it did in play";
+  const auto reports = nlohmann::json::parse(slurp(out))["levels"];
+  ASSERT_EQ(reports.size(), proof.size());
+  for (size_t i = 0; i < reports.size(); ++i) {
+    EXPECT_EQ(reports[i]["display"], proof[i]["display"]);
+    EXPECT_EQ(reports[i]["win_share"], proof[i]["win_share"]);
+    EXPECT_EQ(reports[i]["fastest_win"], proof[i]["fastest_win"]);
+    EXPECT_EQ(reports[i]["win"]["angle"], 0.0) << "straight ahead wins, as it did in play";
   }
 }
 
