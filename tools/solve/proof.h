@@ -1,27 +1,25 @@
-// The proof of a made level: the solver's figures for each display shape, as
-// the level file's header keeps them.
+// carom-solve's side of made levels: the proof is the game's own (the
+// editor's Prove gives the same figures); reading a level file from the disk
+// is the tool's.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "editor/level_file.h"
-#include "tools/solve/solver.h"
+#include "game/level_proof.h"
 
 namespace carom::solve {
 
-struct Proof {
-  std::vector<LevelReport> reports;           // one a display, in the displays' order
-  std::vector<editor::ProofFigures> figures;  // the same, with the widest winning run of each
-  bool winnable() const;                      // won on every display
-};
+using Proof = MadeProof;
 
-// Plays every shot of the options on each display. `progress` as the solver's.
-Proof prove(const GameData& data, const editor::Level& level, const std::vector<Display>& displays,
-            const Options& options, const Progress& progress = {});
+inline Proof prove(const GameData& data, const editor::Level& level, const std::vector<Display>& displays,
+                   const Options& options, const Progress& progress = {}) {
+  return prove_made_level(data, level, displays, options, progress);
+}
 
 // A level file's text, read whole up to the size a level may have; the
-// message says why not ("cannot be read", "larger than 32 KiB").
+// message says why not ("no such file", "larger than 32 KiB").
 struct FileText {
   std::string text, error;
 };
