@@ -26,6 +26,7 @@
 #include "frontend/shot.h"
 #endif
 #include "editor/editor_screen.h"
+#include "game/level_option.h"
 #include "progress/progress.h"
 #include "shell/scenes.h"
 
@@ -59,7 +60,7 @@ int run_headless(const CliOptions& cli, const char* argv0) {
     }
     // The scenes of the order and those the editor puts beside it.
     auto scenes = scene_order();
-    scenes.insert(scenes.end(), {editor::kEditorScene, progress::kMadeScene});
+    scenes.insert(scenes.end(), {editor::kEditorScene, progress::kMadeScene, editor::kShelfScene});
     auto parsed = parse_script(*in, scenes, std::cerr);
     if (!parsed) return 2;
     commands = std::move(*parsed);
@@ -78,6 +79,7 @@ int run_headless(const CliOptions& cli, const char* argv0) {
   o.log = &std::cerr;
   o.hints = true;
   HeadlessGame game(*data, o);
+  open_level_option(game.world(), cli.level_file, std::cerr);
   game.start();
   if (cli.script.empty()) {
     for (long i = 0; i < cli.frames && !game.world().ended(); ++i) game.step();

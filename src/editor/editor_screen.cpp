@@ -6,6 +6,7 @@
 
 #include "common/sound.h"
 #include "editor/kinds.h"
+#include "editor/shelf.h"
 #include "level/aiming.h"
 #include "level/kinds.h"
 #include "levelselect/level_map.h"
@@ -32,8 +33,8 @@ constexpr KindId kPalette[] = {kinds::bounce_brick, kinds::kill_brick, kinds::st
                                kinds::collection2};
 constexpr int kPaletteSize = static_cast<int>(std::size(kPalette));
 
-enum Tool { map, undo, redo, turn, remove, grid, play, prove, kTools };
-const char* const kToolNames[kTools] = {"Map", "Undo", "Redo", "Turn", "Delete", "Grid", "Play", "Prove"};
+enum Tool { map, undo, redo, turn, remove, grid, play, prove, share, kTools };
+const char* const kToolNames[kTools] = {"Map", "Undo", "Redo", "Turn", "Delete", "Grid", "Play", "Prove", "Share"};
 
 // The proof's panel over the middle of the level, and its Watch button.
 constexpr double kPanelWidth = 560, kPanelHeight = 260;
@@ -320,6 +321,19 @@ void EditorScreen::act(World& w, int tool) {
       st.panel = true;
       if (doc.level().proof.empty()) st.prover->start(doc.level(), doc.changes());
       return;
+    case share: {
+      if (const std::string e = check_level(doc.level()); !e.empty()) return say(w, e);
+      if (doc.level().proof.empty()) return say(w, "Prove the level first: only a proven level is shared");
+      for (const ProofFigures& f : doc.level().proof) {
+        if (f.win_share == 0) return say(w, "Not shared: no shot reaches the exit on " + f.display);
+      }
+      std::string file = st.file;
+      if (const std::string e = shelve(w.ini(), doc.level(), kMadePrefix, file); !e.empty()) return say(w, e);
+      st.file = file;
+      const std::string stem = file.substr(0, file.size() - 5);
+      w.ini().save_text(stem + ".link.txt", share_link(doc.level(), CAROM_PLAY_ADDRESS) + "\n");
+      return say(w, "Shared in My levels; its link is in " + stem + ".link.txt");
+    }
   }
 }
 
@@ -440,6 +454,21 @@ void play_made_level(World& w, const Level& level, const std::string& back_to) {
   w.go_to(progress::kMadeScene);
 }
 
+std::string open_level(World& w, std::string_view text) {
+  bool edit = false;
+  Read r = read_level_or_link(text, w.kinds(), &edit);
+  if (!r.level) return r.error;
+  EditorState& st = w.keep<EditorState>();
+  // Kept among the opened levels, once.
+  bool kept = false;
+  for (const ShelfEntry& e : shelf(w.ini(), w.kinds())) kept = kept || e.level == *r.level;
+  std::string file;
+  if (!kept) shelve(w.ini(), *r.level, kOpenedPrefix, file);
+  st.opening = std::move(r.level);
+  st.open_edit = edit;
+  return "";
+}
+
 void put_editor_scenes(World& w) {
   if (w.scene_position(kEditorScene) >= 0) return;
   const int like = w.scene_position(level_scene(1));
@@ -453,6 +482,10 @@ void put_editor_scenes(World& w) {
   editor->instances.push_back({&w.kinds().get(kinds::editor), 0, 0});
   w.put_scene(editor, like);
   w.put_scene(made_scene(Document::fresh(w.kinds()).level(), kEditorScene), like);
+  auto shelf_scene = std::make_shared<SceneData>(*editor);
+  shelf_scene->name = kShelfScene;
+  shelf_scene->instances = {{&w.kinds().get(kinds::shelfscreen), 0, 0}};
+  w.put_scene(shelf_scene, like);
 }
 
 }  // namespace carom::editor

@@ -23,6 +23,7 @@
 namespace carom::editor {
 
 inline constexpr const char* kEditorScene = "rm_editor";
+inline constexpr const char* kShelfScene = "rm_mylevels";  // My levels
 
 // What the editor keeps while its level is played.
 struct EditorState {
@@ -34,7 +35,17 @@ struct EditorState {
   ProofService* prover = nullptr;   // the game's, where it proves levels
   bool panel = false;               // the proof's panel is open
   std::optional<ProofFigures> watch;  // a winning shot to play in the next play of the level
+  std::string file;                 // in My levels: the file the level was shared as, or "" for none
+  // A level the game was started with (a file or a link): opened once the
+  // game is up, into play or (`open_edit`) into the editor.
+  std::optional<Level> opening;
+  bool open_edit = false;
 };
+
+// A level from a file's text or link text, given at start-up: checked, kept
+// in My levels among the opened ones, and opened once the game is up. ""
+// when it will open, else what is wrong with it (the game goes on).
+std::string open_level(World& w, std::string_view text);
 
 // The editor's one instance: it reads the pointer each frame and draws the
 // level, the palette and the tools.
@@ -71,10 +82,6 @@ class ShotReplay final : public Instance {
   int frame_ = 0, seen_ = 0;
 };
 
-// The level map's "Make" button: opens the editor.
-class MakeButton;
-// The made level's "Edit" button, when it is played from the editor.
-class EditButton;
 
 // Plays the editor's level in the made scene; its completion board goes back to the editor.
 void play_made_level(World& w, const Level& level, const std::string& back_to);

@@ -28,22 +28,22 @@ void draw_box(World& world, const Instance& b, double w, double h, const char* w
 
 }  // namespace
 
-void MakeButton::on_create(World& w) { follower_.take(w, *this, kinds::move); }
+void MapEntry::on_create(World& w) { follower_.take(w, *this, kinds::move); }
 
-void MakeButton::on_update(World& w) {
+void MapEntry::on_update(World& w) {
   follower_.follow(w, *this);
-  if (w.pointer_pressed() && over(*this, kWidth, kHeight, w.pointer())) held_ = true;
+  if (w.pointer_pressed() && over(*this, width_, kHeight, w.pointer())) held_ = true;
   if (!w.pointer_released()) return;
-  if (held_ && over(*this, kWidth, kHeight, w.pointer())) {
+  if (held_ && over(*this, width_, kHeight, w.pointer())) {
     click(w);
     set_timer(0, 6);
   }
   held_ = false;
 }
 
-void MakeButton::on_timer(World& w, int) { w.go_to(kEditorScene); }
+void MapEntry::on_timer(World& w, int) { w.go_to(scene_); }
 
-void MakeButton::on_draw(World& w) { draw_box(w, *this, kWidth, kHeight, "Make", held_ ? 1.1 : 1.0); }
+void MapEntry::on_draw(World& w) { draw_box(w, *this, width_, kHeight, word_, held_ ? 1.1 : 1.0); }
 
 void EditButton::on_update(World& w) {
   if (w.pointer_pressed() && over(*this, kWidth, kHeight, w.pointer())) {
@@ -58,8 +58,25 @@ void EditButton::on_draw(World& w) { draw_box(w, *this, kWidth, kHeight, "Edit",
 void add_entry_buttons(World& w) {
   const View& v = w.view();
   if (w.scene_name() == levelselect::kMapScene) {
-    w.create(kinds::makebutton, v.left + v.width - kFromRight - MakeButton::kWidth / 2,
-             v.top + kFromTop + MakeButton::kHeight / 2);
+    constexpr double kMake = 96, kMine = 140, kGap = 12;
+    const double y = v.top + kFromTop + MapEntry::kHeight / 2;
+    const double right = v.left + v.width - kFromRight;
+    w.create<MapEntry>(kinds::makebutton, right - kMake / 2, y)->set("Make", kEditorScene, kMake);
+    w.create<MapEntry>(kinds::mylevelsbutton, right - kMake - kGap - kMine / 2, y)->set("My levels", kShelfScene, kMine);
+  } else if (w.scene_name() == "rm_logo") {
+    // A level the game was started with opens once the game is up.
+    EditorState& st = w.keep<EditorState>();
+    if (!st.opening) return;
+    if (st.open_edit) {
+      st.doc = Document(*st.opening);
+      st.doc->header().proof = st.opening->proof;
+      st.file.clear();
+      st.selected = -1;
+      w.go_to(kEditorScene);
+    } else {
+      play_made_level(w, *st.opening, levelselect::kMapScene);
+    }
+    st.opening.reset();
   } else if (w.scene_name() == progress::kMadeScene && w.scene_data(w.scene_index()).next_scene == kEditorScene) {
     w.create(kinds::editbutton, v.left + v.width - kFromRight - EditButton::kWidth / 2,
              v.top + kFromTop + EditButton::kHeight / 2);

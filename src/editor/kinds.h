@@ -10,6 +10,8 @@ inline constexpr KindTag editor{"editorscreen"};    // the editor screen's one i
 inline constexpr KindTag makebutton{"makebutton"};  // "Make" on the level map
 inline constexpr KindTag editbutton{"editbutton"};  // "Edit" on a level played from the editor
 inline constexpr KindTag shotreplay{"shotreplay"};  // plays the proof's winning shot
+inline constexpr KindTag mylevelsbutton{"mylevelsbutton"};  // "My levels" on the level map
+inline constexpr KindTag shelfscreen{"shelfscreen"};        // the My levels screen's one instance
 }  // namespace kinds
 
 void register_editor_kinds(Registry& r);

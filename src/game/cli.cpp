@@ -23,6 +23,7 @@ const char* cli_usage() {
          "  --data-dir DIR     the game's private storage, where Levels.ini lives\n"
          "  --scene-dir DIR    scene files in DIR replace the built-in scenes of the same name\n"
          "  --seed N           seed of the random generator, for a reproducible run\n"
+         "  --level FILE       open a made level (its file, or a file holding its share link) once the game is up\n"
          "  --version          show the version\n"
          "  --help             show this text\n";
 }
@@ -117,6 +118,10 @@ std::optional<CliOptions> parse_cli(int argc, char** argv, std::string& error) {
       const char* v = value("--data-dir");
       if (!v) return std::nullopt;
       o.data_dir = v;
+    } else if (a == "--level") {
+      const char* v = value("--level");
+      if (!v) return std::nullopt;
+      o.level_file = v;
     } else if (a == "--scene-dir") {
       const char* v = value("--scene-dir");
       if (!v) return std::nullopt;

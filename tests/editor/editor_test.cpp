@@ -5,6 +5,8 @@
 // the same figures, its winning shot watched and won.
 #include <gtest/gtest.h>
 
+#include "editor/level_file.h"
+#include "support/game_data.h"
 #include "support/run_carom.h"
 
 namespace carom::test {
@@ -21,10 +23,12 @@ std::vector<nlohmann::json> pieces_after_frame(const nlohmann::json& dump) {
 
 TEST(Editor, ALevelBuiltByTapsIsPlayedWonAndProven) {
   TempDir scratch;
-  const RunResult run = run_carom("", slurp(std::string(CAROM_TEST_FIXTURES) + "/editor/make_a_level.script"), scratch);
+  const auto data = scratch.path() / "data";
+  const RunResult run = run_carom("--data-dir '" + data.string() + "'",
+                                  slurp(std::string(CAROM_TEST_FIXTURES) + "/editor/make_a_level.script"), scratch);
   ASSERT_EQ(run.status, 0) << run.err;
   const auto dumps = run.dumps();
-  ASSERT_EQ(dumps.size(), 9u);
+  ASSERT_EQ(dumps.size(), 11u);
 
   EXPECT_EQ(dumps[0]["scene"], "rm_editor") << "Make on the map opens the editor";
   EXPECT_EQ(pieces_after_frame(dumps[0]).size(), 3u) << "a new level: the arrow and the two stars";
@@ -71,6 +75,14 @@ TEST(Editor, ALevelBuiltByTapsIsPlayedWonAndProven) {
   EXPECT_TRUE(first_of(dumps[8], "shotreplay"));
   EXPECT_TRUE(first_of(dumps[8], "LevelCompleteMenu")) << "the proof's shot wins as it is watched";
 
+  // Shared: kept in My levels, its link beside it, the link the level itself.
+  EXPECT_EQ(dumps[9]["editor"]["message"], "Shared in My levels; its link is in made-1.link.txt");
+  EXPECT_EQ(dumps[10]["scene"], "rm_mylevels");
+  EXPECT_EQ(slurp(data / "made-1.json"), editor::level_text(*editor::read_level(dumps[9]["editor"]["level"].dump(), game_data().kinds).level));
+  const editor::Read linked = editor::read_link(slurp(data / "made-1.link.txt"), game_data().kinds);
+  ASSERT_TRUE(linked.level) << linked.error;
+  EXPECT_EQ(linked.level->proof.size(), 4u);
+
   // carom-solve proves the level the editor holds with the same figures.
   const auto file = scratch.path() / "made.json";
   std::ofstream(file) << dumps[6]["editor"]["level"].dump();
@@ -88,6 +100,33 @@ TEST(Editor, ALevelBuiltByTapsIsPlayedWonAndProven) {
     EXPECT_EQ(reports[i]["fastest_win"], proof[i]["fastest_win"]);
     EXPECT_EQ(reports[i]["win"]["angle"], 0.0) << "straight ahead wins, as it did in play";
   }
+}
+
+TEST(Editor, AWalledOffLevelOpenedFromAFileIsProvenAndRefusedForSharingWithTheReason) {
+  TempDir scratch;
+  const auto data = scratch.path() / "data";
+  const RunResult run = run_carom("--data-dir '" + data.string() + "' --level '" + std::string(CAROM_TEST_FIXTURES) +
+                                      "/editor/walled_off.json'",
+                                  slurp(std::string(CAROM_TEST_FIXTURES) + "/editor/refused.script"), scratch);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto dumps = run.dumps();
+  ASSERT_EQ(dumps.size(), 4u);
+  EXPECT_EQ(dumps[0]["scene"], "rm_made") << "a level given at start-up opens into play";
+  EXPECT_TRUE(std::filesystem::exists(data / "opened-1.json")) << "kept among the opened levels";
+  EXPECT_EQ(dumps[2]["scene"], "rm_editor");
+  for (const auto& f : dumps[2]["editor"]["level"]["level"]["proof"]) EXPECT_EQ(f["win_share"], 0) << f;
+  EXPECT_EQ(dumps[3]["editor"]["message"], "Not shared: no shot reaches the exit on 720x480");
+  EXPECT_FALSE(std::filesystem::exists(data / "made-1.json")) << "nothing shared";
+}
+
+TEST(Editor, ABadLevelGivenAtStartUpIsToldAndTheGameGoesOn) {
+  TempDir scratch;
+  std::ofstream(scratch.path() / "bad.json") << R"({"name": "rm_made", "width": 960, "height": 640, "instances": []})";
+  const RunResult run =
+      run_carom("--level '" + (scratch.path() / "bad.json").string() + "'", "wait 200\ndump\n", scratch);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "carom: " + (scratch.path() / "bad.json").string() + ": missing the header \"level\"\n");
+  EXPECT_EQ(run.dumps().at(0)["scene"], "rm_menu");
 }
 
 }  // namespace
