@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/kinds.h"
+#include "game/kinds.h"
 #include "editor/level_file.h"
 #include "editor/pack.h"
 
