@@ -114,14 +114,14 @@ class WebGame {
   // opens once the game is up; a bad one is said on the console and the game
   // goes on without it.
   void open_shared_level() {
-    const int n = EM_ASM_INT({ return lengthBytesUTF8(location.hash || ''); });
+    const int n = EM_ASM_INT({ return lengthBytesUTF8(location.hash || String()); });
     if (n <= 0) return;
     if (static_cast<size_t>(n) > editor::kMaxLevelBytes * 2) {
       std::cerr << "carom: the link's level: the link is too long for a level\n";
       return;
     }
     std::string hash(static_cast<size_t>(n) + 1, '\0');
-    EM_ASM({ stringToUTF8(location.hash || '', $0, $1); }, hash.data(), n + 1);
+    EM_ASM({ stringToUTF8(location.hash || String(), $0, $1); }, hash.data(), n + 1);
     hash.resize(static_cast<size_t>(n));
     if (const std::string why = editor::open_level(game_.world(), hash); !why.empty()) {
       std::cerr << "carom: the link's level: " << why << "\n";
