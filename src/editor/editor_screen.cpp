@@ -148,6 +148,7 @@ void EditorScreen::say(World& w, const std::string& message) {
 void EditorScreen::on_update(World& w) {
   EditorState& st = w.keep<EditorState>();
   if (st.prover) {
+    st.prover->advance();
     const ProofStatus ps = st.prover->status();
     // A proof of the level as it still is becomes the level's own.
     if (ps.state == ProofStatus::State::done && ps.level_changes == st.doc->changes() && st.doc->level().proof.empty()) {

@@ -23,6 +23,10 @@ class ProofService {
   // in the status, so that a proof of a level since changed is told apart.
   virtual void start(const Level& level, long changes) = 0;
   virtual ProofStatus status() const = 0;
+  // Called once a frame while a proof runs: a game without threads (the
+  // page, the runner) proves one display a frame here, so that its frames
+  // go on and the bar moves between the displays.
+  virtual void advance() {}
 };
 
 }  // namespace carom::editor

@@ -76,15 +76,30 @@ void LevelProver::start(const editor::Level& level, long changes) {
   if (threaded_) {
     worker_ = std::thread([this, level] { run(level); });
   } else {
-    run(level);
+    pending_ = level;
+  }
+}
+
+void LevelProver::advance() {
+  if (threaded_) return;
+  std::lock_guard<std::mutex> lock(m_);
+  if (status_.state != editor::ProofStatus::State::running) return;
+  solve::Options o;
+  o.threads = 1;
+  const size_t next = status_.figures.size();
+  const MadeProof p = prove_made_level(data_, pending_, {displays_[next]}, o);
+  status_.figures.push_back(p.figures.front());
+  done_ = static_cast<double>(status_.figures.size()) / static_cast<double>(displays_.size());
+  if (status_.figures.size() == displays_.size()) {
+    status_.done = 1;
+    status_.state = editor::ProofStatus::State::done;
   }
 }
 
 void LevelProver::run(editor::Level level) {
   solve::Options o;
   // The main loop keeps a core of its own.
-  if (threaded_) o.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency() - 1));
-  if (!threaded_) o.threads = 1;
+  o.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency() - 1));
   const MadeProof p = prove_made_level(data_, level, displays_, o, [this](long done, long total, const solve::Task&) {
     // The sweeps for the widest runs come after the shots: the shots are nine tenths of the bar.
     done_ = 0.9 * static_cast<double>(done) / static_cast<double>(std::max(1L, total));

@@ -36,6 +36,7 @@ class LevelProver final : public editor::ProofService {
 
   void start(const editor::Level& level, long changes) override;
   editor::ProofStatus status() const override;
+  void advance() override;
 
  private:
   void run(editor::Level level);
@@ -47,6 +48,7 @@ class LevelProver final : public editor::ProofService {
   editor::ProofStatus status_;
   std::atomic<double> done_{0};
   std::thread worker_;
+  editor::Level pending_;  // without threads: the level proven a display a frame
 };
 
 }  // namespace carom

@@ -5,6 +5,8 @@
 // the same figures, its winning shot watched and won.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "editor/level_file.h"
 #include "support/game_data.h"
 #include "support/run_carom.h"
@@ -110,12 +112,18 @@ TEST(Editor, AWalledOffLevelOpenedFromAFileIsProvenAndRefusedForSharingWithTheRe
                                   slurp(std::string(CAROM_TEST_FIXTURES) + "/editor/refused.script"), scratch);
   ASSERT_EQ(run.status, 0) << run.err;
   const auto dumps = run.dumps();
-  ASSERT_EQ(dumps.size(), 4u);
+  ASSERT_EQ(dumps.size(), 5u);
   EXPECT_EQ(dumps[0]["scene"], "rm_made") << "a level given at start-up opens into play";
   EXPECT_TRUE(std::filesystem::exists(data / "opened-1.json")) << "kept among the opened levels";
   EXPECT_EQ(dumps[2]["scene"], "rm_editor");
-  for (const auto& f : dumps[2]["editor"]["level"]["level"]["proof"]) EXPECT_EQ(f["win_share"], 0) << f;
-  EXPECT_EQ(dumps[3]["editor"]["message"], "Not shared: no shot reaches the exit on 720x480");
+  std::vector<std::string> texts;
+  for (const auto& t : dumps[2]["texts"]) texts.push_back(t["text"]);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Proving: every shot, on every display"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "25 %"), texts.end()) << "one display of four proven";
+  const auto proof = dumps[3]["editor"]["level"]["level"]["proof"];
+  ASSERT_EQ(proof.size(), 4u);
+  for (const auto& f : proof) EXPECT_EQ(f["win_share"], 0) << f;
+  EXPECT_EQ(dumps[4]["editor"]["message"], "Not shared: no shot reaches the exit on 720x480");
   EXPECT_FALSE(std::filesystem::exists(data / "made-1.json")) << "nothing shared";
 }
 
