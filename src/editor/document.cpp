@@ -181,7 +181,7 @@ void Document::redo() {
 
 bool piece_contains(const Piece& p, const Sprite& s, Vec2 at) {
   constexpr double kFinger = 16;  // half the least width a finger can hit
-  const double a = p.angle * M_PI / 180;
+  const double a = deg_to_rad(p.angle);
   const double dx = at.x - p.x, dy = at.y - p.y;
   // Into the piece's own axes (angles turn counterclockwise, y grows downward).
   const double lx = dx * std::cos(a) - dy * std::sin(a), ly = dx * std::sin(a) + dy * std::cos(a);

@@ -88,7 +88,7 @@ const Sprite* sprite_of(const World& w, const KindInfo& k) { return w.assets().s
 Vec2 handle(const World& w, const Piece& p, bool x_axis) {
   const Sprite* s = sprite_of(w, *p.kind);
   if (!s) return {p.x, p.y};
-  const double a = p.angle * M_PI / 180;
+  const double a = deg_to_rad(p.angle);
   const double lx = x_axis ? (s->width - s->origin.x) * p.xscale : (s->width / 2.0 - s->origin.x) * p.xscale;
   const double ly = x_axis ? (s->height / 2.0 - s->origin.y) * p.yscale : (s->height - s->origin.y) * p.yscale;
   return {p.x + lx * std::cos(a) + ly * std::sin(a), p.y - lx * std::sin(a) + ly * std::cos(a)};
@@ -260,7 +260,7 @@ void EditorScreen::release(World& w, Vec2 at) {
       const Piece& p = doc.pieces()[sel];
       const Sprite* s = sprite_of(w, *p.kind);
       if (!s) return;
-      const double a = p.angle * M_PI / 180;
+      const double a = deg_to_rad(p.angle);
       const double dx = at.x - from_.x, dy = at.y - from_.y;
       // The drag along the piece's own axis, in pixels, as a change of scale
       // (each side of the centre moves by half of it).
