@@ -79,7 +79,8 @@ TEST(MadeLevels, TheSolverTellsAWinnableLevelAWalledOffOneAndABadFileApart) {
   const CliRun walled = solve_cli("--level '" + fixture("walled_off.json") + "'", scratch);
   EXPECT_EQ(walled.status, 1);
   EXPECT_NE(walled.err.find("walled_off.json: cannot be won"), std::string::npos) << walled.err;
-  for (const auto& r : nlohmann::json::parse(walled.out)["levels"]) EXPECT_EQ(r["win_share"], 0) << r;
+  const auto walled_reports = nlohmann::json::parse(walled.out);
+  for (const auto& r : walled_reports["levels"]) EXPECT_EQ(r["win_share"], 0) << r;
 
   std::ofstream(scratch.path() / "bad.json") << R"({"name": "rm_made", "width": 960, "height": 640})";
   const CliRun bad = solve_cli("--level '" + (scratch.path() / "bad.json").string() + "'", scratch);
