@@ -38,7 +38,9 @@ void HintArrow::on_draw(World& w) {
 }
 
 void start_level_visit(World& w) {
-  const bool level = progress::level_number(w.scene_name()).has_value();
+  const auto number = progress::level_number(w.scene_name());
+  const bool level = number.has_value();
+  if (level) w.flags.last_played_level = *number;
   if (!level) {
     w.visit = {};
   } else if (w.visit.scene != w.scene_index()) {

@@ -28,7 +28,8 @@ class IniText {
 
   // The raw value of a key, if present.
   std::optional<std::string> get(const std::string& section, const std::string& key) const;
-  // A number, or nullopt when the key is absent or its value is not a finite number.
+  // The number the value starts with (leading_decimal), or nullopt when the
+  // key is absent, its value starts with no number, or that number is not finite.
   std::optional<double> number(const std::string& section, const std::string& key) const;
   void set(const std::string& section, const std::string& key, const std::string& value);
   // Every key of a section in file order, with its raw value.
@@ -46,6 +47,15 @@ class IniText {
   bool bom_ = false;
 };
 
+// Section and key names match as desktop INI readers match them: ASCII letters in any case.
+bool same_name(const std::string& a, const std::string& b);
+
+// The decimal number a value starts with, as text: [+-] digits [. digits]
+// [e [+-] digits], with digits on at least one side of the point; empty when
+// it starts with none. What follows (a damaged tail, a NUL byte, words) is
+// not part of it, so a damaged value still gives the number it held.
+std::string_view leading_decimal(std::string_view value);
+
 // Formats a number so that it reads back as exactly the same number.
 std::string format_number(double v);
 
@@ -57,6 +67,7 @@ class SaveCalls {
   virtual long write(int fd, const void* data, unsigned long size);
   virtual int fsync(int fd);
   virtual int rename(const char* from, const char* to);
+  virtual int unlink(const char* path);  // the delete of a file, not a save's step
 };
 
 class IniStore {
@@ -80,7 +91,9 @@ class IniStore {
   // Whether the file stands where it is saved: on the disk (or, for a store in
   // memory, in its memory), whatever failed saves hold.
   bool stored(const std::string& file) const;
-  void remove(const std::string& file);
+  // Deletes the file; false when it is there and the disk refused (said once
+  // on the log), in which case the file stays as it was.
+  bool remove(const std::string& file);
 
   // How many writes and removals this store has made (changes by other
   // programs to the files on the disk are not counted): the same count
@@ -88,7 +101,7 @@ class IniStore {
   long changes() const { return changes_; }
 
   // True while some file could not be saved and lives in memory only.
-  bool unsaved() const { return !unsaved_.empty(); }
+  bool unsaved() const { return !unsaved_.empty() || !written_back_; }
 
   // Whole text files beside the INI files (the levels the player made or
   // opened), kept the same way: each save replaces its file atomically, and
@@ -104,6 +117,9 @@ class IniStore {
   // Called after every change of a file in the folder (a save or a delete),
   // for stores whose folder must be written back elsewhere, as in a browser.
   void on_change(std::function<void()> fn) { changed_ = std::move(fn); }
+  // Whether writing the folder back there succeeds: while it fails, the
+  // progress lives in memory only, as when the disk refuses a save.
+  void set_written_back(bool ok) { written_back_ = ok; }
   std::string path_of(const std::string& file) const;
 
   void set_save_calls(std::shared_ptr<SaveCalls> calls) { calls_ = std::move(calls); }
@@ -126,9 +142,11 @@ class IniStore {
   struct Seen;
   std::shared_ptr<const Seen> seen_;
   bool warned_ = false;
+  bool told_delete_ = false;
   std::string open_file_;
   IniText text_;
   bool dirty_ = false;
+  bool written_back_ = true;
   long changes_ = 0;
   std::function<void()> changed_;
 };
