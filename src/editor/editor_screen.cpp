@@ -275,7 +275,7 @@ void EditorScreen::release(World& w, Vec2 at) {
     }
     case Drag::tool:
       if (tool_box(w, tool_).contains(at)) {
-        play_effect(w, "snd_buttonclick");
+        click(w);
         act(w, tool_);
       }
       return;
