@@ -9,6 +9,7 @@
 
 #include "frontend/sdl_game.h"
 #include "frontend/window_place.h"
+#include "game/level_option.h"
 #include "runtime/sdl/libraries.h"
 #include "shell/fitting.h"
 
@@ -116,6 +117,7 @@ int run_window(const CliOptions& cli, const char* argv0) {
     SdlGame game(*data, o);
     // Where the player left the window, on a screen that is still there.
     if (auto place = load_window_place(game.ini())) game.window().restore(*place);
+    open_level_option(game.world(), cli.level_file, std::cerr);
     if (!game.window().dropped_renderer().empty()) {
       std::cerr << "carom: GL would draw on the processor here (" << game.window().dropped_renderer()
                 << "); drawing with SDL's software renderer (CAROM_RENDERER=accelerated uses GL all the same)\n";

@@ -26,6 +26,7 @@ struct CliOptions {
   // What the system is taken to ask for in the runner (the window asks the real one).
   std::string system_language;
   bool system_reduced_motion = false;
+  std::string level_file;  // "" = none: a made level to open once the game is up
   bool seed_given = false;
   uint64_t seed = 0;
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "editor/editor_screen.h"
 #include "progress/progress.h"
 
 namespace carom {
@@ -183,6 +184,15 @@ ordered_json dump_state(HeadlessGame& game) {
   j["preferences"] = {{"music", p.music_volume}, {"effects", p.effects_volume}, {"sound", p.sound_on ? 1 : 0},
                    {"reduced_motion", p.reduced_motion ? 1 : 0}, {"text_size", p.text_size},
                    {"language", p.language}};
+  // Once the editor has been opened: the level it holds, as its file has it.
+  if (const editor::EditorState& st = w.keep<editor::EditorState>(); st.doc) {
+    ordered_json e;
+    e["level"] = ordered_json::parse(editor::level_text(st.doc->level()));
+    e["selected"] = st.selected;
+    e["armed"] = st.armed ? ordered_json(st.armed->name) : ordered_json(nullptr);
+    e["message"] = st.message_until > w.frame() ? st.message : "";
+    j["editor"] = e;
+  }
   return j;
 }
 
