@@ -18,6 +18,7 @@ const char* cli_usage() {
          "  --headless         run without a window\n"
          "  --script FILE      the script to run (- reads standard input)\n"
          "  --frames N         without a script: how many frames to run at most (36000)\n"
+         "  --replay FILE      plays a replay; with --headless, exits 0 when it wins as recorded\n"
          "  --display WxH      the display size the game is told (720x480 on desktop systems)\n"
          "  --os NAME          linux, windows, macos, android or ios (the build's own)\n"
          "  --data-dir DIR     the game's private storage, where Levels.ini lives\n"
@@ -89,6 +90,10 @@ std::optional<CliOptions> parse_cli(int argc, char** argv, std::string& error) {
       const char* v = value("--script");
       if (!v) return std::nullopt;
       o.script = v;
+    } else if (a == "--replay") {
+      const char* v = value("--replay");
+      if (!v) return std::nullopt;
+      o.replay = v;
     } else if (a == "--frames") {
       const char* v = value("--frames");
       if (!v) return std::nullopt;
@@ -142,6 +147,10 @@ std::optional<CliOptions> parse_cli(int argc, char** argv, std::string& error) {
       error = "unknown option " + a;
       return std::nullopt;
     }
+  }
+  if (!o.replay.empty() && !o.script.empty()) {
+    error = "--replay and --script cannot go together";
+    return std::nullopt;
   }
   return o;
 }

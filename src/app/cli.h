@@ -14,6 +14,7 @@ struct CliOptions {
   bool version = false;
   bool headless = false;
   std::string script;  // "" = none; "-" = standard input
+  std::string replay;  // a replay file to play; "" = none
   long frames = 36000;
   bool display_given = false;
   int display_width = 720, display_height = 480;

@@ -19,6 +19,7 @@
 
 #include "app/cli.h"
 #include "app/headless_game.h"
+#include "app/replays.h"
 #include "app/runner.h"
 #ifdef CAROM_WINDOW
 #include "app/window_game.h"
@@ -29,7 +30,18 @@ using namespace carom;
 
 namespace {
 
+// --headless --replay FILE: plays the replay and tells whether it wins as recorded.
+int run_replay_check(const CliOptions& cli, const char* argv0) {
+  const auto replay = read_replay_file(cli.replay, std::cerr);
+  if (!replay) return 2;
+  const auto data = GameData::load_or_say(find_asset_dir(argv0), cli.scene_dir, "carom", std::cerr);
+  if (!data) return 1;
+  return check_replay(*data, *replay, cli.os, cli.display_given, cli.display_width, cli.display_height, std::cout,
+                      std::cerr);
+}
+
 int run_headless(const CliOptions& cli, const char* argv0) {
+  if (!cli.replay.empty()) return run_replay_check(cli, argv0);
   std::vector<Command> commands;
   if (!cli.script.empty()) {
     std::ifstream file;

@@ -93,6 +93,7 @@ class WebGame {
     });
     const Platform p{.canvas = &shown_, .audio = &audio_, .system = &system_, .ini = &ini_, .hints = &hints_, .events = &events_};
     world_ = std::make_unique<World>(data.kinds, data.assets, data.scenes, p, cli.seed_or_random());
+    world_->settings = data.settings;
     fit_canvas();
     std::cout << "carom: drawing with " << window_.renderer_name() << std::endl;
     world_->start();

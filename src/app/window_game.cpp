@@ -86,6 +86,7 @@ class WindowGame {
     const Platform p{
         .canvas = &effects_canvas_, .audio = &audio_, .system = &system_, .ini = &ini_, .hints = &hints_, .events = &events_};
     world_ = std::make_unique<World>(data.kinds, data.assets, data.scenes, p, cli.seed_or_random());
+    world_->settings = data.settings;
   }
 
   // While the window is unfocused, hidden or minimised the game runs no

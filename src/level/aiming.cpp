@@ -4,6 +4,7 @@
 
 #include "runtime/keys.h"
 #include "level/kinds.h"
+#include "progress/records.h"
 
 namespace carom {
 
@@ -59,6 +60,10 @@ void ArrowBall::on_update(World& w) {
   pointer_seen_ = p;
   // A frozen level shows the arrow where it last pointed.
   if (w.flags.level_frozen) return;
+  if (w.visit.watch.on) {
+    angle = w.visit.watch.angle;  // a replay shows its own aim
+    return;
+  }
   angle = keyed_ ? keyed_angle_ : point_direction({x, y}, p);
 }
 
@@ -92,9 +97,20 @@ void Touch::on_update(World& w) {
     w.destroy(*this);
     return;
   }
-  if (!w.pointer_released() && !fire) return;
+  Instance* arrow = w.first(kinds::arrow_ball);
+  const LevelVisit::Watch& watch = w.visit.watch;
+  if (watch.on) {
+    // A replay shoots by itself, at its frame and angle; the player only watches.
+    if (!arrow || w.frame() - w.visit.entered != watch.frame) return;
+    arrow->angle = watch.angle;
+  } else if (!w.pointer_released() && !fire) {
+    return;
+  }
   // The ball reads the arrow's angle as it is created, so the arrow goes after.
-  if (const Instance* arrow = w.first(kinds::arrow_ball)) w.create(kinds::ball, arrow->x + 12, arrow->y);
+  if (arrow) {
+    records::note_launch(w, arrow->angle);
+    w.create(kinds::ball, arrow->x + 12, arrow->y);
+  }
   w.destroy_all(kinds::arrow_ball);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/button.h"
+#include "progress/replay.h"
 
 namespace carom {
 
@@ -14,6 +15,26 @@ void complete_level(World& w);
 // One small star for each collectible of the running level that is taken
 // (by the flags in memory); a single star always stands at the left place.
 void show_small_stars(World& w);
+
+// The records the win broke ("First try!", "Fewest attempts", "Shortest
+// flight"), a line each, on the board under the stars.
+class RecordNotice final : public Instance {
+ public:
+  void on_draw(World& w) override;
+};
+
+// Plays the level's last win again, in the level itself, from its start.
+class WatchButton final : public PushButton {
+ public:
+  void on_draw(World& w) override;
+
+ protected:
+  void act(World& w) override;
+};
+
+// Asks for a replay to be played in the next entry into its level; the
+// caller then enters it (a restart, or a go to the level's scene).
+void watch_replay(World& w, const Replay& r);
 
 // The board shows its sprite.
 class LevelCompleteMenu final : public Instance {};

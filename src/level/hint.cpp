@@ -38,12 +38,21 @@ void HintArrow::on_draw(World& w) {
 }
 
 void start_level_visit(World& w) {
-  const bool level = progress::level_number(w.scene_name()).has_value();
+  const auto level = progress::level_number(w.scene_name());
+  LevelVisit::Watch watch = w.visit.watch;
   if (!level) {
     w.visit = {};
   } else if (w.visit.scene != w.scene_index()) {
     w.visit = {w.scene_index(), 0};
   }
+  // A replay asked for plays in the next entry of its level; any entry after
+  // that (a restart, or the ball lost) gives the level back to the player.
+  w.visit.watch = {};
+  if (level && watch.level == *level && !watch.on) w.visit.watch = {watch.level, true, watch.angle, watch.frame};
+  w.visit.entered = w.scene_frame();
+  w.visit.launched = -1;
+  w.visit.stars_taken = 0;
+  w.visit.fallen = 0;
 }
 
 void add_hint(World& w) {
