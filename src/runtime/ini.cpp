@@ -358,6 +358,7 @@ void IniStore::remove(const std::string& file) {
 
 IniStore::Found IniStore::find(const std::string& file) const {
   if (memory_) return memory_files_.count(file) ? Found::file : Found::missing;
+  if (unsaved_.count(file)) return Found::file;  // as read_text gives it
   std::error_code ec;
   const auto st = fs::symlink_status(file_path(path_of(file)), ec);
   if (ec || st.type() == fs::file_type::not_found) return Found::missing;

@@ -87,6 +87,7 @@ class IniStore {
   // it and every later save of the file tries the disk again. A file name
   // may hold a folder ("replays/level1.txt"), made when needed.
   enum class Found { missing, file, other };  // other: a folder, a device, …
+  // A file whose last save failed is found, as read_text gives it.
   Found find(const std::string& file) const;
   // The text, from memory when its last save failed; nullopt when there is
   // no file, or it cannot be read.
