@@ -106,6 +106,16 @@ std::string replay_differences(const Replay& replay, const std::string& version,
   return out;
 }
 
+bool replay_shows_here(const GameData& data, const Replay& replay, OsFamily os, int display_width, int display_height,
+                       std::string& note) {
+  note = replay_differences(replay, data.settings.version, display_width, display_height);
+  if (note.empty()) return true;
+  const ReplayOutcome o = play_replay(data, replay, os, display_width, display_height);
+  if (!o.won) return false;
+  note = "it was " + note + ", and it wins here too";
+  return true;
+}
+
 int check_replay(const GameData& data, const Replay& replay, OsFamily os, bool display_given, int display_width,
                  int display_height, std::ostream& out, std::ostream& err) {
   const int dw = display_given ? display_width : replay.display_width;

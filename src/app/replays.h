@@ -35,6 +35,12 @@ std::optional<Replay> read_replay_file(const std::string& file, std::ostream& er
 std::string replay_differences(const Replay& replay, const std::string& version, int display_width,
                                int display_height);
 
+// Whether a replay can be shown in a game on this display: it plays when it
+// wins here as it won where it was made. `note` tells the player what differs
+// ("" when nothing does).
+bool replay_shows_here(const GameData& data, const Replay& replay, OsFamily os, int display_width, int display_height,
+                       std::string& note);
+
 // `carom --headless --replay FILE`: 0 when the replay wins as recorded, 1
 // when it does not, 2 when the file is no replay. The outcome goes to `out`
 // as one line of JSON.

@@ -8,8 +8,12 @@
 #include <iomanip>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/headless_game.h"
+#include "app/replays.h"
+#include "level/completion.h"
+#include "shell/scenes.h"
 #include "app/save_notice.h"
 #include "runtime/sdl/art.h"
 #include "runtime/effects.h"
@@ -89,6 +93,11 @@ class WindowGame {
     world_->settings = data.settings;
   }
 
+  void watch_first(const Replay& r, const std::string& note) {
+    replay_ = r;
+    replay_note_ = note;
+  }
+
   // While the window is unfocused, hidden or minimised the game runs no
   // frames, as a phone suspends an app, and goes on where it was when the
   // window is back. The game hears of the loss first, in one more frame (a
@@ -102,6 +111,7 @@ class WindowGame {
     long presented = 0;
     world_->start();
     sdl::FramePacer pacer(kFrameRate);
+    bool replay_asked = false;
     bool hidden = false;
     bool told = false;  // the game has been told of this absence
     SDL_Event e;
@@ -140,6 +150,12 @@ class WindowGame {
         pacer.restart();
       }
       input_.deliver(*world_);
+      // A replay to watch: its level once start-up has fitted the display.
+      if (replay_ && !replay_asked && world_->scene_name() == "rm_logo") {
+        replay_asked = true;
+        watch_replay(*world_, *replay_, replay_note_);
+        world_->go_to(level_scene(replay_->level));
+      }
       world_->step();
       notice_.frame(ini_.unsaved(), canvas_, world_->view());
       SDL_RenderPresent(window_.renderer());
@@ -173,12 +189,19 @@ class WindowGame {
   sdl::InputMapper input_;
   SaveNotice notice_;
   std::unique_ptr<World> world_;
+  std::optional<Replay> replay_;  // --replay FILE: played once start-up is done
+  std::string replay_note_;
 };
 
 }  // namespace
 
 int run_window(const CliOptions& cli, const char* argv0) {
   const std::string asset_dir = find_asset_dir(argv0);
+  std::optional<Replay> replay;
+  if (!cli.replay.empty()) {
+    replay = read_replay_file(cli.replay, std::cerr);
+    if (!replay) return 2;
+  }
   const auto data = GameData::load_or_say(asset_dir, cli.scene_dir, "carom", std::cerr);
   if (!data) return 1;
   // Touches come as touches only; the phone's Back button as a key.
@@ -202,6 +225,17 @@ int run_window(const CliOptions& cli, const char* argv0) {
     if (data_dir.empty()) data_dir = window_data_dir();
     if (data_dir.empty()) data_dir = default_data_dir();
     WindowGame game(*data, cli, asset_dir, data_dir, dw, dh, sdl::window_zoom(dw, dh));
+    if (replay) {
+      std::string note;
+      if (replay_shows_here(*data, *replay, cli.os, dw, dh, note)) {
+        if (!note.empty()) std::cerr << "carom: the replay " << cli.replay << ": " << note << "\n";
+        game.watch_first(*replay, note);
+      } else {
+        std::cerr << "carom: the replay " << cli.replay << " was "
+                  << replay_differences(*replay, data->settings.version, dw, dh)
+                  << ", and it does not win here: it cannot be shown as it was\n";
+      }
+    }
     return game.run();
   } catch (const AssetError& e) {
     std::cerr << "carom: " << e.what() << "\n";

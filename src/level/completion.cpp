@@ -142,8 +142,8 @@ void WatchButton::act(World& w) {
   w.restart();
 }
 
-void watch_replay(World& w, const Replay& r) {
-  w.visit.watch = {r.level, false, r.angle, r.frame};
+void watch_replay(World& w, const Replay& r, const std::string& note) {
+  w.visit.watch = {r.level, false, r.angle, r.frame, note};
 }
 
 }  // namespace carom

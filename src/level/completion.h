@@ -34,7 +34,7 @@ class WatchButton final : public PushButton {
 
 // Asks for a replay to be played in the next entry into its level; the
 // caller then enters it (a restart, or a go to the level's scene).
-void watch_replay(World& w, const Replay& r);
+void watch_replay(World& w, const Replay& r, const std::string& note = "");
 
 // The board shows its sprite.
 class LevelCompleteMenu final : public Instance {};

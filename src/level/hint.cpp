@@ -48,7 +48,10 @@ void start_level_visit(World& w) {
   // A replay asked for plays in the next entry of its level; any entry after
   // that (a restart, or the ball lost) gives the level back to the player.
   w.visit.watch = {};
-  if (level && watch.level == *level && !watch.on) w.visit.watch = {watch.level, true, watch.angle, watch.frame};
+  if (level && watch.level == *level && !watch.on) {
+    w.visit.watch = watch;
+    w.visit.watch.on = true;
+  }
   w.visit.entered = w.scene_frame();
   w.visit.launched = -1;
   w.visit.stars_taken = 0;

@@ -52,6 +52,7 @@ struct LevelVisit {
     bool on = false;  // it plays in this entry
     double angle = 0;
     long frame = 0;
+    std::string note;  // what differs from where it was made ("" when nothing)
   } watch;
 };
 
