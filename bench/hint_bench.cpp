@@ -3,8 +3,8 @@
 // on a display of the four shapes and for every level on an odd display.
 #include <benchmark/benchmark.h>
 
-#include "app/headless_game.h"
-#include "app/hints.h"
+#include "game/headless_game.h"
+#include "game/hints.h"
 #include "shell/fitting.h"
 
 namespace {

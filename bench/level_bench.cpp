@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "app/headless_game.h"
+#include "game/headless_game.h"
 #include "progress/progress.h"
 #include "level/kinds.h"
 #include "support/game_data.h"

@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "app/headless_game.h"
+#include "game/headless_game.h"
 #include "level/kinds.h"
 #include "progress/progress.h"
 #include "shell/fitting.h"

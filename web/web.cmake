@@ -1,6 +1,6 @@
-# The game in the browser: the window front end's platform driven by the
-# browser's animation frames (src/app/web_main.cpp), its assets packed beside
-# it, and a page of its own. Everything lands in build-web/site/, which any
+# The game in the browser: the SDL front end the window shares (src/frontend)
+# driven by the browser's animation frames (src/app/web_main.cpp), its assets
+# packed beside it, and a page of its own. Everything lands in build-web/site/, which any
 # static file server can serve.
 set(CAROM_SITE ${CMAKE_BINARY_DIR}/site)
 set(CAROM_WEB ${CMAKE_CURRENT_SOURCE_DIR}/web)
@@ -24,8 +24,8 @@ add_custom_command(
   COMMENT "Packing the 4x pictures")
 add_custom_target(carom_packs DEPENDS ${CAROM_PACKS}/stamp ${CAROM_SITE}/carom-4x.data)
 
-add_executable(carom src/app/web_main.cpp src/app/save_notice.cpp)
-target_link_libraries(carom PRIVATE carom_game carom_sdl)
+add_executable(carom src/app/web_main.cpp)
+target_link_libraries(carom PRIVATE carom_frontend)
 add_dependencies(carom carom_packs)
 set_target_properties(carom PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CAROM_SITE} SUFFIX .js
   LINK_DEPENDS "${CAROM_PACKS}/stamp;${CAROM_WEB}/library-funcs.txt;${CAROM_WEB}/index.html;${CAROM_WEB}/sw.js;${CAROM_WEB}/site.cmake")
@@ -45,6 +45,3 @@ target_link_options(carom PRIVATE
 add_custom_command(TARGET carom POST_BUILD
   COMMAND ${CMAKE_COMMAND} -DWEB=${CAROM_WEB} -DSITE=${CAROM_SITE} -P ${CAROM_WEB}/site.cmake
   COMMENT "Writing the page and its service worker")
-
-# The desktop's window front end is not part of the browser version.
-set_target_properties(carom_window PROPERTIES EXCLUDE_FROM_ALL ON)

@@ -20,7 +20,7 @@
 #include <new>
 #include <string>
 
-#include "app/headless_game.h"
+#include "game/headless_game.h"
 #include "runtime/effects.h"
 #include "runtime/headless/headless.h"
 #include "runtime/sdl/art.h"

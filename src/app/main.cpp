@@ -17,12 +17,14 @@
 #include <cstdio>
 #endif
 
-#include "app/cli.h"
-#include "app/headless_game.h"
-#include "app/replays.h"
-#include "app/runner.h"
+#include "game/cli.h"
+#include "game/data.h"
+#include "game/headless_game.h"
+#include "game/replays.h"
+#include "runner/runner.h"
 #ifdef CAROM_WINDOW
-#include "app/window_game.h"
+#include "app/window_main.h"
+#include "frontend/shot.h"
 #endif
 #include "shell/scenes.h"
 

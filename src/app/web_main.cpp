@@ -16,87 +16,36 @@
 #include <iostream>
 #include <memory>
 
-#include "app/cli.h"
-#include "app/headless_game.h"
-#include "app/hints.h"
-#include "app/save_notice.h"
-#include "runtime/effects.h"
-#include "runtime/sdl/art.h"
-#include "runtime/sdl/canvas.h"
-#include "runtime/sdl/focus.h"
-#include "runtime/sdl/input.h"
+#include "game/cli.h"
+#include "game/data.h"
+#include "frontend/sdl_game.h"
 #include "runtime/sdl/libraries.h"
-#include "runtime/sdl/mixer_audio.h"
-#include "runtime/sdl/system.h"
-#include "runtime/sdl/window.h"
 
 using namespace carom;
 
 namespace {
-
-// Hands drawing on to the window's canvas while `shown`, and drops it
-// otherwise: frames that the screen never shows are not drawn.
-class ShownFrames final : public Canvas {
- public:
-  explicit ShownFrames(Canvas& to) : to_(to) {}
-  bool shown = true;
-
-  void scene(const std::string& name) override { to_.scene(name); }
-  void begin_frame(const View& view, int scene_width, int scene_height) override {
-    if (shown) to_.begin_frame(view, scene_width, scene_height);
-  }
-  void sprite(const Sprite& s, int frame, double x, double y, double xscale, double yscale, double angle,
-              double alpha, Colour blend) override {
-    if (shown) to_.sprite(s, frame, x, y, xscale, yscale, angle, alpha, blend);
-  }
-  void text(const std::string& font, const std::string& text, double x, double y, Colour colour, Align align,
-            double alpha) override {
-    if (shown) to_.text(font, text, x, y, colour, align, alpha);
-  }
-  void rect(double x1, double y1, double x2, double y2, Colour colour, double alpha) override {
-    if (shown) to_.rect(x1, y1, x2, y2, colour, alpha);
-  }
-  void end_frame() override {
-    if (shown) to_.end_frame();
-  }
-
- private:
-  Canvas& to_;
-};
 
 constexpr double kFrameMs = 1000.0 / kFrameRate;
 // After a stall this long (a hidden tab, a slow device) the game goes on from
 // where it was instead of racing through the frames it missed.
 constexpr double kMaxBehindMs = 250;
 
+// The page's loop around the SDL front end: the animation frames, the
+// canvas that fills the page, and the save written back to the browser.
 class WebGame {
  public:
-  WebGame(const GameData& data, const CliOptions& cli, const std::string& asset_dir, int display_w, int display_h)
-      : art_(sdl::ArtTables::load(asset_dir)),
-        window_("carom", display_w, display_h, (std::filesystem::path(asset_dir) / "icons" / "carom.png").string()),
-        canvas_(window_.renderer(), art_, &std::cerr),
-        effects_(data.assets),
-        effects_canvas_(canvas_, effects_, events_, [this] { return world_ ? world_->frame() : 0L; }),
-        shown_(effects_canvas_),
-        audio_(data.assets, asset_dir, &std::cerr),
-        system_(cli.os, display_w, display_h),
-        ini_(cli.data_dir, &std::cerr),
-        // The page has no threads of its own: a hint is proven inside the
-        // request (a few milliseconds; the search round a failed one, rarer, longer).
-        hints_(data, ProofSetting{cli.os, display_w, display_h}, false) {
+  WebGame(const GameData& data, const CliOptions& cli, const std::string& asset_dir)
+      : game_(data, options(cli, asset_dir)) {
     // The save folder lives in memory and is written back to the browser's
     // storage after every save.
-    ini_.on_change([] {
+    game_.ini().on_change([] {
       EM_ASM({
         if (Module.saveProgress) Module.saveProgress();
       });
     });
-    const Platform p{.canvas = &shown_, .audio = &audio_, .system = &system_, .ini = &ini_, .hints = &hints_, .events = &events_};
-    world_ = std::make_unique<World>(data.kinds, data.assets, data.scenes, p, cli.seed_or_random());
-    world_->settings = data.settings;
     fit_canvas();
-    std::cout << "carom: drawing with " << window_.renderer_name() << std::endl;
-    world_->start();
+    std::cout << "carom: drawing with " << game_.window().renderer_name() << std::endl;
+    game_.world().start();
   }
 
   // One animation frame of the browser at `now` (milliseconds). Returns
@@ -113,40 +62,25 @@ class WebGame {
       due_ = kFrameMs;
     }
 
+    // The page has no way to close the game: a quit event is not its to take.
     SDL_Event e;
-    while (SDL_PollEvent(&e) == 1) take(e);
+    while (SDL_PollEvent(&e) == 1) game_.take(e);
     fit_canvas();
 
-    // A hidden or unfocused page runs no frames, as a phone suspends an app:
-    // the game hears of it first, in one more frame (a level in play pauses
-    // itself), and goes on where it was when the page is back.
-    const bool away = hidden_ || !focus_.focused();
-    audio_.set_suspended(away);
-    if (away && told_) {
+    const Presence::Next next = game_.next_frame();
+    if (next == Presence::Next::none) {
       dropped_ms_ += due_;
       due_ = 0;
       return true;
     }
-    if (away) {
-      world_->push_focus_lost();
-      told_ = true;
-      due_ = std::max(due_, kFrameMs);
-    } else {
-      told_ = false;
-    }
+    if (next == Presence::Next::last) due_ = std::max(due_, kFrameMs);  // the game hears of it in one more frame
 
     // A little slack, so that a screen of exactly 60 Hz whose frames come a
     // hair early still runs one game frame in each.
     const int steps = static_cast<int>(std::floor((due_ + 0.5) / kFrameMs));
     due_ -= steps * kFrameMs;
-    for (int i = 0; i < steps && !world_->ended(); ++i) {
-      if (i == 0) input_.deliver(*world_);
-      shown_.shown = i == steps - 1;
-      world_->step();
-      notice_.frame(ini_.unsaved(), shown_, world_->view());
-    }
-    shown_.shown = true;
-    if (steps > 0) SDL_RenderPresent(window_.renderer());
+    for (int i = 0; i < steps && !game_.world().ended(); ++i) game_.frame(i == steps - 1);
+    if (steps > 0) game_.present();
     frames_ += steps;
     if (steps > 0) {
       EM_ASM({
@@ -155,19 +89,22 @@ class WebGame {
         if (Module.onFrames) Module.onFrames($0);
       }, static_cast<double>(frames_), dropped_ms_);
     }
-    return !world_->ended();
+    return !game_.world().ended();
   }
 
  private:
-  void take(const SDL_Event& e) {
-    const bool ours = e.type != SDL_WINDOWEVENT || e.window.windowID == window_.id();
-    if (ours && focus_.swallow(e)) return;  // the focusing click: no part of the game sees it
-    if (e.type == SDL_WINDOWEVENT) {
-      if (ours && e.window.event == SDL_WINDOWEVENT_HIDDEN) hidden_ = true;
-      if (ours && e.window.event == SDL_WINDOWEVENT_SHOWN) hidden_ = false;
-      return;
-    }
-    input_.take(e, canvas_.map(), window_.size());
+  static SdlGameOptions options(const CliOptions& cli, const std::string& asset_dir) {
+    SdlGameOptions o;
+    o.os = cli.os;
+    o.display_width = o.window_width = cli.display_width;
+    o.display_height = o.window_height = cli.display_height;
+    o.asset_dir = asset_dir;
+    o.data_dir = cli.data_dir;
+    o.seed = cli.seed_or_random();
+    // The page has no threads of its own: a hint is proven inside the
+    // request (a few milliseconds; the search round a failed one, rarer, longer).
+    o.hints = HintProofs::inside;
+    return o;
   }
 
   // The canvas fills the page, in device pixels.
@@ -176,29 +113,15 @@ class WebGame {
     const int h = EM_ASM_INT({ return window.innerHeight; });
     const double ratio = emscripten_get_device_pixel_ratio();
     int ww = 0, wh = 0;
-    SDL_GetWindowSize(window_.window(), &ww, &wh);
+    SDL_Window* window = game_.window().window();
+    SDL_GetWindowSize(window, &ww, &wh);
     if (w > 0 && h > 0 && (w != ww || h != wh || ratio != ratio_)) {
       ratio_ = ratio;
-      SDL_SetWindowSize(window_.window(), w, h);
+      SDL_SetWindowSize(window, w, h);
     }
   }
 
-  sdl::ArtTables art_;
-  sdl::GameWindow window_;
-  sdl::SdlCanvas canvas_;
-  EventLog events_;
-  Effects effects_;
-  EffectsCanvas effects_canvas_;  // the effects over each frame
-  ShownFrames shown_;             // only the frames the screen shows
-  sdl::FocusClicks focus_;
-  sdl::MixerAudio audio_;
-  sdl::SdlSystem system_;
-  IniStore ini_;
-  sdl::InputMapper input_;
-  SaveNotice notice_;
-  HintProver hints_;
-  std::unique_ptr<World> world_;
-  bool hidden_ = false, told_ = false;
+  SdlGame game_;
   double last_ = -1, due_ = 0, ratio_ = 0, dropped_ms_ = 0;
   long frames_ = 0;
 };
@@ -254,7 +177,7 @@ int main(int argc, char** argv) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   try {
     g_libraries = std::make_unique<sdl::Libraries>(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    g_game = std::make_unique<WebGame>(*g_data, *cli, asset_dir, cli->display_width, cli->display_height);
+    g_game = std::make_unique<WebGame>(*g_data, *cli, asset_dir);
   } catch (const std::exception& e) {
     return cannot_start(e.what(), 1);
   }

@@ -2,7 +2,7 @@
 // leaves the game it was taken from as it was.
 #include <gtest/gtest.h>
 
-#include "app/dump.h"
+#include "runner/dump.h"
 #include "level/kinds.h"
 #include "level/level_game.h"
 #include "shell/fitting.h"

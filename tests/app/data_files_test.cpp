@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/headless_game.h"
+#include "game/headless_game.h"
 #include "runtime/sdl/art.h"
 #include "support/run_carom.h"
 

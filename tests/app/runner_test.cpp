@@ -103,6 +103,38 @@ TEST(Runner, WithoutTheWindowItPlaysAlikeAndRefusesShots) {
   EXPECT_TRUE(r.out.empty()) << "nothing after the refused shot runs";
 }
 
+// While the game is away no command runs a frame, whatever it is: each is
+// given after `focus lost` and the frame stands; the first frame after
+// `focus gained` is the next one.
+TEST(Runner, NoCommandRunsAFrameWhileTheGameIsAway) {
+  TempDir data;
+  const std::string shot = (data.path() / "away.png").string();
+  const std::string commands[] = {
+      "wait 5",        "move 300 200",    "press 300 200",   "release 300 200", "tap 300 200",
+      "back press",    "back release",    "key enter press", "key enter release", "key enter tap",
+      "key r tap",     "key space tap",   "key escape tap",  "key p tap",       "goto rm_level2",
+      "set pause2 0",  "dump",            "shot " + shot,   "focus lost",      "wait 0",
+  };
+  std::string script = "wait 3\ngoto rm_level1\nwait 90\nfocus lost\ndump\n";
+  for (const std::string& c : commands) script += c + "\ndump\n";
+  script += "focus gained\nwait 1\ndump\n";
+  const auto r = run_carom("--seed 2 --data-dir '" + data.str() + "'", script, data);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto d = r.dumps();
+  const size_t n = std::size(commands);
+  // Each command's own dump comes twice.
+  ASSERT_EQ(d.size(), n + 3);
+  const auto frame = d[0]["frame"];
+  EXPECT_EQ(d[0]["scene"], "rm_level1");
+  for (size_t i = 0, k = 1; i < n; ++i, ++k) {
+    if (commands[i] == "dump") ++k;
+    EXPECT_EQ(d[k]["frame"], frame) << "after " << commands[i];
+    EXPECT_EQ(d[k]["scene"], "rm_level1") << "after " << commands[i];
+  }
+  EXPECT_EQ(d.back()["frame"], frame.get<long>() + 1) << "back, frames run again";
+  EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
 TEST(Runner, BadCommandLinesExitWithStatusTwo) {
   TempDir data;
   std::ofstream(data.path() / "plain") << "";

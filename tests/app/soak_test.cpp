@@ -15,9 +15,9 @@
 #include <set>
 #include <sstream>
 
-#include "app/dump.h"
-#include "app/headless_game.h"
-#include "app/runner.h"
+#include "runner/dump.h"
+#include "game/headless_game.h"
+#include "runner/runner.h"
 #include "common/kinds.h"
 #include "level/kinds.h"
 #include "menu/kinds.h"

@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-#include "app/headless_game.h"
+#include "game/headless_game.h"
 #include "support/game_data.h"
 #include "support/temp_dir.h"
 #include "levelselect/kinds.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless_game.h"
+#include "game/headless_game.h"
 #include "support/game_data.h"
 #include "support/temp_dir.h"
 

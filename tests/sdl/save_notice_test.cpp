@@ -2,7 +2,7 @@
 // from the first failing save, drawn over the frame where the player sees it.
 #include <gtest/gtest.h>
 
-#include "app/save_notice.h"
+#include "frontend/save_notice.h"
 #include "images.h"
 #include "runtime/headless/headless.h"
 #include "runtime/sdl/offscreen.h"

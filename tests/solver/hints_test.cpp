@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "app/hints.h"
+#include "game/hints.h"
 #include "level/level_game.h"
 #include "shell/fitting.h"
 #include "tools/solve/hints.h"

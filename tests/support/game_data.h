@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/headless_game.h"
+#include "game/headless_game.h"
 
 namespace carom::test {
 

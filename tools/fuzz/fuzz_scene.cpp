@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/kinds.h"
+#include "game/kinds.h"
 #include "runtime/assets.h"
 #include "runtime/scene.h"
 

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/runner.h"
+#include "runner/runner.h"
 #include "shell/scenes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

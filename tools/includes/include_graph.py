@@ -22,7 +22,11 @@ LAYERS = [
     ["ads"],                                # advert placement
     ["shell"],                              # start-up, fitting, logo and closing screens
     ["level", "levelselect", "menu"],       # the screens
-    ["app"],                                # the front ends and the kind registry
+    ["game"],                               # the game layer: its data, the world on a platform, the kind
+                                            # registry, the hints' proofs, the headless game, presence
+    ["runner"],                             # the headless runner: its script and its dump
+    ["frontend"],                           # the SDL front end the window and the page share
+    ["app"],                                # the entry points and their loops
     ["tools"],                              # the level solver and other tools
 ]
 

@@ -22,8 +22,8 @@ LITERAL = re.compile(r'"([A-Za-z_][A-Za-z_0-9]*)"')
 # stand: the runner's `move` command, the dump's "ads" field, the solver's
 # report of a shot's "ball" path.
 NOT_KINDS = {
-    ("src/app/runner.cpp", "move"),
-    ("src/app/dump.cpp", "ads"),
+    ("src/runner/runner.cpp", "move"),
+    ("src/runner/dump.cpp", "ads"),
     ("tools/solve/main.cpp", "ball"),
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless_game.h"
+#include "game/headless_game.h"
 
 namespace carom::solve {
 

@@ -1,4 +1,4 @@
-#include "app/dump.h"
+#include "runner/dump.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,4 +1,4 @@
-#include "app/headless_game.h"
+#include "game/data.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,7 +10,7 @@
 #endif
 
 #include "ads/identifiers.h"
-#include "app/kinds.h"
+#include "game/kinds.h"
 #include "shell/scenes.h"
 
 #ifndef CAROM_VERSION
@@ -104,62 +104,6 @@ std::string default_data_dir() {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return (fs::path(x) / "carom").string();
   if (const char* h = std::getenv("HOME"); h && *h) return (fs::path(h) / ".local" / "share" / "carom").string();
   return ".";
-}
-
-HeadlessGame::HeadlessGame(const GameData& data, const HeadlessOptions& o)
-    : audio_(data.assets),
-      effects_(data.assets),
-      effects_canvas_(canvas_, effects_, events_, [this] { return world_ ? world_->frame() : 0L; }),
-      system_(o.os, o.display_width, o.display_height),
-      ini_(o.data_dir.empty() ? IniStore::in_memory() : IniStore(o.data_dir, o.log)),
-      record_texts_(o.record_texts) {
-  // Only phone builds with an advertising service have adverts.
-  if (o.os == OsFamily::Android) {
-    ads_ = std::make_unique<headless::SimulatedAds>([this] { return world_ ? world_->frame() : 0L; });
-  }
-  if (o.hints) {
-    hints_ = std::make_unique<HintProver>(data, ProofSetting{o.os, o.display_width, o.display_height}, false);
-  }
-  world_ = std::make_unique<World>(data.kinds, data.assets, World::SharedScenes{data.scenes}, platform(), o.seed);
-  world_->settings = data.settings;
-}
-
-HeadlessGame::HeadlessGame(const HeadlessGame& from, std::vector<std::unique_ptr<Instance>> spare)
-    : audio_(from.audio_),
-      canvas_(from.canvas_),
-      events_(from.events_),
-      effects_(from.effects_),
-      effects_canvas_(canvas_, effects_, events_, [this] { return world_ ? world_->frame() : 0L; }),
-      system_(from.system_),
-      ini_(from.ini_),
-      record_texts_(from.record_texts_) {
-  if (from.ads_) {
-    ads_ = std::make_unique<headless::SimulatedAds>(*from.ads_, [this] { return world_ ? world_->frame() : 0L; });
-  }
-  world_ = std::make_unique<World>(*from.world_, platform(), std::move(spare));
-}
-
-std::unique_ptr<HeadlessGame> HeadlessGame::copy() const {
-  return std::unique_ptr<HeadlessGame>(new HeadlessGame(*this, {}));
-}
-
-std::unique_ptr<HeadlessGame> HeadlessGame::copy(std::unique_ptr<HeadlessGame> spent) const {
-  std::vector<std::unique_ptr<Instance>> spare;
-  if (spent) spare = spent->world_->take_instances();
-  spent.reset();
-  return std::unique_ptr<HeadlessGame>(new HeadlessGame(*this, std::move(spare)));
-}
-
-Platform HeadlessGame::platform() {
-  Platform p;
-  p.canvas = record_texts_ ? &effects_canvas_ : nullptr;
-  p.events = record_texts_ ? &events_ : nullptr;
-  p.audio = &audio_;
-  p.system = &system_;
-  p.ini = &ini_;
-  p.ads = ads_.get();
-  p.hints = hints_.get();  // copies prove no hints of their own
-  return p;
 }
 
 }  // namespace carom

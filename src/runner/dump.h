@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/headless_game.h"
+#include "game/headless_game.h"
 
 namespace carom {
 

@@ -1,4 +1,4 @@
-#include "app/replays.h"
+#include "game/replays.h"
 
 #include <sys/stat.h>
 
@@ -10,7 +10,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "app/headless_game.h"
+#include "game/headless_game.h"
 #include "level/completion.h"
 #include "level/kinds.h"
 #include "shell/fitting.h"
@@ -114,6 +114,11 @@ bool replay_shows_here(const GameData& data, const Replay& replay, OsFamily os, 
   if (!o.won) return false;
   note = "it was " + note + ", and it wins here too";
   return true;
+}
+
+void start_watching(World& w, const Replay& replay, const std::string& note) {
+  watch_replay(w, replay, note);
+  w.go_to(level_scene(replay.level));
 }
 
 int check_replay(const GameData& data, const Replay& replay, OsFamily os, bool display_given, int display_width,

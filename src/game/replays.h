@@ -13,6 +13,7 @@
 namespace carom {
 
 struct GameData;
+class World;
 
 struct ReplayOutcome {
   bool launched = false;  // the ball left the arrow
@@ -40,6 +41,10 @@ std::string replay_differences(const Replay& replay, const std::string& version,
 // ("" when nothing does).
 bool replay_shows_here(const GameData& data, const Replay& replay, OsFamily os, int display_width, int display_height,
                        std::string& note);
+
+// Plays a replay in the running game: its level is entered at the end of the
+// next frame, and the replay shoots there by itself.
+void start_watching(World& w, const Replay& replay, const std::string& note);
 
 // `carom --headless --replay FILE`: 0 when the replay wins as recorded, 1
 // when it does not, 2 when the file is no replay. The outcome goes to `out`

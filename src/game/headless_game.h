@@ -6,40 +6,13 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "app/hints.h"
-#include "runtime/assets.h"
-#include "runtime/effects.h"
-#include "runtime/events.h"
+#include "game/data.h"
+#include "game/game.h"
 #include "runtime/headless/headless.h"
 #include "runtime/ini.h"
-#include "runtime/registry.h"
-#include "runtime/scene.h"
-#include "runtime/world.h"
 
 namespace carom {
-
-// What every run reads once: kinds, assets and scenes. Shared by many games.
-struct GameData {
-  Registry kinds;
-  Assets assets;
-  std::vector<SceneData> scenes;
-  std::vector<ShippedHint> hints;  // from hints.json, when it is there
-  Settings settings;  // the build's settings: the advertising identifiers from ads.cfg, when it is there
-  // Throws AssetError naming the bad file.
-  static std::unique_ptr<GameData> load(const std::string& asset_dir, const std::string& scene_override_dir);
-  // The same, but a bad file is told on `err` as "<program>: <fault>" and
-  // gives nullptr.
-  static std::unique_ptr<GameData> load_or_say(const std::string& asset_dir, const std::string& scene_override_dir,
-                                               const std::string& program, std::ostream& err);
-};
-
-// The asset folder: beside the binary when installed or built, else the source tree's.
-std::string find_asset_dir(const std::string& argv0);
-// The per-user data folder of this system (XDG_DATA_HOME or ~/.local/share;
-// %APPDATA% on Windows).
-std::string default_data_dir();
 
 struct HeadlessOptions {
   OsFamily os = OsFamily::Linux;
@@ -64,35 +37,32 @@ class HeadlessGame {
   // The same, made in the storage of `spent` (a game done with, copied from
   // this one or another) where it can: many shots one after the other.
   std::unique_ptr<HeadlessGame> copy(std::unique_ptr<HeadlessGame> spent) const;
-  World& world() { return *world_; }
+  World& world() { return game_->world(); }
   headless::FrameAudio& audio() { return audio_; }
   headless::RecordingCanvas& canvas() { return canvas_; }
   // The events of the last frames; the effects of the recorded frame are drawn from them.
-  const EventLog& events() const { return events_; }
+  const EventLog& events() const { return game_->events(); }
   // The simulated service on phone builds; nullptr on desktop builds.
   headless::SimulatedAds* ads() { return ads_.get(); }
   IniStore& ini() { return ini_; }
   // Starts the game in rm_start.
-  void start() { world_->start(); }
+  void start() { world().start(); }
   void step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) world_->step();
+    for (int i = 0; i < frames; ++i) world().step();
   }
 
  private:
   HeadlessGame(const HeadlessGame& from, std::vector<std::unique_ptr<Instance>> spare);
-  Platform platform();
+  Machine machine();
+  long frame() const { return game_ ? game_->world().frame() : 0L; }
 
   headless::FrameAudio audio_;
   headless::RecordingCanvas canvas_;
-  EventLog events_;
-  Effects effects_;
-  EffectsCanvas effects_canvas_;  // draws the effects into the recorded frame
   headless::FixedSystem system_;
   std::unique_ptr<headless::SimulatedAds> ads_;
   IniStore ini_;
   bool record_texts_;
-  std::unique_ptr<HintProver> hints_;
-  std::unique_ptr<World> world_;
+  std::unique_ptr<Game> game_;
 };
 
 }  // namespace carom

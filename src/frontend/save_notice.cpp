@@ -1,4 +1,4 @@
-#include "app/save_notice.h"
+#include "frontend/save_notice.h"
 
 namespace carom {
 

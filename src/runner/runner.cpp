@@ -1,4 +1,4 @@
-#include "app/runner.h"
+#include "runner/runner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,8 @@
 #include <ostream>
 #include <sstream>
 
-#include "app/dump.h"
+#include "game/presence.h"
+#include "runner/dump.h"
 #include "runtime/keys.h"
 
 namespace carom {
@@ -131,15 +132,19 @@ int run_script(HeadlessGame& game, const std::vector<Command>& commands, std::os
                const ShotFn& shot) {
   World& w = game.world();
   // While the game's window is away (unfocused, hidden), no frame runs.
-  bool away = false;
+  Presence presence;
   auto frame = [&] {
-    if (!away && !w.ended()) w.step();
+    if (w.ended() || !presence.may_run(w)) return false;
+    w.step();
+    return true;
   };
   for (const Command& c : commands) {
     const bool ended = w.ended();
     switch (c.op) {
       case Command::Op::wait:
-        for (long i = 0; i < c.count && !w.ended() && !away; ++i) w.step();
+        for (long i = 0; i < c.count; ++i) {
+          if (!frame()) break;
+        }
         break;
       case Command::Op::move:
         if (!ended) w.push_pointer(PointerAction::move, c.x, c.y);
@@ -159,14 +164,12 @@ int run_script(HeadlessGame& game, const std::vector<Command>& commands, std::os
         frame();
         break;
       case Command::Op::focus_lost:
-        // The game hears of it in one more frame, as in the window, and then stops.
-        if (ended || away) break;
-        w.push_focus_lost();
-        w.step();
-        away = true;
+        // The game hears of it in one more frame, as in the window, and then rests.
+        presence.set_away(true);
+        frame();
         break;
       case Command::Op::focus_gained:
-        away = false;
+        presence.set_away(false);
         break;
       case Command::Op::back_press:
         if (!ended) w.push_key(true, kBackKey);
@@ -183,10 +186,10 @@ int run_script(HeadlessGame& game, const std::vector<Command>& commands, std::os
       case Command::Op::key_tap:
         if (ended) break;
         w.push_key(true, c.value);
-        w.step();
+        frame();
         if (w.ended()) break;
         w.push_key(false, c.value);
-        w.step();
+        frame();
         break;
       case Command::Op::go_to:
         if (!ended) w.go_to(c.name);

@@ -1,10 +1,10 @@
-#include "app/hints.h"
+#include "game/hints.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "app/headless_game.h"
+#include "game/headless_game.h"
 #include "level/aiming.h"
 #include "level/kinds.h"
 #include "runtime/json_file.h"

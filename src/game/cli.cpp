@@ -1,4 +1,4 @@
-#include "app/cli.h"
+#include "game/cli.h"
 
 #include <cerrno>
 #include <cstdlib>

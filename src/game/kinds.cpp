@@ -1,4 +1,4 @@
-#include "app/kinds.h"
+#include "game/kinds.h"
 
 #include "ads/kinds.h"
 #include "common/kinds.h"

@@ -1,0 +1,111 @@
+#include "frontend/sdl_game.h"
+
+#include <filesystem>
+#include <iostream>
+
+namespace carom {
+
+namespace {
+
+bool is_fullscreen_key(const SDL_Event& e) {
+  if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
+  const SDL_Keycode k = e.key.keysym.sym;
+  return k == SDLK_F11 || ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT));
+}
+
+}  // namespace
+
+// Hands drawing on to the window's canvas while `shown`, and drops it
+// otherwise: frames that the screen never shows are not drawn.
+class SdlGame::Gate final : public Canvas {
+ public:
+  explicit Gate(Canvas& to) : to_(to) {}
+  bool shown = true;
+
+  void scene(const std::string& name) override { to_.scene(name); }
+  void begin_frame(const View& view, int scene_width, int scene_height) override {
+    if (shown) to_.begin_frame(view, scene_width, scene_height);
+  }
+  void sprite(const Sprite& s, int frame, double x, double y, double xscale, double yscale, double angle,
+              double alpha, Colour blend) override {
+    if (shown) to_.sprite(s, frame, x, y, xscale, yscale, angle, alpha, blend);
+  }
+  void text(const std::string& font, const std::string& text, double x, double y, Colour colour, Align align,
+            double alpha) override {
+    if (shown) to_.text(font, text, x, y, colour, align, alpha);
+  }
+  void rect(double x1, double y1, double x2, double y2, Colour colour, double alpha) override {
+    if (shown) to_.rect(x1, y1, x2, y2, colour, alpha);
+  }
+  void end_frame() override {
+    if (shown) to_.end_frame();
+  }
+
+ private:
+  Canvas& to_;
+};
+
+SdlGame::SdlGame(const GameData& data, const SdlGameOptions& o)
+    : fullscreen_keys_(o.fullscreen_keys),
+      art_(sdl::ArtTables::load(o.asset_dir)),
+      window_("carom", o.window_width, o.window_height,
+              (std::filesystem::path(o.asset_dir) / "icons" / "carom.png").string()),
+      canvas_(window_.renderer(), art_, &std::cerr),
+      gate_(std::make_unique<Gate>(canvas_)),
+      audio_(data.assets, o.asset_dir, &std::cerr, o.sound),
+      system_(o.os, o.display_width, o.display_height),
+      ini_(o.data_dir, &std::cerr) {
+  const Machine machine{.canvas = gate_.get(), .audio = &audio_, .system = &system_, .ini = &ini_};
+  game_ = std::make_unique<Game>(data, machine, o.seed, o.hints);
+}
+
+SdlGame::~SdlGame() = default;
+
+bool SdlGame::take(const SDL_Event& e) {
+  if (e.type == SDL_QUIT) return false;
+  const bool ours = e.type != SDL_WINDOWEVENT || e.window.windowID == window_.id();
+  if (ours && focus_.swallow(e)) return true;  // the focusing click: no part of the game sees it
+  if (e.type == SDL_WINDOWEVENT) {
+    if (!ours) return true;
+    switch (e.window.event) {
+      case SDL_WINDOWEVENT_MINIMIZED:
+      case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_MAXIMIZED: hidden_ = false; break;
+      default: break;
+    }
+    return true;
+  }
+  if (fullscreen_keys_ && is_fullscreen_key(e)) {
+    window_.toggle_fullscreen();
+    return true;
+  }
+  input_.take(e, canvas_.map(), window_.size());
+  return true;
+}
+
+Presence::Next SdlGame::next_frame() {
+  presence_.set_away(hidden_ || !focus_.focused());
+  audio_.set_suspended(presence_.away());
+  return presence_.next(world());
+}
+
+void SdlGame::frame(bool shown) {
+  gate_->shown = shown;
+  input_.deliver(world());
+  world().step();
+  notice_.frame(ini_.unsaved(), *gate_, world().view());
+  gate_->shown = true;
+}
+
+std::string window_data_dir() {
+  char* p = SDL_GetPrefPath("", "carom");
+  if (!p) return "";
+  std::string dir = p;
+  SDL_free(p);
+  if (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
+  return dir;
+}
+
+}  // namespace carom

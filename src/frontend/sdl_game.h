@@ -1,0 +1,92 @@
+// The game on SDL2, as the desktop window and the browser's page both play
+// it: the window and its renderer, the art, sound, input and save folder
+// wired to one game; the filter of the window's events (its own window only,
+// the focusing click dropped, hidden and shown); the save notice; and the
+// presence rule, so that no frame runs while the game is away. What stays in
+// each entry point is its loop: the paced desktop loop (app/window_main.cpp),
+// the page's animation frames (app/web_main.cpp).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "frontend/save_notice.h"
+#include "game/data.h"
+#include "game/game.h"
+#include "game/presence.h"
+#include "runtime/ini.h"
+#include "runtime/sdl/art.h"
+#include "runtime/sdl/canvas.h"
+#include "runtime/sdl/focus.h"
+#include "runtime/sdl/input.h"
+#include "runtime/sdl/mixer_audio.h"
+#include "runtime/sdl/system.h"
+#include "runtime/sdl/window.h"
+
+namespace carom {
+
+struct SdlGameOptions {
+  OsFamily os = OsFamily::Linux;
+  int display_width = 720, display_height = 480;  // what the game is told
+  int window_width = 720, window_height = 480;    // the window's first size, in points
+  std::string asset_dir;
+  std::string data_dir;  // the save folder
+  uint64_t seed = 1;
+  HintProofs hints = HintProofs::threaded;
+  sdl::MixerAudio::Start sound = sdl::MixerAudio::Start::now;
+  bool fullscreen_keys = false;  // F11 and Alt+Enter toggle full screen (the desktop's)
+};
+
+class SdlGame {
+ public:
+  // Throws AssetError or SdlError when the window, its renderer or the art cannot be made.
+  SdlGame(const GameData& data, const SdlGameOptions& options);
+  ~SdlGame();
+  SdlGame(const SdlGame&) = delete;
+  SdlGame& operator=(const SdlGame&) = delete;
+
+  // Takes one event of the queue; false when the player closes the game.
+  bool take(const SDL_Event& e);
+  // Before each frame the loop would run, after the events: whether the game
+  // is here (the sound is held while it is away) and what the frame is.
+  Presence::Next next_frame();
+  // Away and told: the loop may sleep until an event comes.
+  bool resting() const { return presence_.resting(); }
+  // One frame: the input gathered since the last one, the step, the save
+  // notice over it. A frame that is not `shown` is not drawn.
+  void frame(bool shown = true);
+  // Shows the frames drawn since the last present.
+  void present() { SDL_RenderPresent(window_.renderer()); }
+
+  World& world() { return game_->world(); }
+  sdl::GameWindow& window() { return window_; }
+  sdl::MixerAudio& audio() { return audio_; }
+  IniStore& ini() { return ini_; }
+
+ private:
+  class Gate;
+
+  bool fullscreen_keys_;
+  sdl::ArtTables art_;
+  sdl::GameWindow window_;
+  sdl::SdlCanvas canvas_;
+  std::unique_ptr<Gate> gate_;  // drops the drawing of frames that are not shown
+  sdl::FocusClicks focus_;
+  sdl::MixerAudio audio_;
+  sdl::SdlSystem system_;
+  IniStore ini_;
+  sdl::InputMapper input_;
+  SaveNotice notice_;
+  Presence presence_;
+  bool hidden_ = false;
+  std::unique_ptr<Game> game_;
+};
+
+// Where the window build keeps the save file: the per-user preferences
+// folder that SDL gives ("" when there is none).
+std::string window_data_dir();
+
+}  // namespace carom

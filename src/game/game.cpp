@@ -1,0 +1,38 @@
+#include "game/game.h"
+
+namespace carom {
+
+Game::Game(const GameData& data, const Machine& machine, uint64_t seed, HintProofs hints) : effects_(data.assets) {
+  if (hints != HintProofs::none) {
+    const ProofSetting setting{machine.system->os(), machine.system->display_width(),
+                               machine.system->display_height()};
+    hints_ = std::make_unique<HintProver>(data, setting, hints == HintProofs::threaded);
+  }
+  world_ = std::make_unique<World>(data.kinds, data.assets, World::SharedScenes{data.scenes}, platform(machine), seed);
+  world_->settings = data.settings;
+}
+
+Game::Game(const Game& from, const Machine& machine, std::vector<std::unique_ptr<Instance>> spare)
+    : events_(from.events_), effects_(from.effects_) {
+  world_ = std::make_unique<World>(*from.world_, platform(machine), std::move(spare));
+}
+
+Game::~Game() = default;
+
+Platform Game::platform(const Machine& m) {
+  Platform p;
+  if (m.canvas) {
+    effects_canvas_ =
+        std::make_unique<EffectsCanvas>(*m.canvas, effects_, events_, [this] { return world_ ? world_->frame() : 0L; });
+    p.canvas = effects_canvas_.get();
+    p.events = &events_;
+  }
+  p.audio = m.audio;
+  p.system = m.system;
+  p.ini = m.ini;
+  p.ads = m.ads;
+  p.hints = hints_.get();
+  return p;
+}
+
+}  // namespace carom
