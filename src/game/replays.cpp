@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "game/headless_game.h"
-#include "level/completion.h"
+#include "progress/records.h"
 #include "level/kinds.h"
 #include "shell/fitting.h"
 #include "shell/scenes.h"
@@ -38,7 +38,7 @@ ReplayOutcome play_replay(const GameData& data, const Replay& replay, OsFamily o
   const int scene = w.scene_position(level_scene(replay.level));
   if (scene < 0) return out;
   fit_every_scene(w, display_width, display_height);
-  watch_replay(w, replay);
+  records::watch(w, replay);
   w.start(scene);
   const long last = replay.frame + std::max(replay.flight, 1L) + kSlack;
   long launched_at = 0;
@@ -117,7 +117,7 @@ bool replay_shows_here(const GameData& data, const Replay& replay, OsFamily os, 
 }
 
 void start_watching(World& w, const Replay& replay, const std::string& note) {
-  watch_replay(w, replay, note);
+  records::watch(w, replay, note);
   w.go_to(level_scene(replay.level));
 }
 

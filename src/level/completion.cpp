@@ -137,13 +137,10 @@ void WatchButton::act(World& w) {
   if (!level) return;
   const auto replay = records::load_replay(w.ini(), *level, false);
   if (!replay) return;
-  watch_replay(w, *replay);
+  records::watch(w, *replay);
   w.flags.level_frozen = false;
   w.restart();
 }
 
-void watch_replay(World& w, const Replay& r, const std::string& note) {
-  w.visit.watch = {r.level, false, r.angle, r.frame, note};
-}
 
 }  // namespace carom

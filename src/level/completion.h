@@ -4,7 +4,6 @@
 #pragma once
 
 #include "common/button.h"
-#include "progress/replay.h"
 
 namespace carom {
 
@@ -31,10 +30,6 @@ class WatchButton final : public PushButton {
  protected:
   void act(World& w) override;
 };
-
-// Asks for a replay to be played in the next entry into its level; the
-// caller then enters it (a restart, or a go to the level's scene).
-void watch_replay(World& w, const Replay& r, const std::string& note = "");
 
 // The board shows its sprite.
 class LevelCompleteMenu final : public Instance {};

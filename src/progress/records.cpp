@@ -186,6 +186,10 @@ void note_win(World& w) {
   if (best) w.ini().write_text(replay_file(*level, true), text);
 }
 
+void watch(World& w, const Replay& r, const std::string& note) {
+  w.visit.watch = {r.level, false, r.angle, r.frame, note};
+}
+
 int stars_taken(const World& w) {
   int n = 0;
   for (int level = 1; level <= kLevels; ++level) {

@@ -58,6 +58,11 @@ void note_launch(World& w, double angle);
 // replays are brought up to date, and the visit's fallen records are set.
 void note_win(World& w);
 
+// Asks for a replay to be played in the next entry into its level; the
+// caller then enters it (a restart, or a go to the level's scene). `note`
+// says what differs from where it was made.
+void watch(World& w, const Replay& r, const std::string& note = "");
+
 // Stars taken across all levels, by the flags in memory: "57/120".
 int stars_taken(const World& w);
 

@@ -75,6 +75,28 @@ TEST(Records, TwoWinsLeaveRecordsAndAReplayThatWinsAgain) {
   }
 }
 
+TEST(Records, TheMapShowsTheStarTotalAndFirstTriesAndItsBoardPlaysAWin) {
+  TempDir data, scratch;
+  const std::string win = "wait 3\ngoto rm_level1\nwait 2\nmove 400 320\nwait 1\nrelease 400 320\nwait 120\n";
+  // The map, its records board (the trophy at the view's top right), and the
+  // first row's "Watch".
+  const std::string map = "goto rm_LevelSelection\nwait 20\ndump\ntap 796 124\nwait 10\ndump\ntap 728 195\nwait 100\ndump\n";
+  const RunResult r = run_carom("--data-dir '" + data.str() + "'", win + map, scratch);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto dumps = r.dumps();
+  ASSERT_EQ(dumps.size(), 3u);
+  EXPECT_TRUE(has(texts(dumps[0]), "1/120"));
+  EXPECT_TRUE(has(texts(dumps[0]), "1st"));
+  EXPECT_EQ(dumps[0]["records"]["stars"], 1);
+  EXPECT_NE(first_of(dumps[1], "recordsBoard"), nullptr);
+  EXPECT_TRUE(has(texts(dumps[1]), "Records"));
+  EXPECT_TRUE(has(texts(dumps[1]), "Watch"));
+  EXPECT_EQ(dumps[2]["scene"], "rm_level1");
+  EXPECT_TRUE(has(texts(dumps[2]), "Replay"));
+  EXPECT_NE(first_of(dumps[2], "LevelCompleteMenu"), nullptr);
+  EXPECT_EQ(dumps[2]["records"]["levels"]["1"]["wins"], 1);
+}
+
 TEST(Records, AReplayThatNoLongerWinsOrIsNoReplayIsTold) {
   TempDir scratch;
   const std::string head = "carom-replay 1\nversion 0.1.0\nlevel 1\ndisplay 720x480\n";

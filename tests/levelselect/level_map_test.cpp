@@ -158,6 +158,7 @@ TEST(LevelMap, EntryStopsTheMusicAndNumbersEveryButton) {
   g.step();
   std::set<std::string> numbers;
   for (const auto& t : g.game().canvas().texts()) {
+    if (t.text.find('/') != std::string::npos) continue;  // the star total, "0/120"
     numbers.insert(t.text);
     Instance* b = g.button(std::stoi(t.text));
     ASSERT_NE(b, nullptr) << t.text;
