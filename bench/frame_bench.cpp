@@ -66,7 +66,10 @@ struct Busy {
 
 void BM_BusyFrame(benchmark::State& state) {
   Busy b;
-  for (auto _ : state) b.world->step();
+  for (auto _ : state) {
+    b.world->step();
+    b.world->draw();
+  }
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_BusyFrame);

@@ -113,7 +113,7 @@ void run(benchmark::State& state, int level, double angle, int start, int span) 
       state.ResumeTiming();
     }
     const long before = allocations;
-    g->world().step();
+    g->step();  // and, with a canvas, the drawing recorded
     allocs += allocations - before;
     ++frames;
     --left;

@@ -20,8 +20,8 @@
 #include <new>
 #include <string>
 
+#include "game/game.h"
 #include "game/headless_game.h"
-#include "runtime/effects.h"
 #include "runtime/headless/headless.h"
 #include "runtime/sdl/art.h"
 #include "runtime/sdl/canvas.h"
@@ -112,18 +112,13 @@ class Rig {
         window_("carom bench", kDesktopWidth, kDesktopHeight,
                 (std::filesystem::path(CAROM_SOURCE_ASSETS) / "icons" / "carom.png").string()),
         canvas_(window_.renderer(), art_, &std::cerr),
-        effects_(data_->assets),
-        effects_canvas_(canvas_, effects_, events_, [this] { return world_ ? world_->frame() : 0L; }),
         audio_(data_->assets),
         system_(OsFamily::Linux, kDesktopWidth, kDesktopHeight),
-        ini_("", nullptr) {
-    Platform p;
-    p.canvas = &effects_canvas_;  // as in the window: the effects over each frame
-    p.events = &events_;
-    p.audio = &audio_;
-    p.system = &system_;
-    p.ini = &ini_;
-    world_ = std::make_unique<World>(data_->kinds, data_->assets, data_->scenes, p, 1);
+        ini_("", nullptr),
+        // As in the window: the effects over each frame.
+        game_(*data_, Machine{.canvas = &canvas_, .audio = &audio_, .system = &system_, .ini = &ini_}, 1,
+              HintProofs::none),
+        world_(&game_.world()) {
     world_->start();
     while (world_->scene_name() != "rm_logo") frame();
     world_->go_to(screen.scene);
@@ -148,6 +143,7 @@ class Rig {
   void frame() {
     screen_.drive(*world_, played_++);
     world_->step();
+    world_->draw();
     SDL_RenderPresent(window_.renderer());
     SDL_PumpEvents();
   }
@@ -166,13 +162,11 @@ class Rig {
   sdl::ArtTables art_;
   sdl::GameWindow window_;
   sdl::SdlCanvas canvas_;
-  EventLog events_;
-  Effects effects_;
-  EffectsCanvas effects_canvas_;
   FrameAudio audio_;
   sdl::SdlSystem system_;
   IniStore ini_;
-  std::unique_ptr<World> world_;
+  Game game_;
+  World* world_;
   sdl::DrawRecording recording_;
   long played_ = 0;
   size_t replayed_ = 0;

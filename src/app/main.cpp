@@ -87,7 +87,7 @@ int run_headless(const CliOptions& cli, const char* argv0) {
   HeadlessGame game(*data, o);
   game.start();
   if (cli.script.empty()) {
-    for (long i = 0; i < cli.frames && !game.world().ended(); ++i) game.step();
+    for (long i = 0; i < cli.frames && !game.world().ended(); ++i) game.world().step();  // nobody sees these frames: none is drawn
     return 0;
   }
 #ifdef CAROM_WINDOW

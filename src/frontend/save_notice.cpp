@@ -2,13 +2,17 @@
 
 namespace carom {
 
-void SaveNotice::frame(bool unsaved, Canvas& canvas, const View& view) {
+void SaveNotice::frame(bool unsaved) {
   if (unsaved && !shown_) {
     shown_ = true;
     left_ = kFrames;
   }
-  if (left_ <= 0) return;
-  --left_;
+  this_frame_ = left_ > 0;
+  if (this_frame_) --left_;
+}
+
+void SaveNotice::draw(Canvas& canvas, const View& view) const {
+  if (!this_frame_) return;
   const double top = view.top + 8, height = 32;
   canvas.rect(view.left, top, view.left + view.width, top + height, colours::black, 0.7);
   canvas.text("fnt_small", kText, view.left + view.width / 2.0, top + 4, colours::white, Align::center, 1);

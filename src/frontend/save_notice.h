@@ -13,14 +13,17 @@ class SaveNotice {
   static constexpr const char* kText = "Progress cannot be saved";
   static constexpr int kFrames = 240;  // four seconds
 
-  // Called once a frame, after the frame is drawn, with whether a save is
-  // failing now; draws the notice over the frame while it shows.
-  void frame(bool unsaved, Canvas& canvas, const View& view);
+  // Called once a frame, after the frame is stepped, with whether a save is
+  // failing now.
+  void frame(bool unsaved);
+  // Draws the notice over the frame drawn last, while it shows.
+  void draw(Canvas& canvas, const View& view) const;
   bool showing() const { return left_ > 0; }
 
  private:
-  bool shown_ = false;  // once per run
-  int left_ = 0;        // frames it still shows
+  bool shown_ = false;    // once per run
+  int left_ = 0;          // frames it still shows after this one
+  bool this_frame_ = false;  // it shows in this frame
 };
 
 }  // namespace carom

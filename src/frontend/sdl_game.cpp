@@ -15,47 +15,16 @@ bool is_fullscreen_key(const SDL_Event& e) {
 
 }  // namespace
 
-// Hands drawing on to the window's canvas while `shown`, and drops it
-// otherwise: frames that the screen never shows are not drawn.
-class SdlGame::Gate final : public Canvas {
- public:
-  explicit Gate(Canvas& to) : to_(to) {}
-  bool shown = true;
-
-  void scene(const std::string& name) override { to_.scene(name); }
-  void begin_frame(const View& view, int scene_width, int scene_height) override {
-    if (shown) to_.begin_frame(view, scene_width, scene_height);
-  }
-  void sprite(const Sprite& s, int frame, double x, double y, double xscale, double yscale, double angle,
-              double alpha, Colour blend) override {
-    if (shown) to_.sprite(s, frame, x, y, xscale, yscale, angle, alpha, blend);
-  }
-  void text(const std::string& font, const std::string& text, double x, double y, Colour colour, Align align,
-            double alpha) override {
-    if (shown) to_.text(font, text, x, y, colour, align, alpha);
-  }
-  void rect(double x1, double y1, double x2, double y2, Colour colour, double alpha) override {
-    if (shown) to_.rect(x1, y1, x2, y2, colour, alpha);
-  }
-  void end_frame() override {
-    if (shown) to_.end_frame();
-  }
-
- private:
-  Canvas& to_;
-};
-
 SdlGame::SdlGame(const GameData& data, const SdlGameOptions& o)
     : fullscreen_keys_(o.fullscreen_keys),
       art_(sdl::ArtTables::load(o.asset_dir)),
       window_("carom", o.window_width, o.window_height,
               (std::filesystem::path(o.asset_dir) / "icons" / "carom.png").string()),
       canvas_(window_.renderer(), art_, &std::cerr),
-      gate_(std::make_unique<Gate>(canvas_)),
       audio_(data.assets, o.asset_dir, &std::cerr, o.sound),
       system_(o.os, o.display_width, o.display_height),
       ini_(o.data_dir, &std::cerr) {
-  const Machine machine{.canvas = gate_.get(), .audio = &audio_, .system = &system_, .ini = &ini_};
+  const Machine machine{.canvas = &canvas_, .audio = &audio_, .system = &system_, .ini = &ini_};
   game_ = std::make_unique<Game>(data, machine, o.seed, o.hints);
 }
 
@@ -92,11 +61,12 @@ Presence::Next SdlGame::next_frame() {
 }
 
 void SdlGame::frame(bool shown) {
-  gate_->shown = shown;
   input_.deliver(world());
   world().step();
-  notice_.frame(ini_.unsaved(), *gate_, world().view());
-  gate_->shown = true;
+  notice_.frame(ini_.unsaved());
+  if (!shown) return;
+  world().draw();
+  notice_.draw(canvas_, world().view());
 }
 
 std::string window_data_dir() {

@@ -55,8 +55,8 @@ class SdlGame {
   Presence::Next next_frame();
   // Away and told: the loop may sleep until an event comes.
   bool resting() const { return presence_.resting(); }
-  // One frame: the input gathered since the last one, the step, the save
-  // notice over it. A frame that is not `shown` is not drawn.
+  // One frame: the input gathered since the last one and the step; a frame
+  // that is `shown` is drawn, with the save notice over it.
   void frame(bool shown = true);
   // Shows the frames drawn since the last present.
   void present() { SDL_RenderPresent(window_.renderer()); }
@@ -67,13 +67,10 @@ class SdlGame {
   IniStore& ini() { return ini_; }
 
  private:
-  class Gate;
-
   bool fullscreen_keys_;
   sdl::ArtTables art_;
   sdl::GameWindow window_;
   sdl::SdlCanvas canvas_;
-  std::unique_ptr<Gate> gate_;  // drops the drawing of frames that are not shown
   sdl::FocusClicks focus_;
   sdl::MixerAudio audio_;
   sdl::SdlSystem system_;

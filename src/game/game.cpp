@@ -23,7 +23,7 @@ Platform Game::platform(const Machine& m) {
   Platform p;
   if (m.canvas) {
     effects_canvas_ =
-        std::make_unique<EffectsCanvas>(*m.canvas, effects_, events_, [this] { return world_ ? world_->frame() : 0L; });
+        std::make_unique<EffectsCanvas>(*m.canvas, effects_, events_, [this] { return world_ ? world_->drawn_frame() : 0L; });
     p.canvas = effects_canvas_.get();
     p.events = &events_;
   }

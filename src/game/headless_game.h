@@ -47,8 +47,13 @@ class HeadlessGame {
   IniStore& ini() { return ini_; }
   // Starts the game in rm_start.
   void start() { world().start(); }
+  // Steps frames, each drawn into the recording (when it records) as the
+  // window would show it.
   void step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) world().step();
+    for (int i = 0; i < frames; ++i) {
+      world().step();
+      world().draw();
+    }
   }
 
  private:

@@ -135,7 +135,7 @@ int run_script(HeadlessGame& game, const std::vector<Command>& commands, std::os
   Presence presence;
   auto frame = [&] {
     if (w.ended() || !presence.may_run(w)) return false;
-    w.step();
+    game.step();
     return true;
   };
   for (const Command& c : commands) {

@@ -42,7 +42,8 @@ World::World(const World& from, Platform platform, std::vector<std::unique_ptr<I
       assets_(from.assets_),
       owned_scenes_(from.owned_scenes_),
       scenes_(from.scenes_),
-      platform_(platform) {
+      platform_(platform),
+      drawn_frame_(from.drawn_frame_) {
   assert(platform_.audio && platform_.system && platform_.ini);
   if (!platform_.ads) platform_.ads = &null_ads_;
   if (!platform_.hints) platform_.hints = &null_hints_;
@@ -97,9 +98,13 @@ void World::step() {
   run_motion();     // 4. gravity, velocity, paths
   run_outside();    // 5. left-the-scene events
   run_contacts();   // 6. contact events
-  run_drawing();    // 7. drawing, greater depth first
+  // 7. drawing (World::draw), from what stands here: the draw alpha the
+  // frame begins with, and a frame that leaves its scene drawn at once.
+  frame_alpha_ = alpha_;
+  const bool changes = !hold_changes_ || !leaving_scene();
+  if (changes && leaving_scene()) run_drawing(frame_);
   remove_destroyed();
-  if (!hold_changes_ || !leaving_scene()) apply_scene_change();
+  if (changes) apply_scene_change();
   if (platform_.events) platform_.events->add(events_, frame_);
   ++frame_;
 }
@@ -349,9 +354,13 @@ void World::run_contacts() {
   }
 }
 
-void World::run_drawing() {
-  frame_alpha_ = alpha_;
+void World::draw() {
+  if (frame_ > 0 && drawn_frame_ != frame_ - 1) run_drawing(frame_ - 1);
+}
+
+void World::run_drawing(long frame) {
   if (!platform_.canvas) return;
+  drawn_frame_ = frame;
   platform_.canvas->scene(scene_name());
   platform_.canvas->begin_frame(view_, scene_width(), scene_height());
   // Greater depth first, equal depths in creation order: each instance goes

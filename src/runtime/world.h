@@ -119,13 +119,22 @@ class World : private WorldCourse {
   // Enters the first scene (or another, for level tools). Called once,
   // before the first step.
   void start(int position = 0);
-  // Runs one frame: timers, input, updates, motion, left-the-scene, contacts,
-  // drawing; then removes destroyed instances and changes the scene if asked.
+  // Runs one frame: timers, input, updates, motion, left-the-scene, contacts;
+  // then removes destroyed instances and changes the scene if asked. It draws
+  // nothing, unless the frame leaves its scene: that frame is drawn at once,
+  // while its scene still stands.
   void step();
+  // Draws the frame last stepped as it stands, greater depth first: called
+  // once for each frame that is shown. Nothing before the first step, nor
+  // without a canvas, nor again for a frame already drawn.
+  void draw();
   long frame() const { return frame_; }
   // The frame in which the running scene's entry (or restart) first steps:
   // frame() - scene_frame() frames of it have run.
   long scene_frame() const { return scene_frame_; }
+  // The frame whose picture the canvas was given last (-1: none yet); the
+  // effects over a picture count their age from it.
+  long drawn_frame() const { return drawn_frame_; }
   bool ended() const { return ended_; }
 
   // --- Scenes ----------------------------------------------------------------
@@ -267,7 +276,7 @@ class World : private WorldCourse {
   void run_motion();
   void run_outside();
   void run_contacts();
-  void run_drawing();
+  void run_drawing(long frame);
   void remove_destroyed();
   void add_instance(std::unique_ptr<Instance> p);
   void find_outer_bounds(size_t n);
@@ -302,6 +311,7 @@ class World : private WorldCourse {
   bool outer_fresh_ = false;   // no handler has run since outer_ was found
   std::vector<InputEvent> taken_;  // the events the running frame handles
   std::vector<Instance*> draw_order_;
+  long drawn_frame_ = -1;
 };
 
 }  // namespace carom

@@ -84,7 +84,7 @@ struct Fixture : ::testing::Test {
   std::vector<std::string> log;
 };
 
-TEST_F(Fixture, FrameRunsTheSevenStepsInOrder) {
+TEST_F(Fixture, FrameRunsItsStepsInOrderAndIsDrawnApart) {
   TestWorld t(kinds, assets,
               {scene("a", 200, 200, {place(kinds, "probe", 50, 50, "p 1"), place(kinds, "probe", 55, 50, "p 2")})});
   t.world->start();
@@ -96,6 +96,10 @@ TEST_F(Fixture, FrameRunsTheSevenStepsInOrder) {
   t.world->push_pointer(PointerAction::press, 55, 50);
   log.clear();
   t.world->step();
+  EXPECT_EQ(log, (std::vector<std::string>{"p 1:timer0", "p 1:press", "p 2:press", "p 1:update", "p 2:update",
+                                           "p 1:outside"}));
+  t.world->draw();
+  t.world->draw();  // a frame already drawn is not drawn again
   EXPECT_EQ(log, (std::vector<std::string>{"p 1:timer0", "p 1:press", "p 2:press", "p 1:update", "p 2:update",
                                            "p 1:outside", "p 2:draw", "p 1:draw"}));
 }
@@ -270,6 +274,26 @@ TEST_F(Fixture, ViewsAreResetFromTheSceneAtEveryEntry) {
   EXPECT_EQ(t.world->view().left, 53.5);
 }
 
+// The frame that leaves its scene is drawn in its step, while that scene
+// still stands: the picture shows the scene it ends, not the next one's start.
+TEST_F(Fixture, AFrameThatLeavesItsSceneIsDrawnBeforeTheSceneGoes) {
+  TestWorld t(kinds, assets,
+              {scene("a", 200, 200, {place(kinds, "probe", 50, 50, "p a")}),
+               scene("b", 300, 300, {place(kinds, "probe", 60, 60, "p b")})});
+  t.world->start();
+  t.world->go_to("b");
+  log.clear();
+  t.world->step();
+  EXPECT_EQ(log, (std::vector<std::string>{"p a:update", "p a:draw", "p a:end", "p b:create", "p b:start"}));
+  EXPECT_EQ(t.canvas.scene_name(), "a");
+  EXPECT_EQ(t.world->drawn_frame(), 0);
+  t.world->draw();
+  EXPECT_EQ(log.back(), "p b:start") << "that frame is drawn already";
+  t.steps(1);
+  EXPECT_EQ(log.back(), "p b:draw");
+  EXPECT_EQ(t.world->drawn_frame(), 1);
+}
+
 TEST_F(Fixture, PointerEventsFollowTheShapeUnderThePointer) {
   TestWorld t(kinds, assets, {scene("a", 200, 200, {place(kinds, "probe", 50, 50, "p 1")})});
   t.world->start();
@@ -277,7 +301,7 @@ TEST_F(Fixture, PointerEventsFollowTheShapeUnderThePointer) {
   t.world->push_pointer(PointerAction::press, 55, 55);
   t.world->push_pointer(PointerAction::move, 100, 100);  // leaves the probe
   t.world->push_pointer(PointerAction::release, 100, 100);
-  t.world->step();
+  t.steps(1);
   EXPECT_EQ(log, (std::vector<std::string>{"p 1:press", "p 1:leave", "p 1:update", "p 1:draw"}));
   EXPECT_TRUE(t.world->pointer_released());
   t.world->step();

@@ -37,7 +37,8 @@ TEST(SaveNotice, ShowsOnceFromTheFirstFailingSaveForItsTime) {
   int shown = 0, first = -1;
   for (size_t f = 0; f < unsaved.size(); ++f) {
     canvas.begin_frame(wide_view(), 960, 640);
-    notice.frame(unsaved[f], canvas, wide_view());
+    notice.frame(unsaved[f]);
+    notice.draw(canvas, wide_view());
     canvas.end_frame();
     if (notices_drawn(canvas)) {
       if (first < 0) first = static_cast<int>(f);
@@ -56,7 +57,8 @@ TEST(SaveNotice, IsABandAcrossTheTopOfTheView) {
     c.scene("rm_level1");
     c.begin_frame(v, 960, 640);
     c.end_frame();
-    notice.frame(true, c, v);
+    notice.frame(true);
+    notice.draw(c, v);
   });
   std::string error;
   sdl::write_png(im, (test::test_output_dir() / "save_notice.png").string(), error);

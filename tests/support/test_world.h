@@ -49,7 +49,10 @@ struct TestWorld {
     world = std::make_unique<World>(kinds, assets, std::move(scenes), p, 7);
   }
   void steps(int n) {
-    for (int i = 0; i < n; ++i) world->step();
+    for (int i = 0; i < n; ++i) {
+      world->step();
+      world->draw();
+    }
   }
   TempDir dir;
   Assets assets;
