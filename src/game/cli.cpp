@@ -93,7 +93,7 @@ std::optional<CliOptions> parse_cli(int argc, char** argv, std::string& error) {
     } else if (a == "--replay") {
       const char* v = value("--replay");
       if (!v) return std::nullopt;
-      o.replay = v;
+      (o.replay.empty() ? o.replay : o.more_replays.emplace_back()) = v;
     } else if (a == "--frames") {
       const char* v = value("--frames");
       if (!v) return std::nullopt;
@@ -147,6 +147,10 @@ std::optional<CliOptions> parse_cli(int argc, char** argv, std::string& error) {
       error = "unknown option " + a;
       return std::nullopt;
     }
+  }
+  if (!o.more_replays.empty() && !o.headless) {
+    error = "the window plays one --replay at a time";
+    return std::nullopt;
   }
   if (!o.replay.empty() && !o.script.empty()) {
     error = "--replay and --script cannot go together";
