@@ -16,7 +16,7 @@ now() { date +%s.%N; }
 for ((i = 1; i <= runs; i++)); do
   "$binary" --data-dir "$work/data" >"$work/out" 2>&1 &
   pid=$!
-  W="$(timeout 20 xdotool search --sync --name '^carom$' | head -1)"
+  W="$(timeout 20 xdotool search --sync --name '^carom$' | sed -n 1p)"
   xdotool windowfocus --sync "$W" 2>/dev/null || true
   sleep 3  # the logo screen lasts two seconds; then the menu
   pressed="$(now)"

@@ -97,6 +97,34 @@ same_shots() {
 }
 same_shots
 
+# carom.exe carries its icon (and the icon group Explorer shows), its version
+# information and its manifest: per-monitor DPI awareness and UTF-8.
+resources="$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n '/The .rsrc Resource Directory section/,$p' |
+  sed -n 's/^0[0-9a-f]*   Entry: ID: 0x\([0-9a-f]*\),.*/\1/p' | tr '\n' ' ')"
+manifest="$(strings "$exe")"
+if [[ " $resources" == *" 000003 "* && " $resources" == *" 00000e "* && " $resources" == *" 000010 "* &&
+  " $resources" == *" 000018 "* ]] && grep -E 'PerMonitorV2' <<<"$manifest" >/dev/null &&
+  grep -E '<activeCodePage[^>]*>UTF-8<' <<<"$manifest" >/dev/null; then
+  result "carom.exe has its icon, version information and manifest" 0
+else
+  result "carom.exe has its icon, version information and manifest" 1 "resource types: $resources"
+fi
+
+# --version and --help typed in a console reach it, though carom.exe is a
+# windowed program: run in a terminal, Wine gives it the terminal's console.
+version="$(sed -n 's/^project(carom VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+on_console() {  # what carom.exe ARGS writes on the console of a terminal, without the terminal's codes
+  timeout 60 script -qec "wine '$exe' $*" /dev/null </dev/null 2>/dev/null |
+    sed 's/\x1b\[1C/ /g; s/\x1b\[[0-9;?]*[A-Za-z]//g' | tr -d '\r' || true
+}
+console_version="$(on_console --version)"
+console_help="$(on_console --help)"
+if grep -F "carom $version" <<<"$console_version" >/dev/null && grep -F -- "--data-dir" <<<"$console_help" >/dev/null; then
+  result "--version and --help reach the console they were typed in" 0
+else
+  result "--version and --help reach the console they were typed in" 1 "saw '$console_version'"
+fi
+
 # Without --data-dir the save lands in the per-user application data folder.
 appdata="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/carom"
 rm -rf "$appdata"
@@ -153,6 +181,18 @@ if grep -q '/carom.exe$' <<<"$listing" && grep -q '/SDL2_ttf.dll$' <<<"$listing"
   result "the zip holds carom.exe, its DLLs and assets" 0
 else
   result "the zip holds carom.exe, its DLLs and assets" 1 "$(tail -3 "$work/cpack.log")"
+fi
+missing_texts=()
+for f in README.txt LICENSE.txt licenses/SDL2/LICENSE.txt licenses/SDL2_image/LICENSE.txt \
+  licenses/SDL2_mixer/LICENSE.txt licenses/SDL2_ttf/LICENSE.txt licenses/FreeType/FTL.TXT \
+  licenses/stb/LICENSE.txt licenses/mingw-w64/copyright.txt licenses/gcc-runtime/copyright.txt \
+  assets/fonts/LICENSE.txt; do
+  grep -F "/$f" <<<"$listing" >/dev/null || missing_texts+=("$f")
+done
+if [ ${#missing_texts[@]} -eq 0 ]; then
+  result "the zip has a readme and the licence of every library it ships" 0
+else
+  result "the zip has a readme and the licence of every library it ships" 1 "missing: ${missing_texts[*]}"
 fi
 
 echo "windows: $passed passed, $failed failed"

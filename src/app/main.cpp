@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
   std::string error;
   auto cli = parse_cli(argc, argv, error);
   if (!cli) {
-    std::cerr << "carom: " << error << "\n" << cli_usage();
+    std::cerr << "carom: " << error << "\n" << cli_hint("carom");
     return 2;
   }
   if (cli->help) {
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
 #ifdef CAROM_WINDOW
   if (cli->headless) return run_headless(*cli, argv[0]);
   if (!cli->script.empty()) {
-    std::cerr << "carom: --script runs without a window; add --headless\n" << cli_usage();
+    std::cerr << "carom: --script runs without a window; add --headless\n" << cli_hint("carom");
     return 2;
   }
   return run_window(*cli, argv[0]);

@@ -6,6 +6,12 @@
 // A button states its deviations by overriding the hooks: `can_press`,
 // `can_release` (guards on the shared flags) and the two scales. A button
 // may name keys that work it (`is_key`): pressing one is a release over it.
+//
+// Once the player has chosen a way out of a screen (a deferred button counts
+// down to its scene change), the screen takes no other choice: every other
+// button ignores releases and keys until the scene changes, so a stray key
+// or tap in those frames cannot drop the choice. The chosen button itself
+// may be released again, which starts its wait again.
 #pragma once
 
 #include "common/sound.h"
@@ -14,8 +20,15 @@
 
 namespace carom {
 
+// Is the running scene on its way out: a scene change asked for in this
+// frame, or a button's deferred one counting down?
+bool scene_change_coming(const World& w);
+
 class PushButton : public Instance {
  public:
+  // Counting down to the scene change of its own release.
+  virtual bool counting_down() const { return false; }
+
   void on_press(World& w) override {
     if (can_press(w)) set_scale(pressed_scale());
   }
@@ -23,7 +36,7 @@ class PushButton : public Instance {
     if (can_leave(w)) set_scale(rest_scale());
   }
   void on_release(World& w) override {
-    if (!can_release(w)) return;
+    if (!can_release(w) || (!counting_down() && scene_change_coming(w))) return;
     set_scale(rest_scale());
     click(w);
     act(w);
@@ -48,6 +61,7 @@ class PushButton : public Instance {
 class DeferredButton : public PushButton {
  public:
   explicit DeferredButton(int delay) : delay_(delay) {}
+  bool counting_down() const override { return timer(0) > 0; }
   void on_timer(World& w, int timer) override {
     if (timer == 0) fire(w);
   }

@@ -4,6 +4,16 @@
 
 namespace carom {
 
+bool scene_change_coming(const World& w) {
+  if (w.change_pending()) return true;
+  for (const auto& in : w.instances()) {
+    if (in->active() && !in->destroyed()) {
+      if (const auto* b = dynamic_cast<const PushButton*>(in.get()); b && b->counting_down()) return true;
+    }
+  }
+  return false;
+}
+
 void BlackScreen::on_draw(World& w) {
   w.set_draw_alpha(0.6);
   w.set_draw_colour(colours::black);

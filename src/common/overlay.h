@@ -5,6 +5,7 @@
 
 #include "common/button.h"
 #include "common/follower.h"
+#include "common/scene_names.h"
 
 namespace carom {
 
@@ -32,7 +33,7 @@ class HomeButton final : public DeferredButton {
   double rest_scale() const override { return on_map_ ? 0.8 : 1.0; }
   double pressed_scale() const override { return on_map_ ? 1.0 : 1.2; }
   void before_wait(World& w) override { w.flags.level_frozen = false; }
-  void fire(World& w) override { w.go_to("rm_menu"); }
+  void fire(World& w) override { w.go_to(scenes::menu.name); }
 
  private:
   bool on_map_ = false;

@@ -25,14 +25,65 @@ const char* cli_usage() {
          "  --scene-dir DIR    scene files in DIR replace the built-in scenes of the same name\n"
          "  --seed N           seed of the random generator, for a reproducible run\n"
          "  --version          show the version\n"
-         "  --help             show this text\n";
+         "  --help             show this text\n"
+         "\n"
+         "An option's value may follow it as the next word or after '=' (--seed=5).\n";
 }
 
 #ifndef CAROM_VERSION
 #define CAROM_VERSION "unknown"
 #endif
 
-std::string version_line() { return std::string("carom ") + CAROM_VERSION + "\n"; }
+std::string version_line(const std::string& program) { return program + " " + CAROM_VERSION + "\n"; }
+
+std::string cli_hint(const std::string& program) { return "Try '" + program + " --help' for the options.\n"; }
+
+std::string parse_options(int argc, char** argv, const std::vector<CliOption>& table,
+                          std::vector<std::string>* operands) {
+  bool options_end = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (options_end || a.size() < 2 || a[0] != '-') {
+      if (!operands) return "unexpected argument " + (a.empty() ? std::string("''") : a);
+      operands->push_back(a);
+      continue;
+    }
+    if (a == "--") {
+      options_end = true;
+      continue;
+    }
+    const CliOption* opt = nullptr;
+    std::string shown, value;
+    bool inline_value = false;
+    if (a[1] == '-') {
+      const auto eq = a.find('=');
+      const std::string name = a.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+      shown = "--" + name;
+      if (eq != std::string::npos) {
+        inline_value = true;
+        value = a.substr(eq + 1);
+      }
+      for (const auto& o : table) {
+        if (name == o.name) opt = &o;
+      }
+    } else if (a.size() == 2) {
+      shown = a;
+      for (const auto& o : table) {
+        if (o.short_name && a[1] == o.short_name) opt = &o;
+      }
+    }
+    if (!opt) return "unknown option " + (shown.empty() ? a : shown);
+    if (opt->takes_value && !inline_value) {
+      if (i + 1 >= argc) return shown + " needs a value";
+      value = argv[++i];
+    } else if (!opt->takes_value && inline_value) {
+      return shown + " takes no value";
+    }
+    std::string error = opt->apply(value);
+    if (!error.empty()) return error;
+  }
+  return "";
+}
 
 namespace {
 
@@ -71,83 +122,70 @@ bool parse_display(const std::string& s, int& w, int& h) {
 
 std::optional<CliOptions> parse_cli(int argc, char** argv, std::string& error) {
   CliOptions o;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&](const char* name) -> const char* {
-      if (i + 1 >= argc) {
-        error = std::string(name) + " needs a value";
-        return nullptr;
-      }
-      return argv[++i];
-    };
-    if (a == "--help" || a == "-h") {
-      o.help = true;
-    } else if (a == "--version") {
-      o.version = true;
-    } else if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--script") {
-      const char* v = value("--script");
-      if (!v) return std::nullopt;
-      o.script = v;
-    } else if (a == "--replay") {
-      const char* v = value("--replay");
-      if (!v) return std::nullopt;
-      (o.replay.empty() ? o.replay : o.more_replays.emplace_back()) = v;
-    } else if (a == "--frames") {
-      const char* v = value("--frames");
-      if (!v) return std::nullopt;
-      if (!parse_long(v, o.frames) || o.frames < 0) {
-        error = "--frames takes a whole number, 0 or more";
-        return std::nullopt;
-      }
-    } else if (a == "--display") {
-      const char* v = value("--display");
-      if (!v) return std::nullopt;
-      if (!parse_display(v, o.display_width, o.display_height)) {
-        error = std::string("--display takes WIDTHxHEIGHT with both from 1 to ") + std::to_string(kMaxDisplay) +
-                ", not " + v;
-        return std::nullopt;
-      }
-      o.display_given = true;
-    } else if (a == "--os") {
-      const char* v = value("--os");
-      if (!v) return std::nullopt;
-      if (!parse_os(v, o.os)) {
-        error = std::string("--os takes linux, windows, macos, android or ios, not ") + v;
-        return std::nullopt;
-      }
-      o.os_given = true;
-    } else if (a == "--data-dir") {
-      const char* v = value("--data-dir");
-      if (!v) return std::nullopt;
-      o.data_dir = v;
-    } else if (a == "--scene-dir") {
-      const char* v = value("--scene-dir");
-      if (!v) return std::nullopt;
-      std::error_code ec;
-      if (!std::filesystem::is_directory(v, ec)) {
-        error = std::string("--scene-dir takes a folder, and ") + v + " is none";
-        return std::nullopt;
-      }
-      o.scene_dir = v;
-    } else if (a == "--seed") {
-      const char* v = value("--seed");
-      if (!v) return std::nullopt;
-      // Digits only: the library's reading would skip spaces and take signs.
-      errno = 0;
-      char* end = nullptr;
-      o.seed = std::strtoull(v, &end, 10);
-      if (!is_digits(v) || *end || errno) {
-        error = std::string("--seed takes a whole number, not ") + v;
-        return std::nullopt;
-      }
-      o.seed_given = true;
-    } else {
-      error = "unknown option " + a;
-      return std::nullopt;
-    }
-  }
+  const auto flag = [](bool& b) { return [&b](const std::string&) { return b = true, std::string(); }; };
+  const std::vector<CliOption> table = {
+      {"help", 'h', false, flag(o.help)},
+      {"version", 0, false, flag(o.version)},
+      {"headless", 0, false, flag(o.headless)},
+      {"script", 0, true, [&](const std::string& v) {
+         if (v.empty()) return std::string("--script takes a file, or - for standard input");
+         o.script = v;
+         return std::string();
+       }},
+      {"replay", 0, true, [&](const std::string& v) {
+         if (v.empty()) return std::string("--replay takes a replay file");
+         (o.replay.empty() ? o.replay : o.more_replays.emplace_back()) = v;
+         return std::string();
+       }},
+      {"frames", 0, true, [&](const std::string& v) {
+         if (!parse_long(v.c_str(), o.frames) || o.frames < 0) return std::string("--frames takes a whole number, 0 or more");
+         return std::string();
+       }},
+      {"display", 0, true, [&](const std::string& v) {
+         if (!parse_display(v, o.display_width, o.display_height)) {
+           return std::string("--display takes WIDTHxHEIGHT with both from 1 to ") + std::to_string(kMaxDisplay) +
+                  ", not " + v;
+         }
+         o.display_given = true;
+         return std::string();
+       }},
+      {"os", 0, true, [&](const std::string& v) {
+         if (!parse_os(v, o.os)) return "--os takes linux, windows, macos, android or ios, not " + v;
+         o.os_given = true;
+         return std::string();
+       }},
+      // The save folder may not be there yet (the first save makes it), but
+      // a name that is empty or names something else is refused now rather
+      // than at the first save.
+      {"data-dir", 0, true, [&](const std::string& v) {
+         if (v.empty()) return std::string("--data-dir takes a folder, not an empty name");
+         std::error_code ec;
+         const auto st = std::filesystem::status(v, ec);
+         if (std::filesystem::exists(st) && !std::filesystem::is_directory(st)) {
+           return "--data-dir takes a folder, and " + v + " is none";
+         }
+         o.data_dir = v;
+         return std::string();
+       }},
+      {"scene-dir", 0, true, [&](const std::string& v) {
+         std::error_code ec;
+         if (v.empty()) return std::string("--scene-dir takes a folder, not an empty name");
+         if (!std::filesystem::is_directory(v, ec)) return "--scene-dir takes a folder, and " + v + " is none";
+         o.scene_dir = v;
+         return std::string();
+       }},
+      {"seed", 0, true, [&](const std::string& v) {
+         // Digits only: the library's reading would skip spaces and take signs.
+         errno = 0;
+         char* end = nullptr;
+         o.seed = std::strtoull(v.c_str(), &end, 10);
+         if (!is_digits(v.c_str()) || *end || errno) return "--seed takes a whole number, not " + v;
+         o.seed_given = true;
+         return std::string();
+       }},
+  };
+  error = parse_options(argc, argv, table, nullptr);
+  if (!error.empty()) return std::nullopt;
   if (!o.more_replays.empty() && !o.headless) {
     error = "the window plays one --replay at a time";
     return std::nullopt;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,10 +33,30 @@ struct CliOptions {
   uint64_t seed_or_random() const;
 };
 
+// One option of a command line: `--NAME`, or `--NAME VALUE` and
+// `--NAME=VALUE` where it takes a value; `-C` too where it has a short name.
+// `apply` gets the value ("" for one that takes none) and returns what is
+// wrong with it, or "" when it is right.
+struct CliOption {
+  const char* name;  // without the dashes: "data-dir"
+  char short_name;   // 'h', or 0 for none
+  bool takes_value;
+  std::function<std::string(const std::string& value)> apply;
+};
+
+// Reads argv[1] on against the table, in order. `--` ends the options: what
+// follows, like any word that is not an option, is an operand, which goes to
+// `operands`, or is refused where that is null. Returns what is wrong with
+// the command line, or "" when nothing is.
+std::string parse_options(int argc, char** argv, const std::vector<CliOption>& table,
+                          std::vector<std::string>* operands);
+// The line that follows a command line's error: where the options are told.
+std::string cli_hint(const std::string& program);
+
 // Parses argv; on a fault writes a message to `error`.
 std::optional<CliOptions> parse_cli(int argc, char** argv, std::string& error);
 const char* cli_usage();
-// "carom VERSION", the version the build was made from.
-std::string version_line();
+// "PROGRAM VERSION", the version the build was made from.
+std::string version_line(const std::string& program = "carom");
 
 }  // namespace carom

@@ -4,12 +4,18 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <span>
 #include <sstream>
 #ifdef _WIN32
 #include <windows.h>
 #endif
 
 #include "ads/identifiers.h"
+#include "common/fonts.h"
+#include "common/sound.h"
+#include "common/sprite_names.h"
+#include "runtime/effects.h"
+#include "runtime/json_file.h"
 #include "game/kinds.h"
 #include "shell/scenes.h"
 
@@ -29,6 +35,31 @@ std::unique_ptr<GameData> GameData::load(const std::string& asset_dir, const std
   d->kinds = game_kinds();
   d->assets = Assets::load(asset_dir);
   d->scenes = load_scenes(scene_order(), (fs::path(asset_dir) / "scenes").string(), scene_override_dir, d->kinds);
+  // The sounds the game plays, by handle; every one must be in the sound table.
+  for (const SoundName& s : sounds::all) {
+    if (!d->assets.sound_frames.count(s.name)) {
+      throw AssetError((fs::path(asset_dir) / "sounds").string() + ": no sound \"" + s.name +
+                       "\", which the game plays");
+    }
+  }
+  // The fonts the game writes with, by handle; every one must be in the font table.
+  const fs::path font_table = fs::path(asset_dir) / "fonts" / "fonts.json";
+  const nlohmann::json font_names = read_json_file(font_table.string());
+  for (const FontName& f : fonts::all) {
+    if (!font_names.is_object() || !font_names.contains(f.name)) {
+      throw AssetError(font_table.string() + ": no font \"" + f.name + "\", which the game writes with");
+    }
+  }
+  // The sprites drawn by name, and the effects' pictures.
+  using Sprites = std::span<const SpriteName>;
+  for (Sprites table : {Sprites(sprites::all), Sprites(effect_sprites::all)}) {
+    for (const SpriteName& s : table) {
+      if (!d->assets.sprite(s)) {
+        throw AssetError((fs::path(asset_dir) / "sprites").string() + ": no sprite \"" + s.name +
+                         "\", which the game draws");
+      }
+    }
+  }
   // Kinds name their sprites; every one must be in the sprite tables.
   for (const KindInfo* k : d->kinds.all()) {
     if (!k->sprite.empty() && !d->assets.sprite(k->sprite)) {

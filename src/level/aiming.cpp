@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/sprite_names.h"
 #include "runtime/keys.h"
 #include "level/kinds.h"
 #include "progress/records.h"
@@ -48,7 +49,7 @@ void ArrowBall::on_draw(World& w) {
 }
 
 void ArrowBall::on_create(World& w) {
-  dot_ = w.assets().sprite("spr_aim_dot");
+  dot_ = w.assets().sprite(sprites::aim_dot);
   set_timer(0, 3);
   pointer_seen_ = w.pointer();
   w.create(kinds::touch, x, y);

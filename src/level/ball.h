@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "common/sound.h"
 #include "runtime/world.h"
 
 namespace carom {
@@ -20,7 +21,7 @@ struct BallReaction {
   KindId kind;
   Effect effect;
   Sound sound;
-  const char* sound_name;
+  SoundName sound_name;
   bool only_while_running;  // ignored while the level is frozen
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/fonts.h"
 #include "common/kinds.h"
 #include "level/kinds.h"
 #include "progress/progress.h"
@@ -49,7 +50,7 @@ void complete_level(World& w) {
   }
   w.destroy_all(kinds::exitbar);  // so this runs once a visit
   w.flags.level_frozen = true;
-  play_effect(w, "snd_levelComplete");
+  play_effect(w, sounds::level_complete);
   w.create(kinds::blackscreen, 0, 0);
   w.create(kinds::LevelCompleteMenu, w.scene_width() / 2.0, w.scene_height() / 2.0);
   create_at(w, kinds::ButtonLevels, kLevelsButton);
@@ -82,7 +83,9 @@ void BoardStar::on_create(World& w) {
 
 void BoardStar::on_update(World& w) {
   // Tells the renderer where the star lands, at the height of its pop.
-  if (w.frame() - born_ == kFirstPop + place_ * kBetweenPops + kPopFrames / 2) w.publish(EventKind::board_star, {x, y});
+  if (w.frame() - born_ == kFirstPop + place_ * kBetweenPops + kPopFrames / 2) {
+    w.publish(EventKind::board_star, *this, place_ + 1);
+  }
 }
 
 void BoardStar::on_draw(World& w) {
@@ -99,7 +102,7 @@ void BoardStar::on_draw(World& w) {
 
 void ButtonLevels::on_draw(World& w) {
   w.draw_self(*this);
-  if (w.exists(kinds::LevelCompleteMenu)) w.draw_text("fnt_levelpass", "Level Complete", kTitle.x, kTitle.y, colours::red, Align::center);
+  if (w.exists(kinds::LevelCompleteMenu)) w.draw_text(fonts::levelpass.name, "Level Complete", kTitle.x, kTitle.y, colours::red, Align::center);
 }
 
 void RestartLevelButton::act(World& w) {

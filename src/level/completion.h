@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/button.h"
+#include "common/scene_names.h"
 
 namespace carom {
 
@@ -59,7 +60,7 @@ class ButtonLevels final : public DeferredButton {
 
  protected:
   void before_wait(World& w) override { w.flags.level_frozen = false; }
-  void fire(World& w) override { w.go_to("rm_LevelSelection"); }
+  void fire(World& w) override { w.go_to(scenes::level_map.name); }
 };
 
 // Plays the level again, at the end of the frame of the release.

@@ -38,7 +38,9 @@ void HintArrow::on_draw(World& w) {
 }
 
 void start_level_visit(World& w) {
-  const auto level = progress::level_number(w.scene_name());
+  const auto number = progress::level_number(w.scene_name());
+  const bool level = number.has_value();
+  if (level) w.flags.last_played_level = *number;
   LevelVisit::Watch watch = w.visit.watch;
   if (!level) {
     w.visit = {};
@@ -48,7 +50,7 @@ void start_level_visit(World& w) {
   // A replay asked for plays in the next entry of its level; any entry after
   // that (a restart, or the ball lost) gives the level back to the player.
   w.visit.watch = {};
-  if (level && watch.level == *level && !watch.on) {
+  if (level && watch.level == *number && !watch.on) {
     w.visit.watch = watch;
     w.visit.watch.on = true;
   }

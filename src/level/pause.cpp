@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/placement.h"
+#include "common/fonts.h"
 #include "common/kinds.h"
 #include "level/kinds.h"
 
@@ -39,7 +40,8 @@ void PauseButton::on_create(World&) {
 }
 
 void PauseButton::on_release(World& w) {
-  if (w.flags.level_frozen) return;
+  // On the way out of the level, a pause would ride along into the next scene.
+  if (w.flags.level_frozen || scene_change_coming(w)) return;
   // No scaling back: it stays at its pressed size until the pointer leaves.
   act(w);
 }
@@ -50,7 +52,7 @@ void PauseButton::act(World& w) {
 }
 
 void PauseButton::on_focus_lost(World& w) {
-  if (w.flags.level_frozen) return;
+  if (w.flags.level_frozen || scene_change_coming(w)) return;
   // A menu or board still on the screen (resuming, or about to leave) is left as it is.
   if (w.exists(kinds::pausemenu) || w.exists(kinds::LevelCompleteMenu)) return;
   if (w.exists(kinds::ball) || w.exists(kinds::arrow_ball)) pause(w);
@@ -109,8 +111,8 @@ void ResumeButton::on_timer(World& w, int timer) {
 
 void ResumeButton::on_draw(World& w) {
   w.draw_self(*this);
-  w.draw_text("fnt_levelpass", "Paused", kTitleX, kTitleShadowY, colours::grey, Align::center);
-  w.draw_text("fnt_levelpass", "Paused", kTitleX, kTitleY, colours::black, Align::center);
+  w.draw_text(fonts::levelpass.name, "Paused", kTitleX, kTitleShadowY, colours::grey, Align::center);
+  w.draw_text(fonts::levelpass.name, "Paused", kTitleX, kTitleY, colours::black, Align::center);
 }
 
 void RestartButton::act(World& w) { restart_level(w); }

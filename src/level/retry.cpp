@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/fonts.h"
 #include "level/kinds.h"
 #include "level/pause.h"
 #include "progress/progress.h"
@@ -20,7 +21,7 @@ void RetryButton::on_update(World& w) {
 }
 
 void RetryButton::on_key_press(World& w, int key) {
-  if (key != keys::r) return;
+  if (key != keys::r || scene_change_coming(w)) return;
   click(w);
   act(w);
 }
@@ -41,12 +42,12 @@ constexpr double kReplayDown = 4;  // the replay's line, at the top's centre
 void LevelNumber::on_draw(World& w) {
   const auto n = progress::level_number(w.scene_name());
   if (!n) return;
-  w.draw_text("fnt_menu", "Level " + std::to_string(*n), x, y, colours::grey, Align::left);
+  w.draw_text(fonts::menu.name, "Level " + std::to_string(*n), x, y, colours::grey, Align::left);
   // A replay being watched says so, and what differs from where it was made.
   const LevelVisit::Watch& watch = w.visit.watch;
   if (watch.on) {
     const double centre = w.view().left + w.view().width / 2.0;
-    w.draw_text("fnt_small", watch.note.empty() ? "Replay" : "Replay: " + watch.note, centre, y + kReplayDown,
+    w.draw_text(fonts::small.name, watch.note.empty() ? "Replay" : "Replay: " + watch.note, centre, y + kReplayDown,
                 colours::teal, Align::center);
   }
 }

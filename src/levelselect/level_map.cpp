@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/fonts.h"
 #include "common/kinds.h"
 #include "common/overlay.h"
+#include "common/scene_names.h"
 #include "common/sound.h"
 #include "levelselect/kinds.h"
 #include "levelselect/records_board.h"
@@ -25,7 +27,7 @@ constexpr double kLockScale = 1.04;
 
 // Where a button's level number is written, relative to the button.
 constexpr double kNumberDy = -34;
-constexpr const char* kNumberFont = "fnt_menu";
+constexpr const char* kNumberFont = fonts::menu.name;
 
 }  // namespace
 
@@ -51,6 +53,16 @@ void LevelButton::on_create(World&) {
 
 void LevelButton::on_release(World& w) {
   if (!w.overlaps_kind(*this, kLock) && swipe(w) == 0) click(w);
+  // A press and release in one frame at a new place (a quick tap, a
+  // touchpad's tap-to-click) come before the tracker's frame update has
+  // brought it under the pointer: it catches up now and takes the release
+  // as it would have. Starting the level twice in a frame is starting it once.
+  Instance* tracker = w.first(kTracker);
+  if (tracker && tracker->sprite() && !tracker->shape().contains(w.pointer())) {
+    tracker->x = w.pointer().x;
+    tracker->y = w.pointer().y;
+    tracker->on_release(w);
+  }
 }
 
 // --- Lock -------------------------------------------------------------------------
@@ -78,14 +90,14 @@ int swipe(const World& w) {
 }
 
 void Tracker::on_key_release(World& w, int key) {
-  if (key == kBackKey && w.scene_name() != "rm_menu") w.go_to("rm_menu");
+  if (key == kBackKey && w.scene_name() != scenes::menu.name) w.go_to(scenes::menu.name);
 }
 
 // --- Level numbers --------------------------------------------------------------------
 
 void LevelNumbers::on_scene_start(World& w) {
   progress::load_unlocked_level(w);
-  w.audio().stop("snd_bgmusic");
+  stop_sound(w, sounds::bgmusic);
 }
 
 void LevelNumbers::on_draw(World& w) {
@@ -148,7 +160,17 @@ void remove_open_locks(World& w) {
   });
 }
 
+void open_at_last_played_page(World& w) {
+  const Instance* button = w.with_role(kButton, "level " + std::to_string(w.flags.last_played_level));
+  if (!button) return;
+  const Pages pages(w);
+  const int page = std::clamp(static_cast<int>(std::floor(button->x / pages.width)), 0, 3);
+  if (page > 0) stand_on_page(w, page);
+}
+
 void start_chosen_level(World& w) {
+  // The home button's choice, made first, stands.
+  if (scene_change_coming(w)) return;
   Instance* tracker = w.first(kTracker);
   if (tracker && w.overlaps_kind(*tracker, kLock)) return;
   if (w.exists(kinds::recordsBoard)) return;  // the records board is over the tiles
@@ -169,6 +191,8 @@ void set_up_map(World& w) {
   show_star_marks(w);
   remove_open_locks(w);
   w.each(kinds::homebutton, [&](Instance& home) { static_cast<HomeButton&>(home).stand_on_map(w, kinds::move); });
+  // Last, once every follower has taken its place on the first page.
+  open_at_last_played_page(w);
 }
 
 }  // namespace carom::levelselect

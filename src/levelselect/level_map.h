@@ -5,11 +5,12 @@
 
 #include <optional>
 
+#include "common/scene_names.h"
 #include "runtime/world.h"
 
 namespace carom::levelselect {
 
-inline constexpr const char* kMapScene = "rm_LevelSelection";
+inline constexpr const char* kMapScene = scenes::level_map.name;
 
 // Star marks: the sprite frames of a level button.
 enum StarMark : int { not_completed = 0, completed = 1, one_star = 2, both_stars = 3 };
@@ -80,6 +81,10 @@ void remove_open_locks(World& w);
 // Run by the tracker on a release: starts the level whose button lies under
 // the pointer, unless the tracker stands over a lock.
 void start_chosen_level(World& w);
+
+// Puts the view on the page that holds the button of the level last played
+// (the first page when no level has been played in this run).
+void open_at_last_played_page(World& w);
 
 // The map's own set-up once its placed instances exist: the tracker, then the
 // star marks and the locks from the flags in memory; the home button then

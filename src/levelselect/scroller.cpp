@@ -45,6 +45,23 @@ void Mover::on_update(World& w) {
   if (!f.left_stop0_off && hspeed() < 0 && left == p.position(0)) stop(f.left_stop0_off);
 }
 
+void stand_on_page(World& w, int k) {
+  Instance* mover = w.first(kinds::move);
+  if (!mover) return;
+  const Pages p(w);
+  mover->x = p.position(k);
+  mover->set_hspeed(0);
+  w.view().left = mover->x;
+  Flags& f = w.flags;
+  // The last slide stopped on page k, and the one before it on page k - 1;
+  // every other stop of a slide to the right was armed again on the way.
+  auto stopped = [k](int page) { return page == k || page == k - 1; };
+  f.right_stop1_off = stopped(1);
+  f.right_stop2_off = stopped(2);
+  f.right_stop3_off = stopped(3);
+  f.left_stop2_off = f.left_stop1_off = f.left_stop0_off = k > 0;
+}
+
 void ArrowRight::on_create(World& w) {
   follower_.take(w, *this, kinds::move);
   if (ads::has_adverts(w)) ads::banner_bottom_centre(w);

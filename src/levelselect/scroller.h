@@ -26,6 +26,10 @@ struct Pages {
 void turn_right(World& w);
 void turn_left(World& w);
 
+// Puts the view and the mover at rest on page k, with the stops as slides to
+// the right from the first page would have left them there.
+void stand_on_page(World& w, int k);
+
 // move: sets the view's left edge to its own x in every frame update and
 // stops itself on the page whose latch is armed. A swipe released in the
 // frame turns the page first, as a release over an arrow would have done

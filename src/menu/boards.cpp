@@ -1,5 +1,6 @@
 #include "menu/boards.h"
 
+#include "common/fonts.h"
 #include "menu/kinds.h"
 
 namespace carom {
@@ -12,18 +13,18 @@ constexpr int kCloseDepth = -1;  // in front of the board
 constexpr double kTitleY = 200;
 
 constexpr BoardText kCreditTexts[] = {
-    {"Lead Programmer", "fnt_creditsBig", colours::red, 0, -80, Align::center},
-    {"Orvan Teslik", "fnt_menu", colours::black, 0, -30, Align::center},
-    {"Game Art/Design", "fnt_creditsBig", colours::red, 0, 40, Align::center},
-    {"Orvan Teslik", "fnt_menu", colours::black, 0, 90, Align::center},
+    {"Lead Programmer", fonts::credits_big, colours::red, 0, -80, Align::center},
+    {"Orvan Teslik", fonts::menu, colours::black, 0, -30, Align::center},
+    {"Game Art/Design", fonts::credits_big, colours::red, 0, 40, Align::center},
+    {"Orvan Teslik", fonts::menu, colours::black, 0, 90, Align::center},
 };
 
 constexpr BoardText kInstructionTexts[] = {
-    {"*THE OBJECTIVE OF THE GAME IS TO GET THE BALL #ACROSS THE SCREEN TO THE OTHER END OF THE LEVEL.", "fnt_menu",
+    {"*THE OBJECTIVE OF THE GAME IS TO GET THE BALL #ACROSS THE SCREEN TO THE OTHER END OF THE LEVEL.", fonts::menu,
      colours::red, -260, -80, Align::left},
     {"#*TOUCH THE SCREEN AND MOVE YOUR FINGER AROUND #TO AIM THE ARROW.#*THEN REMOVE YOUR FINGER AWAY TO SHOOT THE # "
      "BALL IN THAT DIRECTION.",
-     "fnt_menu", colours::black, -260, -40, Align::left},
+     fonts::menu, colours::black, -260, -40, Align::left},
 };
 
 const Board kCredits{{760, 122}, kCreditTexts};
@@ -64,7 +65,7 @@ void BoardButton::on_draw(World& w) {
   w.draw_self(*this);
   if (!w.exists(kinds::hoverBoard)) return;
   const double cx = w.scene_width() / 2.0, cy = w.scene_height() / 2.0;
-  for (const BoardText& t : board_.texts) w.draw_text(t.font, t.text, cx + t.dx, cy + t.dy, t.colour, t.align);
+  for (const BoardText& t : board_.texts) w.draw_text(t.font.name, t.text, cx + t.dx, cy + t.dy, t.colour, t.align);
 }
 
 }  // namespace carom

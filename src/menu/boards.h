@@ -7,13 +7,14 @@
 #include <span>
 
 #include "common/button.h"
+#include "common/fonts.h"
 #include "runtime/geometry.h"
 
 namespace carom {
 
 struct BoardText {
   const char* text;
-  const char* font;
+  FontName font;
   Colour colour;
   double dx, dy;  // from the scene centre
   Align align;

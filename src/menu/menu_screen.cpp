@@ -1,6 +1,7 @@
 #include "menu/menu_screen.h"
 
 #include "ads/placement.h"
+#include "common/scene_names.h"
 #include "menu/kinds.h"
 #include "menu/settings_overlay.h"
 #include "progress/progress.h"
@@ -17,12 +18,7 @@ constexpr double kBallSquash = 0.6;
 
 }  // namespace
 
-bool menu_leaving(World& w) {
-  if (w.change_pending()) return true;
-  bool counting = false;
-  w.each(kinds::playButton, [&](Instance& in) { counting = counting || static_cast<PlayButton&>(in).counting_down(); });
-  return counting;
-}
+bool menu_leaving(World& w) { return scene_change_coming(w); }
 
 // --- menuTitle ----------------------------------------------------------------
 
@@ -43,7 +39,7 @@ void PlayButton::before_wait(World& w) {
   progress::load_collectibles(w);
 }
 
-void PlayButton::fire(World& w) { w.go_to("rm_LevelSelection"); }
+void PlayButton::fire(World& w) { w.go_to(scenes::level_map.name); }
 
 // --- settings -----------------------------------------------------------------
 

@@ -27,7 +27,6 @@ class MenuTitle final : public Instance {
 class PlayButton final : public DeferredButton {
  public:
   PlayButton() : DeferredButton(5) {}
-  bool counting_down() const { return timer(0) > 0; }
 
  protected:
   bool is_key(int key) const override { return key == keys::enter; }

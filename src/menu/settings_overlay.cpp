@@ -1,5 +1,6 @@
 #include "menu/settings_overlay.h"
 
+#include "common/fonts.h"
 #include "common/kinds.h"
 #include "menu/kinds.h"
 #include "progress/progress.h"
@@ -87,11 +88,11 @@ void ResetCheckbox::on_release(World&) {
 
 void ResetCheckbox::on_timer(World& w, int) {
   const Centre c = centre(w);
-  w.create(kinds::reset, c.x, c.y);
+  auto* notice = w.create<ResetNotice>(kinds::reset, c.x, c.y);
   image_index = 0;
   // Only the file goes: the flags in memory keep their values until the play
   // button reloads them.
-  if (w.ini().exists(progress::kFile)) w.ini().remove(progress::kFile);
+  if (w.ini().exists(progress::kFile) && !w.ini().remove(progress::kFile) && notice) notice->erase_failed();
   records::erase(w.ini());  // the records and replays go with the progress
 }
 
@@ -104,6 +105,24 @@ void ResetNotice::on_update(World& w) {
 }
 
 void ResetNotice::on_timer(World& w, int) { w.destroy(*this); }
+
+void ResetNotice::on_draw(World& w) {
+  if (!failed_) {
+    w.draw_self(*this);
+    return;
+  }
+  // A plain panel in the notice's place, in the game's colours, with the two lines.
+  constexpr double kHalfW = 195, kHalfH = 50, kEdge = 6;
+  constexpr Colour kFrame{43, 58, 110}, kPaper{250, 244, 232};
+  const Colour before = w.draw_colour();
+  w.set_draw_colour(kFrame);
+  w.draw_rect(x - kHalfW, y - kHalfH, x + kHalfW, y + kHalfH);
+  w.set_draw_colour(kPaper);
+  w.draw_rect(x - kHalfW + kEdge, y - kHalfH + kEdge, x + kHalfW - kEdge, y + kHalfH - kEdge);
+  w.set_draw_colour(before);
+  w.draw_text("fnt_small", kFailed, x, y - 32, colours::red, Align::center);
+  w.draw_text("fnt_small", kKept, x, y + 4, colours::black, Align::center);
+}
 
 // --- closeButton --------------------------------------------------------------
 
@@ -124,7 +143,7 @@ void CloseButton::on_draw(World& w) {
   w.draw_self(*this);
   if (!w.exists(kinds::pausemenu)) return;
   const Centre c = centre(w);
-  for (const Label& l : kLabels) w.draw_text("fnt_small", l.text, c.x + l.dx, c.y + l.dy, colours::red, Align::center);
+  for (const Label& l : kLabels) w.draw_text(fonts::small.name, l.text, c.x + l.dx, c.y + l.dy, colours::red, Align::center);
 }
 
 }  // namespace carom

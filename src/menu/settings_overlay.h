@@ -29,12 +29,21 @@ class ResetCheckbox final : public Instance {
 };
 
 // Tells that the progress was erased; goes after 120 frames or at the next
-// release anywhere.
+// release anywhere. When the disk refused to erase it, it says so instead, and
+// that the saved progress is kept.
 class ResetNotice final : public Instance {
  public:
+  static constexpr const char* kFailed = "Progress could not be erased";
+  static constexpr const char* kKept = "Your saved progress is kept";
+
   void on_create(World& w) override;
   void on_update(World& w) override;
   void on_timer(World& w, int timer) override;
+  void on_draw(World& w) override;
+  void erase_failed() { failed_ = true; }
+
+ private:
+  bool failed_ = false;
 };
 
 // Closes the settings overlay or the open board: clears `overlay_open`, removes

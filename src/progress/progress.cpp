@@ -23,29 +23,6 @@ std::string collectible_key(int level, int m) { return kLevelKey + std::to_strin
 
 namespace {
 
-// [+-] digits [. digits] [e [+-] digits], with digits on at least one side of the point.
-bool is_decimal(const std::string& s) {
-  size_t i = 0;
-  const auto digits = [&] {
-    const size_t from = i;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
-    return i - from;
-  };
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-  size_t mantissa = digits();
-  if (i < s.size() && s[i] == '.') {
-    ++i;
-    mantissa += digits();
-  }
-  if (mantissa == 0) return false;
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-    ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    if (digits() == 0) return false;
-  }
-  return i == s.size();
-}
-
 // A whole number read from the file, or the fallback for anything else.
 int read_whole(const IniStore& ini, const std::string& key, int fallback) {
   const double v = ini.read(kSection, key, fallback);
@@ -53,17 +30,23 @@ int read_whole(const IniStore& ini, const std::string& key, int fallback) {
   return static_cast<int>(v);
 }
 
-// The level key: any decimal number, however large, is kept within 1 … 61
-// by its whole part; anything else reads as level 1. A damaged or hand-edited
-// file must not lock the player out of every level, nor unlock past the last.
-int read_level_key(const IniStore& ini) {
+}  // namespace
+
+int level_key_value(const std::string& raw) {
   constexpr int kDefault = 1, kLowest = 1, kHighest = kLevels + 1;
-  const auto raw = ini.raw(kSection, kLevelKey);
-  if (!raw || !is_decimal(*raw)) return kDefault;
-  const double v = std::strtod(raw->c_str(), nullptr);  // overflow gives ±HUGE_VAL, underflow 0
+  const std::string number(leading_decimal(raw));
+  if (number.empty()) return kDefault;
+  const double v = std::strtod(number.c_str(), nullptr);  // overflow gives ±HUGE_VAL, underflow 0
   if (v >= kHighest) return kHighest;
   if (v <= kLowest) return kLowest;
   return static_cast<int>(std::trunc(v));
+}
+
+namespace {
+
+int read_level_key(const IniStore& ini) {
+  const auto raw = ini.raw(kSection, kLevelKey);
+  return raw ? level_key_value(*raw) : 1;
 }
 
 }  // namespace
@@ -87,7 +70,9 @@ void load_collectibles(World& w) {
 void save_unlocked_level(World& w) {
   IniStore& ini = w.ini();
   ini.open(kFile);
-  ini.write(kSection, kLevelKey, w.flags.unlocked_level);
+  // Another game on the same save may have got further since this one read
+  // it: the file keeps the higher level.
+  ini.write(kSection, kLevelKey, std::max(read_level_key(ini), w.flags.unlocked_level));
   ini.close();
 }
 

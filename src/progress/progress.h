@@ -22,9 +22,15 @@ std::optional<int> level_number(const std::string& scene);
 // "Level" + N + M: Level11 for collectible 1 of level 1, Level602 for 2 of 60.
 std::string collectible_key(int level, int m);
 
+// The unlocked level that a value of the level key gives: the number it
+// starts with, kept within 1 … 61 by its whole part, however large; 1 when it
+// starts with no number. A damaged or hand-edited file must not lock the
+// player out of every level, nor unlock past the last.
+int level_key_value(const std::string& raw);
+
 void load_unlocked_level(World& w);        // the unlocked level from the file (1 when absent)
 void load_collectibles(World& w);          // all 120 collectible flags from the file
-void save_unlocked_level(World& w);        // the unlocked level to the file
+void save_unlocked_level(World& w);        // the unlocked level to the file, unless it holds a higher one
 void save_collectible(World& w, int m);    // collectible m of the running level, to the file only
 void note_completed_level(World& w);       // the completed level = the running level's number
 

@@ -105,7 +105,7 @@ Table load(IniStore& store) {
   const auto aside = store.set_aside(kFile);
   store.tell("the records file " + store.path_of(kFile) + " is damaged (" + why + "); " +
              (aside ? "it is kept as " + store.path_of(*aside) : std::string("it cannot be moved aside")) +
-             ", and new records begin. Progress is untouched.");
+             ", and new records begin; the progress saved is left as it was");
   // The new file, or, where the old one cannot be moved, new records in memory.
   save(store, {});
   return {};

@@ -164,7 +164,10 @@ ordered_json save_json(const IniStore& ini) {
     ss << in.rdbuf();
     const IniText text = IniText::parse(ss.str());
     for (const auto& [key, raw] : text.keys(progress::kSection)) {
-      if (auto v = text.number(progress::kSection, key)) {
+      if (same_name(key, progress::kLevelKey)) {
+        // As the game reads it: the last of repeated keys, its leading number, within the levels.
+        keys[key] = progress::level_key_value(text.get(progress::kSection, key).value_or(raw));
+      } else if (auto v = text.number(progress::kSection, key)) {
         if (*v == static_cast<long long>(*v)) {
           keys[key] = static_cast<long long>(*v);
         } else {

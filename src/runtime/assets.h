@@ -58,12 +58,19 @@ struct Path {
   std::vector<double> segments_;   // measured lengths, when measure() was called
 };
 
+// A sprite the code names, by handle: a misspelt handle does not compile,
+// and the game's data checks every handle of its tables when it loads.
+struct SpriteName {
+  const char* name;
+};
+
 struct Assets {
   std::map<std::string, Sprite> sprites;
   std::map<std::string, Path> paths;
   std::map<std::string, int> sound_frames;  // length of each sound in frames
 
   const Sprite* sprite(const std::string& name) const;
+  const Sprite* sprite(SpriteName name) const { return sprite(std::string(name.name)); }
   const Path* path(const std::string& name) const;
 
   // Reads the sprite tables sprites/*.json (merged; a name may stand in one

@@ -28,6 +28,7 @@ constexpr Colour kPaleGold{255, 246, 200};
 
 double lasting(EventKind k, bool restart) {
   switch (k) {
+    case EventKind::ball_launched: return 0;
     case EventKind::ball_moved: return kTrailFrames;
     case EventKind::bounce: return kFlashFrames;
     case EventKind::ball_died: return kBurstFrames;
@@ -62,7 +63,9 @@ Vec2 along(Vec2 from, double degrees, double distance) {
 }  // namespace
 
 Effects::Effects(const Assets& assets)
-    : glow_(assets.sprite("spr_fx_glow")), ring_(assets.sprite("spr_fx_ring")), sparkle_(assets.sprite("spr_fx_sparkle")) {}
+    : glow_(assets.sprite(effect_sprites::glow)),
+      ring_(assets.sprite(effect_sprites::ring)),
+      sparkle_(assets.sprite(effect_sprites::sparkle)) {}
 
 void Effects::dot(Canvas& c, const Sprite* s, Vec2 at, double diameter, double angle, double alpha,
                   Colour tint) const {
@@ -91,6 +94,7 @@ void Effects::draw(Canvas& c, const EventLog& log, long frame, const View& view)
       case EventKind::star_taken: sparkle(c, e, age); break;
       case EventKind::level_complete: exit_ring(c, e, age); break;
       case EventKind::board_star: glint(c, e, age); break;
+      case EventKind::ball_launched:
       case EventKind::ball_moved:
       case EventKind::scene_changed: break;
     }

@@ -18,10 +18,18 @@
 
 namespace carom {
 
+// The effects' pictures, sprites of the asset tables.
+namespace effect_sprites {
+inline constexpr SpriteName glow{"spr_fx_glow"};
+inline constexpr SpriteName ring{"spr_fx_ring"};
+inline constexpr SpriteName sparkle{"spr_fx_sparkle"};
+inline constexpr SpriteName all[] = {glow, ring, sparkle};
+}  // namespace effect_sprites
+
 class Effects {
  public:
-  // The effects' pictures are sprites of the asset tables (spr_fx_*); an
-  // effect whose picture is missing is left out.
+  // An effect whose picture is missing is left out (the game's data checks
+  // that none is).
   explicit Effects(const Assets& assets);
 
   // Draws, onto a frame begun with `view`, the effects of the events that

@@ -1,7 +1,8 @@
-// What happened in a frame, for those who show it: the world collects the
-// events its instances publish during a step and hands them over when the
-// step is done. Events never feed back into the game; the renderer's effects
-// (a trail, a burst, a sparkle, a fade) are drawn from them.
+// What happened in a frame, and to whom, for those who show it or watch it:
+// the world collects the events its instances publish during a step and
+// hands them over when the step is done. Events never feed back into the
+// game; the renderer's effects (a trail, a burst, a sparkle, a fade) are
+// drawn from them, and the level solver tells a shot's outcome by them.
 #pragma once
 
 #include <deque>
@@ -12,6 +13,7 @@
 namespace carom {
 
 enum class EventKind {
+  ball_launched,   // a ball was made and flies from here
   ball_moved,      // the flying ball stands here this frame
   bounce,          // the ball bounced off a solid here
   ball_died,       // the ball met a hazard here; the level starts again
@@ -26,6 +28,8 @@ struct GameEvent {
   Vec2 at;       // scene coordinates
   long frame;    // the frame in which it happened
   bool restart;  // scene_changed: the same scene entered again
+  int subject = 0;  // the id of the instance it happened to (the ball, the star); 0: none (a scene change)
+  int star = 0;     // star_taken: which of the level's stars, 1 or 2; board_star: its place on the board
 };
 
 // The events of the last frames, oldest first. A front end keeps one and

@@ -19,6 +19,7 @@ struct Flags {
   bool sound_on = true;       // on at every launch, never saved
   int unlocked_level = 1;     // highest unlocked level, 1 … 61; saved
   int completed_level = 0;    // number of the level last completed
+  int last_played_level = 0;  // the level last entered in this run, 0 before any; not saved
   // Stop latches of the level map's page scroller, for a slide to the right
   // (pages 1, 2, 3) and to the left (pages 2, 1, 0): off once the view has
   // stopped there, or while a slide the other way has them disarmed.

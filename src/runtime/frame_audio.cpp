@@ -17,8 +17,11 @@ void FrameAudio::expire() {
 }
 
 void FrameAudio::play(const std::string& sound, int priority, bool loop) {
+  // A sound the tables do not have is not there to play (the game names its
+  // sounds by handle, checked when the data loads).
   auto it = assets_.sound_frames.find(sound);
-  const long length = it == assets_.sound_frames.end() ? 1 : it->second;
+  if (it == assets_.sound_frames.end()) return;
+  const long length = it->second;
   voices_.push_back({sound, loop ? kNever : frame_ + length, 0, loop, false});
   played_.push_back({frame_, sound, priority, loop});
 }

@@ -34,7 +34,10 @@ std::string lower_case(std::string s) {
   return s;
 }
 
-// Names match as desktop INI readers match them: ASCII letters in any case.
+constexpr char kBom[] = "\xEF\xBB\xBF";
+
+}  // namespace
+
 bool same_name(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -42,10 +45,6 @@ bool same_name(const std::string& a, const std::string& b) {
   }
   return true;
 }
-
-constexpr char kBom[] = "\xEF\xBB\xBF";
-
-}  // namespace
 
 IniText IniText::parse(const std::string& text) {
   IniText t;
@@ -99,13 +98,37 @@ std::optional<std::string> IniText::get(const std::string& section, const std::s
   return std::nullopt;
 }
 
+std::string_view leading_decimal(std::string_view s) {
+  size_t i = 0;
+  const auto digits = [&] {
+    const size_t from = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    return i - from;
+  };
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  size_t mantissa = digits();
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return {};
+  const size_t before_exponent = i;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (digits() == 0) i = before_exponent;  // "2e" is 2
+  }
+  return s.substr(0, i);
+}
+
 std::optional<double> IniText::number(const std::string& section, const std::string& key) const {
   const auto v = get(section, key);
-  if (!v || v->empty()) return std::nullopt;
+  if (!v) return std::nullopt;
+  const std::string text(leading_decimal(*v));
+  if (text.empty()) return std::nullopt;
   errno = 0;
-  char* end = nullptr;
-  const double d = std::strtod(v->c_str(), &end);
-  if (end == v->c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(d)) return std::nullopt;
+  const double d = std::strtod(text.c_str(), nullptr);
+  if (errno == ERANGE || !std::isfinite(d)) return std::nullopt;
   return d;
 }
 
@@ -197,6 +220,7 @@ long SaveCalls::write(int fd, const void* data, unsigned long size) {
   return ::_write(fd, data, static_cast<unsigned>(size));
 }
 int SaveCalls::fsync(int fd) { return ::_commit(fd); }
+int SaveCalls::unlink(const char* path) { return ::_wunlink(file_path(path).c_str()); }
 // Windows' rename refuses an existing target; this replaces it.
 int SaveCalls::rename(const char* from, const char* to) {
   if (MoveFileExW(file_path(from).c_str(), file_path(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
@@ -217,6 +241,7 @@ int SaveCalls::open(const char* path, int flags, unsigned mode) { return ::open(
 long SaveCalls::write(int fd, const void* data, unsigned long size) { return ::write(fd, data, size); }
 int SaveCalls::fsync(int fd) { return ::fsync(fd); }
 int SaveCalls::rename(const char* from, const char* to) { return std::rename(from, to); }
+int SaveCalls::unlink(const char* path) { return ::unlink(path); }
 #endif
 
 IniStore::IniStore(std::string dir, std::ostream* log)
@@ -340,20 +365,26 @@ bool IniStore::stored(const std::string& file) const {
   return fs::is_regular_file(file_path(path_of(file)), ec);
 }
 
-void IniStore::remove(const std::string& file) {
+bool IniStore::remove(const std::string& file) {
   ++changes_;
   if (memory_) {
     memory_files_.erase(file);
-    return;
+    return true;
+  }
+  const std::string path = path_of(file);
+  std::error_code ec;
+  const bool there = fs::is_regular_file(file_path(path), ec);
+  if (there && calls_->unlink(path.c_str()) != 0) {
+    // The file, and whatever failed saves keep of it, stay as they were.
+    const int err = errno;
+    if (log_ && !told_delete_) *log_ << "carom: cannot delete " << path << ": " << std::strerror(err) << "; the saved progress is kept" << std::endl;
+    told_delete_ = true;
+    return false;
   }
   unsaved_.erase(file);
   seen_.reset();
-  std::error_code ec;
-  if (fs::is_regular_file(file_path(path_of(file)), ec)) {
-    fs::remove(file_path(path_of(file)), ec);
-    if (ec) warn("cannot delete " + path_of(file) + ": " + ec.message());
-    else if (changed_) changed_();
-  }
+  if (there && changed_) changed_();
+  return true;
 }
 
 IniStore::Found IniStore::find(const std::string& file) const {

@@ -28,7 +28,8 @@ class IniText {
 
   // The raw value of a key, if present.
   std::optional<std::string> get(const std::string& section, const std::string& key) const;
-  // A number, or nullopt when the key is absent or its value is not a finite number.
+  // The number the value starts with (leading_decimal), or nullopt when the
+  // key is absent, its value starts with no number, or that number is not finite.
   std::optional<double> number(const std::string& section, const std::string& key) const;
   void set(const std::string& section, const std::string& key, const std::string& value);
   // Every key of a section in file order, with its raw value.
@@ -46,6 +47,15 @@ class IniText {
   bool bom_ = false;
 };
 
+// Section and key names match as desktop INI readers match them: ASCII letters in any case.
+bool same_name(const std::string& a, const std::string& b);
+
+// The decimal number a value starts with, as text: [+-] digits [. digits]
+// [e [+-] digits], with digits on at least one side of the point; empty when
+// it starts with none. What follows (a damaged tail, a NUL byte, words) is
+// not part of it, so a damaged value still gives the number it held.
+std::string_view leading_decimal(std::string_view value);
+
 // Formats a number so that it reads back as exactly the same number.
 std::string format_number(double v);
 
@@ -57,6 +67,7 @@ class SaveCalls {
   virtual long write(int fd, const void* data, unsigned long size);
   virtual int fsync(int fd);
   virtual int rename(const char* from, const char* to);
+  virtual int unlink(const char* path);  // the delete of a file, not a save's step
 };
 
 class IniStore {
@@ -80,7 +91,9 @@ class IniStore {
   // Whether the file stands where it is saved: on the disk (or, for a store in
   // memory, in its memory), whatever failed saves hold.
   bool stored(const std::string& file) const;
-  void remove(const std::string& file);
+  // Deletes the file; false when it is there and the disk refused (said once
+  // on the log), in which case the file stays as it was.
+  bool remove(const std::string& file);
 
   // Whole files of the game's own text formats (records, replays), saved as
   // safely as an INI file: a failed save is kept in memory, later reads see
@@ -134,6 +147,7 @@ class IniStore {
   struct Seen;
   std::shared_ptr<const Seen> seen_;
   bool warned_ = false;
+  bool told_delete_ = false;
   std::string open_file_;
   IniText text_;
   bool dirty_ = false;

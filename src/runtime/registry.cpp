@@ -36,7 +36,7 @@ const KindInfo& Registry::get(const std::string& name) const {
 
 const KindInfo& Registry::get(KindId id) const {
   auto it = by_tag_.find(id.tag());
-  if (it == by_tag_.end()) throw std::logic_error(std::string("kind not registered: ") + id.name());
+  if (it == by_tag_.end()) throw std::logic_error("kind " + std::string(id.name()) + " is not registered");
   return *it->second;
 }
 

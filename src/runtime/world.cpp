@@ -31,6 +31,11 @@ World::World(const Registry& kinds, const Assets& assets, SharedScenes scenes, P
   views_.reserve(scenes_->size());
   for (const SceneData& sd : *scenes_) views_.push_back(sd.view);
   events_.reserve(kEventRoom);
+  // Each kind's sprite, looked up once.
+  kind_sprites_.assign(kinds_.all().size(), nullptr);
+  for (const KindInfo* k : kinds_.all()) {
+    if (!k->sprite.empty()) kind_sprites_[static_cast<size_t>(k->index)] = assets_.sprite(k->sprite);
+  }
 }
 
 World::World(const World& from, Platform platform, std::vector<std::unique_ptr<Instance>> spare)
@@ -43,6 +48,7 @@ World::World(const World& from, Platform platform, std::vector<std::unique_ptr<I
       owned_scenes_(from.owned_scenes_),
       scenes_(from.scenes_),
       platform_(platform),
+      kind_sprites_(from.kind_sprites_),
       drawn_frame_(from.drawn_frame_) {
   assert(platform_.audio && platform_.system && platform_.ini);
   if (!platform_.ads) platform_.ads = &null_ads_;
@@ -536,7 +542,7 @@ Instance* World::create_with(const KindInfo& kind, double x, double y, const Pla
   in->x = in->xprevious = x;
   in->y = in->yprevious = y;
   in->depth = kind.depth;
-  in->sprite_ = kind.sprite.empty() ? nullptr : assets_.sprite(kind.sprite);
+  in->sprite_ = kind_sprites_[static_cast<size_t>(kind.index)];
   if (placed) {
     in->angle = placed->angle;
     in->xscale = placed->xscale;

@@ -243,7 +243,10 @@ class World : private WorldCourse {
   // --- Events --------------------------------------------------------------------
   // Publishes what happened, for the renderer's effects; nothing in the game
   // reads it back. Handed to the platform's event log at the end of the step.
-  void publish(EventKind kind, Vec2 at) { events_.push_back({kind, at, frame_, false}); }
+  // Tells of what happened to `subject`, where it stands; `star` as GameEvent has it.
+  void publish(EventKind kind, const Instance& subject, int star = 0) {
+    events_.push_back({kind, {subject.x, subject.y}, frame_, false, subject.id(), star});
+  }
   // The events of the step running, or of the last one.
   const std::vector<GameEvent>& events() const { return events_; }
 
@@ -291,6 +294,7 @@ class World : private WorldCourse {
   Platform platform_;
   NullAds null_ads_;
   NullHints null_hints_;
+  std::vector<const Sprite*> kind_sprites_;  // by kind index: its sprite (nullptr: none)
 
   std::vector<std::unique_ptr<Instance>> instances_;
   // The kind (its tag) of each of instances_, side by side with it, so that

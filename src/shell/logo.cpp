@@ -1,5 +1,7 @@
 #include "shell/logo.h"
 
+#include "common/fonts.h"
+#include "common/scene_names.h"
 #include "common/sound.h"
 #include "shell/kinds.h"
 
@@ -22,7 +24,7 @@ void LogoControl::on_create(World& w) {
   opacity_ = 0;
   set_timer(kShowFlashes, kFlashDelay);
   // The logo sound ignores the sound switch: start-up has just turned it on.
-  w.audio().play("snd_logo", kMusicPriority, false);
+  play_sound(w, sounds::logo, kMusicPriority, false);
   set_timer(kToMenu, kLogoLength);
 }
 
@@ -35,12 +37,12 @@ void LogoControl::on_timer(World& w, int timer) {
   if (timer == kShowFlashes) {
     w.each(kinds::logoflash, [](Instance& flash) { flash.visible = true; });
   } else if (timer == kToMenu) {
-    w.go_to("rm_menu");
+    w.go_to(scenes::menu.name);
   }
 }
 
 void LogoControl::on_scene_end(World& w) {
-  w.audio().stop("snd_logo");
+  stop_sound(w, sounds::logo);
   w.set_draw_alpha(1);
 }
 
@@ -51,8 +53,22 @@ void LogoFlash::on_create(World&) {
 
 void LogoFlash::on_update(World&) { angle += kFlashTurn; }
 
+void AllComplete::on_create(World&) { set_timer(0, kReadFrames); }
+
+void AllComplete::on_timer(World&, int timer) {
+  if (timer == 0) read_ = true;
+}
+
+void AllComplete::on_update(World& w) {
+  if (read_ && w.pointer_released()) w.go_to("rm_LevelSelection");
+}
+
+void AllComplete::on_key_release(World& w, int key) {
+  if (read_ && key == kBackKey) w.go_to("rm_LevelSelection");
+}
+
 void AllComplete::on_draw(World& w) {
-  w.draw_text("fnt_creditsBig", "Thank you for playing our game.#Hope you had fun :)##More levels coming soon....",
+  w.draw_text(fonts::credits_big.name, "Thank you for playing our game.#Hope you had fun :)##More levels coming soon....",
               w.scene_width() / 2.0, w.scene_height() / 2.0 - 100, colours::teal, Align::center);
 }
 

@@ -31,10 +31,22 @@ class LogoFlash final : public Instance {
 // The logo picture; no behaviour of its own.
 class Logo final : public Instance {};
 
-// The closing screen's thank-you text, drawn in place of a sprite.
+// The closing screen's thank-you text, drawn in place of a sprite. Once the
+// player has had a moment to read it, a tap or the back key goes back to the
+// level map; before that they are not taken, so a tap meant for the last
+// board does not skip the screen.
 class AllComplete final : public Instance {
  public:
+  static constexpr int kReadFrames = 60;
+
+  void on_create(World& w) override;
+  void on_timer(World& w, int timer) override;
+  void on_update(World& w) override;
+  void on_key_release(World& w, int key) override;
   void on_draw(World& w) override;
+
+ private:
+  bool read_ = false;  // the moment has passed
 };
 
 }  // namespace carom

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "common/scene_names.h"
+
 namespace carom {
 
-inline constexpr const char* kStartScene = "rm_start";
+inline constexpr const char* kStartScene = scenes::start.name;
 
 std::vector<std::string> scene_order();
 std::string level_scene(int level);  // rm_level1 … rm_level60

@@ -1,5 +1,6 @@
 #include "shell/screencontrol.h"
 
+#include "common/scene_names.h"
 #include "progress/progress.h"
 #include "shell/fitting.h"
 
@@ -27,7 +28,7 @@ void ScreenControl::on_timer(World& w, int) {
   const int dw = desktop ? kDesktopWidth : w.system().display_width();
   const int dh = desktop ? kDesktopHeight : w.system().display_height();
   fit_every_scene(w, dw, dh);
-  w.go_to("rm_logo");
+  w.go_to(scenes::logo.name);
 }
 
 }  // namespace carom

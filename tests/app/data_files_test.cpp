@@ -76,6 +76,44 @@ TEST(DataFiles, ANumberBeyondADoubleNamesTheFileAndThePlace) {
   }
 }
 
+// A sound the game plays, gone from the sound table (or misspelt there), stops
+// the start-up with its name instead of playing nothing without a word.
+TEST(DataFiles, ASoundTheGamePlaysMustBeInTheSoundTable) {
+  test::TempDir dir;
+  const fs::path assets = edited_assets(dir, {"sounds/sounds.json", "\"snd_collect\"", "\"snd_colect\"", nullptr});
+  const std::string said = load_fault(assets);
+  EXPECT_EQ(said, "carom: " + (assets / "sounds").string() + ": no sound \"snd_collect\", which the game plays\n");
+}
+
+TEST(DataFiles, AFontTheGameWritesWithMustBeInTheFontTable) {
+  test::TempDir dir;
+  const fs::path assets = edited_assets(dir, {"fonts/fonts.json", "\"fnt_menu\"", "\"fnt_menus\"", nullptr});
+  const std::string said = load_fault(assets);
+  EXPECT_EQ(said, "carom: " + (assets / "fonts" / "fonts.json").string() +
+                      ": no font \"fnt_menu\", which the game writes with\n");
+}
+
+TEST(DataFiles, ASpriteTheGameDrawsByNameMustBeInTheSpriteTables) {
+  for (const char* name : {"spr_aim_dot", "spr_fx_ring"}) {
+    test::TempDir dir;
+    const std::string quoted = std::string("\"") + name + "\"";
+    const std::string renamed = std::string("\"") + name + "_old\"";
+    // Whichever table holds it.
+    const fs::path assets = dir.path() / "assets";
+    fs::copy(CAROM_SOURCE_ASSETS, assets, fs::copy_options::recursive);
+    for (const auto& f : fs::directory_iterator(assets / "sprites")) {
+      if (f.path().extension() != ".json") continue;
+      std::string text = slurp(f.path());
+      if (const auto at = text.find(quoted); at != std::string::npos) {
+        text.replace(at, quoted.size(), renamed);
+        std::ofstream(f.path(), std::ios::binary) << text;
+      }
+    }
+    EXPECT_EQ(load_fault(assets),
+              "carom: " + (assets / "sprites").string() + ": no sprite " + quoted + ", which the game draws\n");
+  }
+}
+
 TEST(DataFiles, AHugeNumberInASceneFileEndsBothBuildsWithStatusOne) {
   test::TempDir dir;
   fs::create_directories(dir.path() / "scenes");

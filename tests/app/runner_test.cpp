@@ -48,6 +48,24 @@ TEST(Runner, StartUpFitsTheViewAndLoadsProgress) {
   }
 }
 
+// The dump's save view shows the level key as the game reads it.
+TEST(Runner, TheSaveViewShowsTheLevelTheGameReads) {
+  using namespace std::string_literals;
+  const std::pair<std::string, int> cases[] = {{"4\0garbage"s, 4}, {"12abc", 12}, {"1e20", 61}, {"abc", 1}, {"7", 7}};
+  for (const auto& [value, level] : cases) {
+    SCOPED_TRACE(value);
+    TempDir data;
+    std::ofstream(data.path() / "Levels.ini", std::ios::binary) << "[Levels]\nLevel=" + value + "\nLevel11=1\n";
+    const auto r = run_carom("--seed 3 --data-dir '" + data.str() + "'", "wait 2\ndump\n", data);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto d = r.dumps();
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0]["globals"]["gamelevel"], level);
+    EXPECT_EQ(d[0]["save"]["keys"]["Level"], level);
+    EXPECT_EQ(d[0]["save"]["keys"]["Level11"], 1);
+  }
+}
+
 TEST(Runner, SetAndGotoActOnTheNextFrame) {
   TempDir data;
   const auto r = run_carom("--seed 1 --data-dir '" + data.str() + "'",

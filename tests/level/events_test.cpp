@@ -1,6 +1,7 @@
-// What a level tells the renderer after each step: where the ball flies,
-// bounces and dies, where a star is taken, where the exit is reached and the
-// board's stars land, and when a scene is entered.
+// What a level tells the renderer and the solver after each step: where the
+// ball is made, flies, bounces and dies, where a star is taken and which, where
+// the exit is reached and the board's stars land, and when a scene is entered;
+// each with the instance it happened to.
 #include "level/level_game.h"
 
 namespace carom::testing {
@@ -33,22 +34,44 @@ void launch(LevelGame& g, double x, double y) {
 TEST(Events, AStraightWinTakesTheStarReachesTheExitAndLandsTheBoardsStars) {
   LevelGame g;
   g.enter("rm_level1");
+  // The star in the ball's way, and which of the level's two it is.
+  int star_id = 0, star_number = 0;
+  for (const auto& in : g.w().instances()) {
+    if ((in->is(kinds::collection1) || in->is(kinds::collection2)) && in->x == 480 && in->y == 320) {
+      star_id = in->id();
+      star_number = in->is(kinds::collection1) ? 1 : 2;
+    }
+  }
+  ASSERT_NE(star_id, 0);
   launch(g, 700, 320);
   const auto events = run(g, 200);
+
+  // The release makes the ball, and every event of its flight is the ball's.
+  const auto launched = of(events, EventKind::ball_launched);
+  ASSERT_EQ(launched.size(), 1u);
+  const int ball = launched[0].subject;
+  const Instance* made = g.w().first(kinds::ball);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->id(), ball);
 
   // The ball's places, one a frame while it flies, 7 pixels apart.
   const auto moved = of(events, EventKind::ball_moved);
   ASSERT_GT(moved.size(), 10u);
+  EXPECT_EQ(moved[0].frame, launched[0].frame + 1);
   for (size_t i = 1; i < moved.size(); ++i) {
     EXPECT_EQ(moved[i].frame, moved[i - 1].frame + 1);
     EXPECT_DOUBLE_EQ(moved[i].at.x - moved[i - 1].at.x, 7);
+    EXPECT_EQ(moved[i].subject, ball);
   }
   const auto star = of(events, EventKind::star_taken);
   ASSERT_EQ(star.size(), 1u);
   EXPECT_DOUBLE_EQ(star[0].at.x, 480);
   EXPECT_DOUBLE_EQ(star[0].at.y, 320);
+  EXPECT_EQ(star[0].subject, star_id);
+  EXPECT_EQ(star[0].star, star_number);
   const auto exit = of(events, EventKind::level_complete);
   ASSERT_EQ(exit.size(), 1u);
+  EXPECT_EQ(exit[0].subject, ball);
   EXPECT_GT(exit[0].at.x, 780);
   EXPECT_EQ(moved.back().frame, exit[0].frame) << "the frozen ball does not fly";
 
@@ -57,6 +80,9 @@ TEST(Events, AStraightWinTakesTheStarReachesTheExitAndLandsTheBoardsStars) {
   ASSERT_EQ(landed.size(), 2u);
   EXPECT_DOUBLE_EQ(landed[0].at.x, 474);
   EXPECT_DOUBLE_EQ(landed[1].at.x, 382);
+  EXPECT_EQ(landed[0].star, 1);
+  EXPECT_EQ(landed[1].star, 2);
+  EXPECT_NE(landed[0].subject, landed[1].subject);
   EXPECT_GT(landed[0].frame, exit[0].frame);
   EXPECT_GE(landed[1].frame, landed[0].frame + 8);
   EXPECT_TRUE(of(events, EventKind::scene_changed).empty());

@@ -44,7 +44,7 @@ TEST(NeverFrozen, DeathAndExitInOneFrame) {
 }
 
 // A release over the pause button in the 6 frames before a button's scene
-// change opens a pause menu; the next level still starts unfrozen.
+// change opens no pause menu; the next level starts unfrozen.
 TEST(NeverFrozen, PausedDuringTheWaitOfTheNextLevelButton) {
   LevelGame g;
   g.enter("rm_level1");
@@ -54,8 +54,8 @@ TEST(NeverFrozen, PausedDuringTheWaitOfTheNextLevelButton) {
   g.step(2);
   g.release(180, 140);  // pause
   g.step();
-  ASSERT_EQ(g.w().flags.level_frozen, 1);
-  ASSERT_EQ(g.count(kinds::pausemenu), 1);
+  ASSERT_EQ(g.w().flags.level_frozen, 0);
+  ASSERT_EQ(g.count(kinds::pausemenu), 0);
   g.step(4);
   ASSERT_EQ(g.w().scene_name(), "rm_level2");
   expect_playable(g);
@@ -70,7 +70,7 @@ TEST(NeverFrozen, PausedDuringTheWaitOfTheHomeOrLevelsButton) {
     g.tap(x, 412);  // home or levels, in the pause menu
     g.release(180, 140);
     g.step();
-    ASSERT_EQ(g.w().flags.level_frozen, 1);
+    ASSERT_EQ(g.w().flags.level_frozen, 0) << "no pause on the way out";
     g.step(6);
     ASSERT_NE(g.w().scene_name(), "rm_level5");
     g.enter("rm_level6");

@@ -97,18 +97,37 @@ TEST(LevelMap, ReleaseOutsideEveryButtonDoesNothing) {
 }
 
 // The tracker moves to the pointer in the frame update, after the frame's
-// pointer events: a release where the tracker has not yet been starts nothing,
-// though the button under it still clicks.
-TEST(LevelMap, ReleaseWhereTheTrackerIsNotYetStartsNothing) {
+// pointer events: a release on a button where the tracker has not yet been
+// brings it there at once, and the level starts as after a slower tap.
+TEST(LevelMap, ReleaseWhereTheTrackerIsNotYetStartsTheLevel) {
   MapGame g;
   g.enter_map();
   g.step();
   const Instance& b = *g.button(1);
   g.release_over(b);
   g.step();
-  EXPECT_EQ(g.w().scene_name(), "rm_LevelSelection");
+  EXPECT_EQ(g.w().scene_name(), "rm_level1");
   EXPECT_EQ(g.plays("snd_buttonclick"), 1);
-  EXPECT_EQ(g.only("pointer").x, b.x);
+}
+
+// A tile tapped while the home button counts down to the menu starts nothing:
+// the first choice stands.
+TEST(LevelMap, ATileTappedAfterHomeStartsNothing) {
+  for (int after = 0; after <= 5; ++after) {
+    SCOPED_TRACE(after);
+    MapGame g;
+    g.enter_map();
+    g.step(2);
+    const Instance& home = g.only("homebutton");
+    g.w().push_pointer(PointerAction::press, home.x, home.y);
+    g.release_over(home);
+    g.step(after);
+    const Instance& b = *g.button(1);
+    g.w().push_pointer(PointerAction::press, b.x, b.y);
+    g.release_over(b);
+    for (int i = 0; i < 8 && g.w().scene_name() == "rm_LevelSelection"; ++i) g.step();
+    EXPECT_EQ(g.w().scene_name(), "rm_menu");
+  }
 }
 
 // A small map where the lock of level 2 stands 2 pixels from the button of

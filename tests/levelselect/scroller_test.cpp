@@ -34,7 +34,11 @@ constexpr int kSlideFrames = 48;
 // The level map, or the scroller alone, with the means to press its arrows.
 class Scroller {
  public:
-  Scroller(const Width& width, const std::string& fixture) : g_(width.display, fixture) { g_.enter_map(); }
+  // `last_played`: the level the player last entered, 0 for none.
+  Scroller(const Width& width, const std::string& fixture, int last_played = 0) : g_(width.display, fixture) {
+    g_.w().flags.last_played_level = last_played;
+    g_.enter_map();
+  }
 
   double left() { return g_.w().view().left; }
   double position(int page) { return Pages(g_.w()).position(page); }
@@ -93,6 +97,36 @@ TEST_P(PageScroller, EntryStandsOnPageZeroWithEveryStopArmed) {
   EXPECT_EQ(s.position(3), GetParam().page0 + 2880);
   EXPECT_EQ(s.mover().x, GetParam().page0);
   EXPECT_EQ(s.latches(), (std::array<int, 6>{0, 0, 0, 0, 0, 0}));
+}
+
+// The map opens at the page of the level last played, as if the player had
+// slid there: the stops stand as such slides leave them, and the arrows go on
+// from there a page at a time.
+TEST_P(PageScroller, OpensAtThePageOfTheLevelLastPlayed) {
+  struct Row {
+    int level, page;
+  };
+  for (const Row r : {Row{0, 0}, Row{1, 0}, Row{15, 0}, Row{16, 1}, Row{30, 1}, Row{31, 2}, Row{46, 3}, Row{60, 3}}) {
+    SCOPED_TRACE(::testing::Message() << "level " << r.level);
+    Scroller slid(GetParam(), "");
+    slid.go_to_page(r.page);
+    Scroller s(GetParam(), "", r.level);
+    EXPECT_EQ(s.page(), r.page);
+    EXPECT_EQ(s.mover().x, s.left());
+    EXPECT_EQ(s.latches(), slid.latches());
+    s.frame();
+    Instance& right = s.game().only("arrowright");
+    EXPECT_EQ(right.x - s.left(), slid.game().only("arrowright").x - slid.left()) << "the arrows stand on the screen";
+    Instance& home = s.game().only("homebutton");
+    EXPECT_EQ(home.x - s.left(), slid.game().only("homebutton").x - slid.left()) << "and the home button";
+    for (const char arrow : {kRight, kLeft}) {
+      Scroller t(GetParam(), "", r.level);
+      t.frame(arrow);
+      ASSERT_TRUE(t.settle());
+      const int ahead = arrow == kRight ? std::min(3, r.page + 1) : std::max(0, r.page - 1);
+      EXPECT_EQ(t.page(), ahead) << arrow;
+    }
+  }
 }
 
 // Results of a press at rest, on the real map, reached by right presses.

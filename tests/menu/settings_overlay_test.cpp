@@ -222,6 +222,41 @@ TEST_F(Reset, ASecondReleaseStartsTheWaitAgain) {
   EXPECT_EQ(g.all("reset").size(), 1u);
 }
 
+// The disk refuses to delete the file: the notice says so, and that the saved
+// progress is kept, which the play button then brings back.
+TEST_F(Reset, AFailedEraseSaysSoAndWhatIsKept) {
+  struct NoUnlink : SaveCalls {
+    int unlink(const char*) override {
+      errno = EROFS;
+      return -1;
+    }
+  };
+  g.headless().ini().set_save_calls(std::make_shared<NoUnlink>());
+  g.release(kResetBox);
+  g.step(20);
+  EXPECT_TRUE(g.save_exists());
+  ASSERT_EQ(g.all("reset").size(), 1u);
+  std::vector<std::string> said;
+  for (const auto& t : g.texts()) said.push_back(t.text);
+  EXPECT_NE(std::find(said.begin(), said.end(), "Progress could not be erased"), said.end());
+  EXPECT_NE(std::find(said.begin(), said.end(), "Your saved progress is kept"), said.end());
+  g.release(kEmpty);
+  EXPECT_TRUE(g.all("reset").empty());
+  g.release(kSettingsClose);
+  g.release(kPlay);
+  EXPECT_EQ(g.world().flags.unlocked_level, 9);
+
+  // Erasing works again once the disk lets it: the notice is the usual one.
+  g.headless().ini().set_save_calls(std::make_shared<SaveCalls>());
+  g.world().go_to("rm_menu");
+  g.step(2);
+  g.release(kSettings);
+  g.release(kResetBox);
+  g.step(20);
+  EXPECT_FALSE(g.save_exists());
+  for (const auto& t : g.texts()) EXPECT_NE(t.text, "Progress could not be erased");
+}
+
 TEST_F(Reset, WithoutASaveFileTheNoticeShowsAllTheSame) {
   std::filesystem::remove(g.dir() / "Levels.ini");
   g.release(kResetBox);

@@ -94,6 +94,31 @@ TEST_F(Progress, WritesChangeOneKeyAndReadBack) {
   EXPECT_EQ(t.world->flags.collectible(14, 2), 1);
 }
 
+// Two games on one save: a save of the unlocked level never lowers what the
+// file holds, as another game may have got further meanwhile.
+TEST_F(Progress, SavingTheLevelNeverLowersWhatTheFileHolds) {
+  struct Case {
+    const char* file;  // the level key's value on disk, or nullptr for no file
+    int memory;
+    const char* saved;
+  };
+  const Case cases[] = {
+      {"4", 2, "4"}, {"4", 5, "5"}, {"4", 4, "4"}, {nullptr, 2, "2"}, {"abc", 3, "3"}, {"61", 12, "61"}, {"1e20", 3, "61"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file ? c.file : "no file");
+    std::filesystem::remove(file());
+    if (c.file) write_file(file(), std::string("[Levels]\nLevel=") + c.file + "\nLevel11=1\n");
+    t.world->flags.unlocked_level = c.memory;
+    progress::save_unlocked_level(*t.world);
+    const IniText saved = IniText::parse(read_file(file()));
+    EXPECT_EQ(saved.get("Levels", "Level"), c.saved);
+    if (c.file) {
+      EXPECT_EQ(saved.number("Levels", "Level11"), 1);
+    }
+  }
+}
+
 TEST_F(Progress, OutsideALevelNothingIsWrittenAndTempKeepsItsValue) {
   write_file(file(), "[Levels]\nLevel=4\n");
   const std::string before = read_file(file());
@@ -137,14 +162,16 @@ TEST_F(Progress, ADamagedFileGivesDefaultsAndKeepsEverythingElse) {
 }
 
 TEST_F(Progress, LevelKeyIsKeptWithinTheLevelsThatExist) {
-  const std::pair<const char*, int> cases[] = {
+  using namespace std::string_literals;
+  const std::pair<std::string, int> cases[] = {
+      {"4\0garbage"s, 4}, {"12abc", 12}, {"7 stars", 7}, {"3.5.1", 3}, {"2e", 2}, {"-", 1}, {".", 1},
       {"0", 1},      {"-3", 1},       {"999", 61},    {"61", 61},   {"12", 12},     {"abc", 1},
       {"2.5", 2},    {"61.9", 61},    {"-0.5", 1},    {"1e9", 61},  {"1e20", 61},   {"-1e20", 1},
       {"1e999", 61}, {"-1e999", 1},   {"1e-999", 1},  {"nan", 1},   {"inf", 1},     {"0x10", 1},
-      {"12abc", 1},  {"+7", 7},       {"", 1},        {"3e0", 3},   {".5e1", 5},
+      {"+7", 7},       {"", 1},        {"3e0", 3},   {".5e1", 5},
   };
   for (const auto& [value, want] : cases) {
-    write_file(file(), std::string("[Levels]\nLevel=") + value + "\n");
+    write_file(file(), "[Levels]\nLevel=" + value + "\n");
     t.world->flags.unlocked_level = 30;
     progress::load_unlocked_level(*t.world);
     EXPECT_EQ(t.world->flags.unlocked_level, want) << "Level=" << value;

@@ -36,6 +36,11 @@ TEST(FrameAudio, SoundsPlayForTheirLengthAndPauseHoldsTheRest) {
   EXPECT_EQ(played[0].frame, 100);
   EXPECT_EQ(played[1].loop, true);
   EXPECT_TRUE(audio.take_played().empty());
+
+  // A sound the table lacks is not there to play.
+  audio.play("snd_none", 1, false);
+  EXPECT_FALSE(audio.playing("snd_none"));
+  EXPECT_TRUE(audio.take_played().empty());
 }
 
 }  // namespace

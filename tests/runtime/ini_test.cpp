@@ -140,6 +140,34 @@ struct FailOneStep : SaveCalls {
   }
 };
 
+// A file that cannot be deleted stays as it was, and the store says so with
+// the words that fit: the saved progress is kept, not only the memory's.
+TEST(FailingDelete, TheFileStaysAndTheStoreSaysWhatIsKept) {
+  struct NoUnlink : SaveCalls {
+    int unlink(const char*) override {
+      errno = EACCES;
+      return -1;
+    }
+  };
+  test::TempDir d;
+  std::stringstream said;
+  IniStore store(d.str(), &said);
+  write_file(d.path() / "Levels.ini", "[Levels]\nLevel=5\n");
+  store.set_save_calls(std::make_shared<NoUnlink>());
+  EXPECT_FALSE(store.remove("Levels.ini"));
+  EXPECT_TRUE(store.exists("Levels.ini"));
+  EXPECT_EQ(read_file(d.path() / "Levels.ini"), "[Levels]\nLevel=5\n");
+  const std::string words = said.str();
+  EXPECT_NE(words.find("cannot delete"), std::string::npos) << words;
+  EXPECT_NE(words.find(std::strerror(EACCES)), std::string::npos) << words;
+  EXPECT_NE(words.find("the saved progress is kept"), std::string::npos) << words;
+  EXPECT_EQ(words.find("in memory only"), std::string::npos) << words;
+  store.set_save_calls(std::make_shared<SaveCalls>());
+  EXPECT_TRUE(store.remove("Levels.ini"));
+  EXPECT_FALSE(store.exists("Levels.ini"));
+  EXPECT_TRUE(store.remove("Levels.ini")) << "nothing to delete is no failure";
+}
+
 TEST_F(FailingSave, TheReasonGivenIsThatOfTheStepThatFailed) {
   const std::pair<const char*, int> steps[] = {{"create", EMFILE}, {"write", ENOSPC}, {"flush", EIO},
                                                {"rename", EXDEV},  {"folder", ENFILE}, {"flush folder", EROFS}};

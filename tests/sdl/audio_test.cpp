@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +17,7 @@
 
 #include "runtime/assets.h"
 #include "runtime/headless/headless.h"
+#include "runtime/sdl/limiter.h"
 #include "runtime/sdl/mixer_audio.h"
 
 namespace carom::sdl {
@@ -133,22 +139,131 @@ int loudest_sample(const fs::path& file) {
   return loudest;
 }
 
+// Counts what the mixer hands the device, as it goes: how much, how loud,
+// and how many samples stand at full scale (clipped).
+class MixTap {
+ public:
+  MixTap() { Mix_SetPostMix(&MixTap::hear, this); }
+  ~MixTap() { Mix_SetPostMix(nullptr, nullptr); }
+  MixTap(const MixTap&) = delete;
+  MixTap& operator=(const MixTap&) = delete;
+
+  // Starts the count of what the device takes from here on.
+  void from_here() {
+    start_ = bytes_.load();
+    loudest_ = 0;
+    full_scale_ = 0;
+  }
+  // Waits until the device has taken `seconds` of sound since from_here(),
+  // with a deadline far beyond it for a loaded machine; false when it passed.
+  bool wait_for(double seconds) {
+    const long want = start_ + static_cast<long>(seconds * 44100) * 4;  // 16-bit stereo
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (bytes_ < want) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+  int loudest() const { return loudest_; }
+  long full_scale() const { return full_scale_; }
+
+ private:
+  static void hear(void* self, Uint8* stream, int len) {
+    auto& t = *static_cast<MixTap*>(self);
+    const auto* s = reinterpret_cast<const int16_t*>(stream);
+    for (int i = 0; i < len / 2; ++i) {
+      const int v = std::abs(static_cast<int>(s[i]));
+      if (v > t.loudest_) t.loudest_ = v;
+      if (v >= 32767) ++t.full_scale_;
+    }
+    t.bytes_ += len;
+  }
+  long start_ = 0;
+  std::atomic<long> bytes_{0};
+  std::atomic<int> loudest_{0};
+  std::atomic<long> full_scale_{0};
+};
+
+// The loudest sample the device took in the quarter of a second after a
+// sound started (and, when asked, every sound was paused at once). The mix
+// goes through the disk driver, so the file holds what the device took.
 int mix_to_disk(const char* sound, bool paused) {
   const fs::path file = fs::temp_directory_path() / ("carom-mix-" + std::to_string(getpid()) + ".raw");
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  int heard = 0;
   {
     AudioDriver driver("disk");
     MixerAudio mixer(assets(), CAROM_SOURCE_ASSETS, nullptr);
     EXPECT_TRUE(mixer.has_device());
+    MixTap tap;
     mixer.tick(0);
     if (sound) mixer.play(sound, 1, false);
     if (paused) mixer.pause_all();
-    SDL_Delay(250);
+    // The device mixes on its own thread: what it took while the calls ran,
+    // and in a mix under way as they returned, is not counted.
+    tap.from_here();
+    EXPECT_TRUE(tap.wait_for(0.03));
+    tap.from_here();
+    EXPECT_TRUE(tap.wait_for(0.25)) << "the device took no sound";
+    heard = tap.loudest();
   }
   unsetenv("SDL_DISKAUDIOFILE");
-  const int loudest = loudest_sample(file);
+  if (!paused) {
+    EXPECT_GE(loudest_sample(file), heard) << "what the mix gave reached the device";
+  }
   fs::remove(file);
-  return loudest;
+  return heard;
+}
+
+// The loudest moments of play, as the game starts their sounds over the
+// music: the mix leaves headroom and never clips.
+TEST(MixerAudio, TheMixLeavesHeadroomOnAWinAStarAndADeath) {
+  struct Moment {
+    const char* what;
+    std::vector<const char*> sounds;  // started in one frame, over the music
+    double seconds;                   // as long as the longest of them
+  };
+  const Moment moments[] = {
+      {"a win", {"snd_ballbounce", "snd_levelComplete"}, 1.6},
+      {"a star", {"snd_ballbounce", "snd_collect"}, 0.5},
+      {"a death", {"snd_ballbounce", "snd_ballkill"}, 0.6},
+      {"a death on two hazards", {"snd_ballkill", "snd_ballkill", "snd_ballbounce"}, 0.6},
+      {"a star and the win", {"snd_collect", "snd_levelComplete", "snd_buttonclick"}, 1.6},
+  };
+  AudioDriver driver("dummy");
+  for (const Moment& m : moments) {
+    SCOPED_TRACE(m.what);
+    MixerAudio mixer(assets(), CAROM_SOURCE_ASSETS, nullptr);
+    ASSERT_TRUE(mixer.has_device());
+    MixTap tap;
+    mixer.tick(0);
+    mixer.play("snd_bgmusic", 0, true);
+    for (const char* s : m.sounds) mixer.play(s, 1, false);
+    tap.from_here();
+    ASSERT_TRUE(tap.wait_for(m.seconds));
+    EXPECT_EQ(tap.full_scale(), 0) << "samples at full scale";
+    EXPECT_LE(tap.loudest(), Limiter::kCeiling) << "headroom";
+    EXPECT_GT(tap.loudest(), 15000) << "and still loud";
+  }
+}
+
+// The limiter alone: a sound at the mixer's quarter level comes out as it
+// was made; a pile of loud ones never passes the ceiling, and once they are
+// over the level comes back.
+TEST(Limiter, GivesBackTheLevelAndHoldsTheCeiling) {
+  Limiter l;
+  auto run = [&](int16_t level, size_t frames) {
+    std::vector<int16_t> buf(frames * 2);
+    for (size_t i = 0; i < buf.size(); ++i) buf[i] = static_cast<int16_t>((i / 2) % 2 ? level : -level);
+    l.process(buf.data(), frames, 2);
+    return buf;
+  };
+  for (int16_t v : run(5000, 100)) EXPECT_EQ(std::abs(v), 20000) << "a quiet mix passes at full level";
+  for (int16_t v : run(32767, 2000)) EXPECT_LE(std::abs(v), Limiter::kCeiling);
+  EXPECT_LT(l.gain(), 0.25);
+  const auto after = run(5000, 44100 / 10);  // a tenth of a second later
+  EXPECT_NEAR(std::abs(after.back()), 20000, 200) << "the level came back";
 }
 
 TEST(MixerAudio, ASoundReallyReachesTheMix) {

@@ -127,6 +127,18 @@ TEST_F(CanvasTest, PicksTheBackdropByTheSceneName) {
   }
 }
 
+// A backdrop picture that cannot be read is named once, and the scene is
+// drawn on its fill colour, frame after frame: the game runs on.
+TEST_F(CanvasTest, ABrokenBackdropIsNamedOnceAndTheSceneDrawsOnItsFill) {
+  for (int i = 0; i < 3; ++i) {
+    const Image im = frame([](Canvas&) {}, plain_view(100, 100), 100, 100, "rm_broken");
+    EXPECT_TRUE(near_colour(im, 50, 50, kRed, 0));
+  }
+  const std::string said = log_.str();
+  EXPECT_NE(said.find("cannot load the backdrop " + kArt + "/backdrops/broken.png"), std::string::npos) << said;
+  EXPECT_EQ(said.find("broken.png"), said.rfind("broken.png")) << "once";
+}
+
 TEST_F(CanvasTest, RepeatsTheBackdropAcrossTheSceneOnly) {
   // halves.png: 20 × 4, red then blue; the fill (green) elsewhere.
   Image im = frame([](Canvas&) {}, plain_view(60, 10), 60, 10, "rm_tiles", 40);

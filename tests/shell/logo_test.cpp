@@ -90,5 +90,37 @@ TEST(ClosingScreen, ThanksThePlayer) {
   EXPECT_EQ(g.world().scene_name(), "rm_allcomplete");
 }
 
+// After a moment the closing screen takes a tap or the back key back to the
+// level map; a tap or Back at once, still on the way in, is not taken.
+TEST(ClosingScreen, ATapOrBackAfterAMomentGoesToTheLevelMap) {
+  struct Case {
+    const char* what;
+    void (*give)(Game&);
+  };
+  const Case cases[] = {
+      {"tap", [](Game& g) { g.tap({300, 500}); }},
+      {"back", [](Game& g) {
+         g.back_press();
+         g.world().push_key(false, kBackKey);
+         g.step();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Game g;
+    g.to_menu();
+    g.world().go_to("rm_allcomplete");
+    g.step(2);
+    ASSERT_EQ(g.world().scene_name(), "rm_allcomplete");
+    c.give(g);
+    g.step(3);
+    EXPECT_EQ(g.world().scene_name(), "rm_allcomplete") << "too soon: a stray tap does not skip the screen";
+    g.step(60);
+    c.give(g);
+    g.step(3);
+    EXPECT_EQ(g.world().scene_name(), "rm_LevelSelection");
+  }
+}
+
 }  // namespace
 }  // namespace carom::menu_test

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/cli.h"
 #include "shell/scenes.h"
 #include "tools/solve/hints.h"
 #include "tools/solve/report.h"
@@ -42,7 +43,10 @@ const char* kUsage =
     "  --docs DIR         where --all writes its reports (docs)\n"
     "  --threads N        worker threads (one per core)\n"
     "  --quiet            no progress\n"
-    "  --help             show this text\n";
+    "  --version          show the version\n"
+    "  --help             show this text\n"
+    "\n"
+    "An option's value may follow it as the next word or after '=' (--level=5).\n";
 
 bool parse_int(const char* s, int& out, int lo, int hi) {
   if (!s) return false;
@@ -138,82 +142,86 @@ int main(int argc, char** argv) {
   std::optional<Shot> trace;
   std::string docs = "docs";
   std::string hints_file;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
-    auto bad = [&](const std::string& what) {
-      std::cerr << "carom-solve: " << what << "\n" << kUsage;
-      return 2;
-    };
-    if (a == "--help") {
-      std::cout << kUsage;
-      return 0;
-    } else if (a == "--all") {
-      all = true;
-    } else if (a == "--heat") {
-      heat = true;
-    } else if (a == "--quiet") {
-      quiet = true;
-    } else if (a == "--level") {
-      int n;
-      if (!parse_int(v, n, 1, kLevels)) return bad("--level takes a level from 1 to 60");
-      levels.push_back(n);
-      ++i;
-    } else if (a == "--display") {
-      int w = 0, h = 0;
-      const char* x = v ? std::strchr(v, 'x') : nullptr;
-      if (!x || !parse_int(std::string(v, x).c_str(), w, 1, 100000) || !parse_int(x + 1, h, 1, 100000)) {
-        return bad("--display takes WIDTHxHEIGHT");
-      }
-      displays.push_back({w, h});
-      ++i;
-    } else if (a == "--step") {
-      char* end = nullptr;
-      opt.angle_step = v ? std::strtod(v, &end) : 0;
-      if (!v || *end || !(opt.angle_step >= 0.01 && opt.angle_step <= 45)) return bad("--step takes degrees from 0.01 to 45");
-      ++i;
-    } else if (a == "--frames") {
-      if (!parse_int(v, opt.frame_span, 1, 100000)) return bad("--frames takes a number of frames");
-      ++i;
-    } else if (a == "--frame-step") {
-      if (!parse_int(v, opt.frame_step, 1, 100000)) return bad("--frame-step takes a number of frames");
-      ++i;
-    } else if (a == "--flight") {
-      if (!parse_int(v, opt.max_flight, 1, 1000000)) return bad("--flight takes a number of frames");
-      ++i;
-    } else if (a == "--map") {
-      if (!parse_int(v, map_frame, 0, 1000000)) return bad("--map takes a launch frame");
-      ++i;
-    } else if (a == "--trace") {
-      char* end = nullptr;
-      Shot sh;
-      sh.angle = v ? std::strtod(v, &end) : 0;
-      if (!v || end == v || (*end && (*end != '@' || !parse_int(end + 1, sh.frame, 0, 1000000)))) {
-        return bad("--trace takes DEGREES or DEGREES@FRAME");
-      }
-      trace = sh;
-      ++i;
-    } else if (a == "--threads") {
-      if (!parse_int(v, opt.threads, 1, 1024)) return bad("--threads takes a number from 1 to 1024");
-      ++i;
-    } else if (a == "--hints") {
-      if (!v) return bad("--hints takes a file");
-      hints_file = v;
-      ++i;
-    } else if (a == "--docs") {
-      if (!v) return bad("--docs takes a folder");
-      docs = v;
-      ++i;
-    } else {
-      return bad("unknown option " + a);
-    }
+  bool help = false, version = false;
+  const auto flag = [](bool& b) { return [&b](const std::string&) { return b = true, std::string(); }; };
+  const auto number = [](int& out, int lo, int hi, const char* what) {
+    return [&out, lo, hi, what](const std::string& v) { return parse_int(v.c_str(), out, lo, hi) ? "" : std::string(what); };
+  };
+  const std::vector<CliOption> table = {
+      {"help", 'h', false, flag(help)},
+      {"version", 0, false, flag(version)},
+      {"all", 0, false, flag(all)},
+      {"heat", 0, false, flag(heat)},
+      {"quiet", 0, false, flag(quiet)},
+      {"level", 0, true, [&](const std::string& v) {
+         int n;
+         if (!parse_int(v.c_str(), n, 1, kLevels)) return std::string("--level takes a level from 1 to 60");
+         levels.push_back(n);
+         return std::string();
+       }},
+      {"display", 0, true, [&](const std::string& v) {
+         int w = 0, h = 0;
+         const auto x = v.find('x');
+         if (x == std::string::npos || !parse_int(v.substr(0, x).c_str(), w, 1, 100000) ||
+             !parse_int(v.substr(x + 1).c_str(), h, 1, 100000)) {
+           return std::string("--display takes WIDTHxHEIGHT");
+         }
+         displays.push_back({w, h});
+         return std::string();
+       }},
+      {"step", 0, true, [&](const std::string& v) {
+         char* end = nullptr;
+         opt.angle_step = std::strtod(v.c_str(), &end);
+         if (v.empty() || *end || !(opt.angle_step >= 0.01 && opt.angle_step <= 45)) {
+           return std::string("--step takes degrees from 0.01 to 45");
+         }
+         return std::string();
+       }},
+      {"frames", 0, true, number(opt.frame_span, 1, 100000, "--frames takes a number of frames")},
+      {"frame-step", 0, true, number(opt.frame_step, 1, 100000, "--frame-step takes a number of frames")},
+      {"flight", 0, true, number(opt.max_flight, 1, 1000000, "--flight takes a number of frames")},
+      {"map", 0, true, number(map_frame, 0, 1000000, "--map takes a launch frame")},
+      {"trace", 0, true, [&](const std::string& v) {
+         char* end = nullptr;
+         Shot sh;
+         sh.angle = std::strtod(v.c_str(), &end);
+         if (v.empty() || end == v.c_str() || (*end && (*end != '@' || !parse_int(end + 1, sh.frame, 0, 1000000)))) {
+           return std::string("--trace takes DEGREES or DEGREES@FRAME");
+         }
+         trace = sh;
+         return std::string();
+       }},
+      {"threads", 0, true, number(opt.threads, 1, 1024, "--threads takes a number from 1 to 1024")},
+      {"hints", 0, true, [&](const std::string& v) {
+         if (v.empty()) return std::string("--hints takes a file");
+         hints_file = v;
+         return std::string();
+       }},
+      {"docs", 0, true, [&](const std::string& v) {
+         if (v.empty()) return std::string("--docs takes a folder");
+         docs = v;
+         return std::string();
+       }},
+  };
+  const std::string error = parse_options(argc, argv, table, nullptr);
+  if (!error.empty()) {
+    std::cerr << "carom-solve: " << error << "\n" << cli_hint("carom-solve");
+    return 2;
+  }
+  if (help) {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (version) {
+    std::cout << version_line("carom-solve");
+    return 0;
   }
   if (all) {
     levels.clear();
     for (int n = 1; n <= kLevels; ++n) levels.push_back(n);
   }
   if (levels.empty()) {
-    std::cerr << "carom-solve: name a level with --level N, or --all\n" << kUsage;
+    std::cerr << "carom-solve: name a level with --level N, or --all\n" << cli_hint("carom-solve");
     return 2;
   }
   if (displays.empty()) displays = standard_displays();

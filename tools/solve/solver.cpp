@@ -9,7 +9,6 @@
 
 #include "level/aiming.h"
 #include "level/kinds.h"
-#include "progress/progress.h"
 #include "shell/fitting.h"
 #include "shell/scenes.h"
 
@@ -38,49 +37,6 @@ std::unique_ptr<HeadlessGame> Solver::enter_level(int level, const Display& d) c
 
 namespace {
 
-// Was collectible m of the level saved?
-bool saved(HeadlessGame& game, int level, int m) {
-  IniStore& ini = game.ini();
-  ini.open(progress::kFile);
-  const bool taken = ini.read(progress::kSection, progress::collectible_key(level, m), 0) == 1;
-  ini.close();
-  return taken;
-}
-
-// Did the ball reach the exit in the frame just run? The completion puts up
-// its board in the frame that tells of it.
-bool completed(const World& w) {
-  for (const GameEvent& e : w.events()) {
-    if (e.kind == EventKind::level_complete) return true;
-  }
-  return false;
-}
-
-// Tells, frame by frame, whether a ball flies, as World::first would, looking
-// first where the ball was last seen.
-class BallWatch {
- public:
-  explicit BallWatch(const World& w) : w_(w) {}
-
-  bool ball() {
-    const auto& in = w_.instances();
-    if (ball_at_ < in.size() && live_ball(*in[ball_at_])) return true;
-    for (size_t i = 0; i < in.size(); ++i) {
-      if (live_ball(*in[i])) {
-        ball_at_ = i;
-        return true;
-      }
-    }
-    return false;
-  }
-
- private:
-  static bool live_ball(const Instance& in) { return in.is(kinds::ball) && in.active() && !in.destroyed(); }
-
-  const World& w_;
-  size_t ball_at_ = SIZE_MAX;
-};
-
 // Runs `worker` on the option's number of threads (one a core when not
 // given), this one among them, and waits for them all.
 template <typename F>
@@ -94,20 +50,15 @@ void on_threads(int threads, F&& worker) {
 
 }  // namespace
 
-Solver::SavedStars Solver::saved_stars(HeadlessGame& game, int level) {
-  return {game.ini().changes(), saved(game, level, 1), saved(game, level, 2)};
-}
-
 ShotResult Solver::fly(int level, const Display& d, const Shot& shot, int max_flight, std::vector<Vec2>* path) const {
   auto game = enter_level(level, d);
   game->step(shot.frame);
-  ShotResult r = fly_from(*game, level, shot, max_flight, path, nullptr);
+  ShotResult r = fly_from(*game, shot, max_flight, path);
   r.simulated += shot.frame;
   return r;
 }
 
-ShotResult Solver::fly_from(HeadlessGame& game, int level, const Shot& shot, int max_flight,
-                            std::vector<Vec2>* path, const SavedStars* before) const {
+ShotResult Solver::fly_from(HeadlessGame& game, const Shot& shot, int max_flight, std::vector<Vec2>* path) const {
   World& w = game.world();
   // The shot ends with the level's scene: when the ball dies the level is
   // entered afresh, with the arrow waiting and neither a ball nor the
@@ -119,10 +70,24 @@ ShotResult Solver::fly_from(HeadlessGame& game, int level, const Shot& shot, int
     r.outcome = Outcome::no_arrow;
     return r;
   }
-  BallWatch watch(w);
+  // Each frame's events tell what the shot did: the ball made by the
+  // release, the stars it took (saved at once, whatever follows), the exit
+  // reached. A ball goes only with its scene, so one that was made flies on
+  // until the shot ends; no star is taken before the release, as only the
+  // ball takes them.
+  bool flying = false;
   for (int f = 1; f <= max_flight; ++f) {
     w.step();
     r.frames = f;
+    bool won = false;
+    for (const GameEvent& e : w.events()) {
+      switch (e.kind) {
+        case EventKind::ball_launched: flying = true; break;
+        case EventKind::star_taken: (e.star == 1 ? r.star1 : r.star2) = true; break;
+        case EventKind::level_complete: won = true; break;
+        default: break;
+      }
+    }
     if (w.leaving_scene()) {
       r.outcome = Outcome::death;
       break;
@@ -130,25 +95,17 @@ ShotResult Solver::fly_from(HeadlessGame& game, int level, const Shot& shot, int
     if (path) {
       if (const Instance* ball = w.first(kinds::ball)) path->push_back({ball->x, ball->y});
     }
-    if (completed(w)) {
+    // The completion puts up its board in the frame that tells of it.
+    if (won) {
       r.outcome = Outcome::win;
       break;
     }
-    if (!watch.ball()) {  // the ball died
+    if (!flying) {  // the release made no ball
       r.outcome = Outcome::death;
       break;
     }
   }
   r.simulated += r.frames;
-  // Taking a star writes it to the save file at once, whatever follows. A
-  // save the shot did not change holds what it held before the release.
-  if (before && game.ini().changes() == before->changes) {
-    r.star1 = before->star1;
-    r.star2 = before->star2;
-  } else {
-    r.star1 = saved(game, level, 1);
-    r.star2 = saved(game, level, 2);
-  }
   return r;
 }
 
@@ -281,7 +238,6 @@ std::vector<LevelReport> Solver::solve(const std::vector<Task>& tasks, const Opt
       // The level is entered and run to a launch frame once; each shot from
       // that frame flies from a copy of it.
       std::unique_ptr<HeadlessGame> start, shot_game;
-      SavedStars before{};
       int start_frame = -1;
       for (size_t i = ch.begin; i < ch.end; ++i) {
         const Shot& shot = wk.shots[i];
@@ -289,11 +245,10 @@ std::vector<LevelReport> Solver::solve(const std::vector<Task>& tasks, const Opt
           start = enter_level(wk.report.level, wk.report.display);
           start->step(shot.frame);
           start_frame = shot.frame;
-          before = saved_stars(*start, wk.report.level);
           tally.simulated += shot.frame;
         }
         shot_game = start->copy(std::move(shot_game));
-        tally.add(fly_from(*shot_game, wk.report.level, shot, o.max_flight, nullptr, &before), i);
+        tally.add(fly_from(*shot_game, shot, o.max_flight, nullptr), i);
       }
       const long n = done += static_cast<long>(ch.end - ch.begin);
       if (progress) {
@@ -335,12 +290,11 @@ std::vector<ShotResult> Solver::sweep(int level, const Display& d, int frame, co
   auto worker = [&] {
     auto start = enter_level(level, d);
     start->step(frame);
-    const SavedStars before = saved_stars(*start, level);
     std::unique_ptr<HeadlessGame> shot_game;
     for (int i; (i = next.fetch_add(1)) < angles;) {
       ShotResult& r = out[static_cast<size_t>(i)];
       shot_game = start->copy(std::move(shot_game));
-      r = fly_from(*shot_game, level, {i * o.angle_step, frame}, o.max_flight, nullptr, &before);
+      r = fly_from(*shot_game, {i * o.angle_step, frame}, o.max_flight, nullptr);
       r.simulated += frame;
     }
   };

@@ -115,16 +115,8 @@ class Solver {
  private:
   std::unique_ptr<HeadlessGame> enter_level(int level, const Display& display) const;
   ShotResult fly(int level, const Display& display, const Shot& shot, int max_flight, std::vector<Vec2>* path) const;
-  // The level's stars in a game's save, and the save's count of changes then.
-  struct SavedStars {
-    long changes = 0;
-    bool star1 = false, star2 = false;
-  };
-  static SavedStars saved_stars(HeadlessGame& game, int level);
-  // The shot, from a game that has run to its launch frame; `before` (if
-  // given) holds the stars of the game's save as it stands.
-  ShotResult fly_from(HeadlessGame& game, int level, const Shot& shot, int max_flight, std::vector<Vec2>* path,
-                      const SavedStars* before) const;
+  // The shot, from a game that has run to its launch frame.
+  ShotResult fly_from(HeadlessGame& game, const Shot& shot, int max_flight, std::vector<Vec2>* path) const;
   const GameData& data_;
 };
 

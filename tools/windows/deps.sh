@@ -22,7 +22,7 @@ host=x86_64-w64-mingw32
 here="$(cd "$(dirname "$0")" && pwd)"
 cache_root="${XDG_CACHE_HOME:-$HOME/.cache}/carom/windows-deps"
 # Raise when the way the libraries are built changes.
-recipe=1
+recipe=2
 
 say() { echo "carom deps: $*" >&2; }
 
@@ -144,6 +144,30 @@ build sdl2_mixer "$(src_dir libsdl2-mixer)" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_
   -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
   -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_WAVE=OFF
 build sdl2_ttf "$(src_dir libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
+
+# The licence of each library that goes into the DLLs, from its own source:
+# licenses/NAME/FILE, which the zip ships. stb_image and stb_vorbis are
+# compiled into SDL2_image and SDL2_mixer; their terms head their sources.
+licence() {  # licence NAME SOURCE_DIR FILE...
+  local name="$1" dir="$2" f
+  shift 2
+  mkdir -p "$stage/licenses/$name"
+  for f; do
+    [ -f "$dir/$f" ] || { say "$name has no $f"; exit 1; }
+    cp "$dir/$f" "$stage/licenses/$name/$(basename "$f")"
+  done
+}
+licence SDL2 "$(src_dir libsdl2)" LICENSE.txt
+licence SDL2_image "$(src_dir libsdl2-image)" LICENSE.txt
+licence SDL2_mixer "$(src_dir libsdl2-mixer)" LICENSE.txt
+licence SDL2_ttf "$(src_dir libsdl2-ttf)" LICENSE.txt
+licence FreeType "$(src_dir freetype)" LICENSE.TXT docs/FTL.TXT docs/GPLv2.TXT
+stb_terms() {  # the licence block at the end of an stb header
+  sed -n '/^This software is available under 2 licenses/,/^\*\/$/p' "$1"
+}
+mkdir -p "$stage/licenses/stb"
+stb_terms "$(find "$(src_dir libsdl2-image)" -name stb_image.h | sed -n 1p)" >"$stage/licenses/stb/LICENSE.txt"
+[ -s "$stage/licenses/stb/LICENSE.txt" ] || { say "no licence found in stb_image.h"; exit 1; }
 
 # The JSON library is headers only: the machine's own copy serves.
 mkdir -p "$stage/include" "$stage/share/cmake"

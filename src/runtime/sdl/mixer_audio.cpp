@@ -58,6 +58,18 @@ void MixerAudio::start() {
     return;
   }
   Mix_AllocateChannels(kChannels);
+  // Every channel and the music mix at a quarter of their level; the limiter
+  // brings the sum back up without letting it clip. Only for the 16-bit mix
+  // asked for; another one the device insists on mixes as it comes.
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&rate, &format, &channels) && format == AUDIO_S16SYS &&
+      Mix_RegisterEffect(MIX_CHANNEL_POST, &MixerAudio::limit, nullptr, this)) {
+    limiting_ = true;
+    mix_channels_ = channels;
+    Mix_Volume(-1, MIX_MAX_VOLUME / Limiter::kMakeup);
+    Mix_VolumeMusic(MIX_MAX_VOLUME / Limiter::kMakeup);
+  }
   for (const auto& [name, frames] : assets_.sound_frames) {
     for (const char* ext : {".ogg", ".wav"}) {
       const fs::path file = fs::path(asset_dir_) / "sounds" / (name + ext);
@@ -78,8 +90,15 @@ void MixerAudio::start() {
   }
 }
 
+void MixerAudio::limit(int, void* stream, int len, void* self) {
+  auto& mixer = *static_cast<MixerAudio*>(self);
+  const size_t frames = static_cast<size_t>(len) / (sizeof(int16_t) * static_cast<size_t>(mixer.mix_channels_));
+  mixer.limiter_.process(static_cast<int16_t*>(stream), frames, mixer.mix_channels_);
+}
+
 MixerAudio::~MixerAudio() {
   if (open_) {
+    if (limiting_) Mix_UnregisterAllEffects(MIX_CHANNEL_POST);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     for (auto& [name, chunk] : chunks_) {
@@ -149,6 +168,10 @@ int MixerAudio::pick_channel(int priority) const {
 }
 
 void MixerAudio::play(const std::string& sound, int priority, bool loop) {
+  if (!assets_.sound_frames.count(sound)) {
+    if (log_ && unknown_.insert(sound).second) *log_ << "carom: no sound named \"" << sound << "\" to play\n";
+    return;
+  }
   clock_.play(sound, priority, loop);
   if (!open_) return;
   if (auto m = streams_.find(sound); m != streams_.end()) {

@@ -16,10 +16,12 @@
 
 #include <iosfwd>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "runtime/frame_audio.h"
+#include "runtime/sdl/limiter.h"
 #include "runtime/platform.h"
 
 namespace carom::sdl {
@@ -73,11 +75,17 @@ class MixerAudio final : public Audio {
     long started = 0;  // order of starts, to find the oldest
     bool game_paused = false, held = false;
   };
+  // The limiter as the mix's last step, on the audio device's thread.
+  static void limit(int channel, void* stream, int len, void* self);
   int pick_channel(int priority) const;
   Mix_Chunk* chunk(const std::string& sound);
   void give_back_long_sounds();
   bool busy(int channel) const;
   bool music_playing() const;
+
+  Limiter limiter_;  // touched by the audio thread only, once the mix runs
+  bool limiting_ = false;
+  int mix_channels_ = 2;  // samples to a frame of the mix
 
   FrameAudio clock_;
   const Assets& assets_;
@@ -92,6 +100,7 @@ class MixerAudio final : public Audio {
   std::map<std::string, Mix_Chunk*> chunks_;     // decoded; nullptr: unreadable
   std::vector<std::string> long_chunks_;         // decoded and over kKeepBytes
   std::map<std::string, Mix_Music*> streams_;
+  std::set<std::string> unknown_;                // sounds asked for that the tables lack, told once
   Channel music_;  // the stream playing
   std::vector<Channel> channels_;
 };

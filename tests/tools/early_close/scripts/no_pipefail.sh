@@ -1,0 +1,3 @@
+#!/bin/sh
+# Without pipefail a reader that leaves early fails nothing.
+emcc --version | head -1
