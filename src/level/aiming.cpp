@@ -4,6 +4,7 @@
 
 #include "common/sprite_names.h"
 #include "runtime/keys.h"
+#include "runtime/same_maths.h"
 #include "level/kinds.h"
 #include "progress/records.h"
 
@@ -118,8 +119,9 @@ void Touch::on_update(World& w) {
 bool release_toward(World& w, double degrees) {
   const Instance* arrow = w.first(kinds::arrow_ball);
   if (!arrow) return false;
-  const double a = deg_to_rad(degrees);
-  w.push_pointer(PointerAction::release, arrow->x + 10000 * std::cos(a), arrow->y - 10000 * std::sin(a));
+  double s = 0, c = 0;
+  same::sin_cos_degrees(degrees, s, c);
+  w.push_pointer(PointerAction::release, arrow->x + 10000 * c, arrow->y - 10000 * s);
   return true;
 }
 
