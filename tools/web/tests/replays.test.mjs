@@ -1,9 +1,7 @@
 // Every shipped solver shot, as a replay, ends alike in the browser's build
 // (its runner for node, on the same arithmetic as the page) and the native
-// one: the same outcome, the same flight and the same last frame. One run of
-// each plays them all. Where the ball stands at the end may still differ in
-// its last bits (the maths libraries' sine and cosine are not the same
-// functions): the test tells how many shots differ so.
+// one: the same outcome, the same flight, the same last frame and the ball
+// in the same place to the last bit. One run of each plays them all.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -35,13 +33,7 @@ test('every shipped shot replays alike in node and natively', () => {
     const here = replayAll(native, [], files);
     const there = replayAll(process.execPath, [forNode], files);
     assert.equal(here.length, files.length);
-    const outcome = (line) => {
-      const { ball_at: _, ...rest } = JSON.parse(line);
-      return rest;
-    };
-    assert.deepEqual(there.map(outcome), here.map(outcome));
-    const apart = here.filter((line, i) => line !== there[i]).length;
-    if (apart > 0) console.log(`# ${apart} of ${files.length} shots end with the ball a few bits apart`);
+    assert.deepEqual(there, here);
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }
