@@ -42,7 +42,10 @@ constexpr double kReplayDown = 4;  // the replay's line, at the top's centre
 void LevelNumber::on_draw(World& w) {
   const auto n = progress::level_number(w.scene_name());
   if (!n) return;
-  w.draw_text(fonts::menu.name, "Level " + std::to_string(*n), x, y, colours::grey, Align::left);
+  // On a phone the small grey letters are hard to read: larger, and black.
+  const bool phone = w.touch_areas();
+  w.draw_text(phone ? fonts::small.name : fonts::menu.name, "Level " + std::to_string(*n), x, y,
+              phone ? colours::black : colours::grey, Align::left);
   // A replay being watched says so, and what differs from where it was made.
   const LevelVisit::Watch& watch = w.visit.watch;
   if (watch.on) {
