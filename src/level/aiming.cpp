@@ -4,7 +4,9 @@
 
 #include "common/sprite_names.h"
 #include "runtime/keys.h"
+#include "runtime/same_maths.h"
 #include "level/kinds.h"
+#include "progress/records.h"
 
 namespace carom {
 
@@ -86,6 +88,10 @@ void ArrowBall::on_update(World& w) {
     fine_.reset();
     return;
   }
+  if (w.visit.watch.on) {
+    angle = w.visit.watch.angle;  // a replay shows its own aim
+    return;
+  }
   const double plain = point_direction({x, y}, p);
   const auto fine = fine_.update(p, w.pointer_press_at().has_value(), plain, w.scene_px_per_mm());
   angle = keyed_ ? keyed_angle_ : fine.value_or(plain);
@@ -121,17 +127,29 @@ void Touch::on_update(World& w) {
     w.destroy(*this);
     return;
   }
-  if (!w.pointer_released() && !fire) return;
+  Instance* arrow = w.first(kinds::arrow_ball);
+  const LevelVisit::Watch& watch = w.visit.watch;
+  if (watch.on) {
+    // A replay shoots by itself, at its frame and angle; the player only watches.
+    if (!arrow || w.frame() - w.visit.entered != watch.frame) return;
+    arrow->angle = watch.angle;
+  } else if (!w.pointer_released() && !fire) {
+    return;
+  }
   // The ball reads the arrow's angle as it is created, so the arrow goes after.
-  if (const Instance* arrow = w.first(kinds::arrow_ball)) w.create(kinds::ball, arrow->x + 12, arrow->y);
+  if (arrow) {
+    records::note_launch(w, arrow->angle);
+    w.create(kinds::ball, arrow->x + 12, arrow->y);
+  }
   w.destroy_all(kinds::arrow_ball);
 }
 
 bool release_toward(World& w, double degrees) {
   const Instance* arrow = w.first(kinds::arrow_ball);
   if (!arrow) return false;
-  const double a = deg_to_rad(degrees);
-  w.push_pointer(PointerAction::release, arrow->x + 10000 * std::cos(a), arrow->y - 10000 * std::sin(a));
+  double s = 0, c = 0;
+  same::sin_cos_degrees(degrees, s, c);
+  w.push_pointer(PointerAction::release, arrow->x + 10000 * c, arrow->y - 10000 * s);
   return true;
 }
 
