@@ -1,5 +1,7 @@
 #include "level/aiming.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "common/sprite_names.h"
@@ -25,23 +27,34 @@ constexpr KindId kWalls[] = {kinds::whitebar, kinds::whitebar2, kinds::blackbar,
 void ArrowBall::on_draw(World& w) {
   if (dot_ && sprite()) {
     const double tip = (sprite()->width - sprite()->origin.x) * xscale + kAimFrom;
+    // The dots' places, from one turn of the aim a frame.
     const double a = deg_to_rad(angle);
-    const auto dot = [&](int i) {
+    const double c = std::cos(a), s = std::sin(a);
+    std::array<Vec2, kAimDots> dots;
+    double left = x, right = x, top = y, bottom = y;
+    for (int i = 0; i < kAimDots; ++i) {
       const double d = tip + i * kAimGap;
-      return Vec2{x + std::cos(a) * d, y - std::sin(a) * d};
-    };
-    // Each wall once, cutting the line at its first dot on it.
+      dots[i] = Vec2{x + c * d, y - s * d};
+      left = std::min(left, dots[i].x), right = std::max(right, dots[i].x);
+      top = std::min(top, dots[i].y), bottom = std::max(bottom, dots[i].y);
+    }
+    // Each wall once, cutting the line at its first dot on it; a wall whose
+    // shape lies clear of the whole line is passed by.
     int shown = kAimDots;
     for (KindId k : kWalls) {
       w.each(k, [&](Instance& wall) {
+        const Shape& shape = wall.shape();
+        double l, t, r, b;
+        shape.bounds(l, t, r, b);
+        if (shape.empty() || right < l || left > r || bottom < t || top > b) return;
         for (int i = 0; i < shown; ++i) {
-          if (wall.shape().contains(dot(i))) shown = i;
+          if (shape.contains(dots[i])) shown = i;
         }
       });
     }
     for (int i = 0; i < shown; ++i) {
       const double fade = kAimNear + (kAimFar - kAimNear) * i / (kAimDots - 1);
-      w.draw_sprite(*dot_, 0, dot(i), 1, 1, 0, fade);
+      w.draw_sprite(*dot_, 0, dots[i], 1, 1, 0, fade);
     }
   }
   w.draw_self(*this);
