@@ -1,9 +1,12 @@
 # The game in the browser: the SDL front end the window shares (src/frontend)
 # driven by the browser's animation frames (src/app/web_main.cpp), its assets
-# packed beside it, and a page of its own. Everything lands in build-web/site/, which any
-# static file server can serve.
+# packed beside it, and a page of its own. The compiler's output lands in
+# build-web/out/; web/site.mjs puts the site together in build-web/site/,
+# which any static file server can serve.
 set(CAROM_SITE ${CMAKE_BINARY_DIR}/site)
+set(CAROM_OUT ${CMAKE_BINARY_DIR}/out)
 set(CAROM_WEB ${CMAKE_CURRENT_SOURCE_DIR}/web)
+find_program(CAROM_NODE NAMES node nodejs REQUIRED)
 
 # The assets in two packs: everything the game needs, and the 4x pictures,
 # which the page fetches only for canvases that show them.
@@ -15,33 +18,38 @@ add_custom_command(
   DEPENDS ${CAROM_ASSET_FILES} ${CAROM_WEB}/packs.cmake
   COMMENT "Sorting the assets into the web packs")
 add_custom_command(
-  OUTPUT ${CAROM_SITE}/carom-4x.data ${CAROM_SITE}/carom-4x.js
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CAROM_SITE}
-  COMMAND python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${CAROM_SITE}/carom-4x.data
-          --preload ${CAROM_PACKS}/4x@/assets/sprites/png/4x --js-output=${CAROM_SITE}/carom-4x.js
+  OUTPUT ${CAROM_OUT}/carom-4x.data ${CAROM_OUT}/carom-4x.js
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CAROM_OUT}
+  COMMAND python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${CAROM_OUT}/carom-4x.data
+          --preload ${CAROM_PACKS}/4x@/assets/sprites/png/4x --js-output=${CAROM_OUT}/carom-4x.js
   DEPENDS ${CAROM_PACKS}/stamp
   WORKING_DIRECTORY ${CAROM_PACKS}
   COMMENT "Packing the 4x pictures")
-add_custom_target(carom_packs DEPENDS ${CAROM_PACKS}/stamp ${CAROM_SITE}/carom-4x.data)
+add_custom_target(carom_packs DEPENDS ${CAROM_PACKS}/stamp ${CAROM_OUT}/carom-4x.data)
 
 add_executable(carom src/app/web_main.cpp)
 target_link_libraries(carom PRIVATE carom_frontend)
 add_dependencies(carom carom_packs)
-set_target_properties(carom PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CAROM_SITE} SUFFIX .js
-  LINK_DEPENDS "${CAROM_PACKS}/stamp;${CAROM_WEB}/library-funcs.txt;${CAROM_WEB}/index.html;${CAROM_WEB}/sw.js;${CAROM_WEB}/site.cmake")
+set_target_properties(carom PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CAROM_OUT} SUFFIX .js
+  LINK_DEPENDS "${CAROM_PACKS}/stamp;${CAROM_WEB}/library-funcs.txt")
 target_link_options(carom PRIVATE
   -fexceptions
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
   -sEXIT_RUNTIME=0
-  -lidbfs.js
-  "-sEXPORTED_FUNCTIONS=[_main,_carom_back]"
-  "-sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,addRunDependency,removeRunDependency,ccall]"
+  "-sEXPORTED_FUNCTIONS=[_main,_carom_back,_carom_saves_kept]"
+  "-sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency,ccall]"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CAROM_WEB}/library-funcs.txt"
   "SHELL:--preload-file ${CAROM_PACKS}/core@/assets")
 
-# The page, its manifest, icons and the service worker, which names every
-# file of this build so that a new build replaces the old one in the cache.
-add_custom_command(TARGET carom POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -DWEB=${CAROM_WEB} -DSITE=${CAROM_SITE} -P ${CAROM_WEB}/site.cmake
-  COMMENT "Writing the page and its service worker")
+# The site: the page, its manifest, icons, the save store and the service
+# worker, with the large files named by their content.
+set(CAROM_SITE_SOURCES ${CAROM_WEB}/site.mjs ${CAROM_WEB}/index.html ${CAROM_WEB}/sw.js ${CAROM_WEB}/saves.mjs
+  ${CAROM_WEB}/manifest.webmanifest ${CAROM_WEB}/icons/icon-192.png ${CAROM_WEB}/icons/icon-512.png)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/site.stamp
+  COMMAND ${CAROM_NODE} ${CAROM_WEB}/site.mjs ${CAROM_WEB} ${CAROM_OUT} ${CAROM_SITE}
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/site.stamp
+  DEPENDS carom ${CAROM_OUT}/carom-4x.data ${CAROM_OUT}/carom-4x.js ${CAROM_SITE_SOURCES}
+  COMMENT "Putting the site together")
+add_custom_target(carom_site ALL DEPENDS ${CMAKE_BINARY_DIR}/site.stamp)

@@ -48,6 +48,9 @@ class WebGame {
     game_.world().start();
   }
 
+  // Whether the page manages to keep the save folder in the browser's storage.
+  void saves_kept(bool ok) { game_.ini().set_written_back(ok); }
+
   // One animation frame of the browser at `now` (milliseconds). Returns
   // false when the game has ended.
   bool frame(double now) {
@@ -160,6 +163,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void carom_back() {
     e.key.keysym.sym = SDLK_AC_BACK;
     SDL_PushEvent(&e);
   }
+}
+
+// The page tells whether the browser's storage takes the saves (1) or
+// refuses them (0): while it refuses, the game says that progress cannot be
+// saved, as the window does when the disk refuses.
+extern "C" EMSCRIPTEN_KEEPALIVE void carom_saves_kept(int ok) {
+  if (g_game) g_game->saves_kept(ok != 0);
 }
 
 int main(int argc, char** argv) {

@@ -457,6 +457,12 @@ bool IniStore::save(const std::string& path, const std::string& text) {
     unlink_file(tmp);
     return fail("closing " + tmp, e);
   }
+#ifdef __EMSCRIPTEN__
+  // The browser's in-memory file system keeps a file that a rename replaced
+  // reachable by its name, and brings it back once the new one is deleted:
+  // the old one goes first. (Nothing there can stop half way through.)
+  unlink_file(target);
+#endif
   if (calls_->rename(tmp.c_str(), target.c_str()) != 0) {
     const int e = errno;
     unlink_file(tmp);

@@ -101,12 +101,15 @@ class IniStore {
   long changes() const { return changes_; }
 
   // True while some file could not be saved and lives in memory only.
-  bool unsaved() const { return !unsaved_.empty(); }
+  bool unsaved() const { return !unsaved_.empty() || !written_back_; }
 
   const std::string& dir() const { return dir_; }
   // Called after every change of a file in the folder (a save or a delete),
   // for stores whose folder must be written back elsewhere, as in a browser.
   void on_change(std::function<void()> fn) { changed_ = std::move(fn); }
+  // Whether writing the folder back there succeeds: while it fails, the
+  // progress lives in memory only, as when the disk refuses a save.
+  void set_written_back(bool ok) { written_back_ = ok; }
   std::string path_of(const std::string& file) const;
 
   void set_save_calls(std::shared_ptr<SaveCalls> calls) { calls_ = std::move(calls); }
@@ -133,6 +136,7 @@ class IniStore {
   std::string open_file_;
   IniText text_;
   bool dirty_ = false;
+  bool written_back_ = true;
   long changes_ = 0;
   std::function<void()> changed_;
 };

@@ -15,9 +15,17 @@ export const root = resolve(here, '../../..');
 const site = process.env.CAROM_WEB_SITE || join(root, 'build-web/site');
 const native = process.env.CAROM_NATIVE || join(root, 'build/carom');
 
-export async function startSite() {
-  return serve(site);
+export async function startSite(dir = site) {
+  return serve(dir);
 }
+
+// What the build wrote into a site's page: its version, its files by their
+// plain names ('carom.wasm': 'carom.0123456789abcdef.wasm') and their sizes.
+export function siteBuild(dir = site) {
+  const page = readFileSync(join(dir, 'index.html'), 'utf8');
+  return JSON.parse(/window\.caromBuild = (\{.*\});/.exec(page)[1]);
+}
+export const siteDir = site;
 
 function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -99,6 +107,70 @@ export async function waitForSave(page, key, value) {
   }, [key, value], { timeout: 30000, polling: 100 });
 }
 
+// The progress file as the browser's storage holds it: its text, null for
+// an erased one, undefined when the storage has never held it.
+export async function storedSave(page) {
+  return page.evaluate(() => new Promise((ok, fail) => {
+    const r = indexedDB.open('carom-saves', 1);
+    r.onupgradeneeded = () => r.result.createObjectStore('files', { keyPath: 'name' });
+    r.onerror = () => fail(r.error);
+    r.onsuccess = () => {
+      const db = r.result;
+      const get = db.transaction('files').objectStore('files').get('Levels.ini');
+      get.onsuccess = () => {
+        db.close();
+        const v = get.result;
+        ok(v === undefined ? undefined : v.data === null ? null : new TextDecoder().decode(v.data));
+      };
+      get.onerror = () => fail(get.error);
+    };
+  }));
+}
+
+// Waits until the browser's storage holds at least the keys of `want` with
+// their values; gives the keys it holds.
+export async function waitForStored(page, want, timeout = 30000) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    const text = await storedSave(page);
+    const keys = saveKeys(text || '');
+    if (Object.entries(want).every(([k, v]) => keys[k] === v)) return keys;
+    if (Date.now() > until) throw new Error(`the storage holds ${JSON.stringify(text)}, not ${JSON.stringify(want)}`);
+    await new Promise((ok) => setTimeout(ok, 100));
+  }
+}
+
+// A click with the mouse at a page point, held for two game frames.
+export async function click(page, p) {
+  await page.mouse.move(p.x, p.y);
+  await page.mouse.down();
+  await waitFrames(page, 2);
+  await page.mouse.up();
+  await waitFrames(page, 2);
+}
+
+// Waits until the page's offline copy is whole and in charge: the service
+// worker of the build `version` (the page's own unless given) controls the
+// page, with nothing more on the way.
+export async function offlineReady(page, version, timeout = 60000) {
+  const until = Date.now() + timeout;
+  const ready = () => page.evaluate(async (v) => {
+    const reg = await navigator.serviceWorker.getRegistration();
+    return Boolean(navigator.serviceWorker.controller && reg?.active?.state === 'activated' && !reg.installing &&
+      !reg.waiting && await caches.has('carom-' + (v || window.caromBuild.version)));
+  }, version);
+  while (!(await ready())) {
+    if (Date.now() > until) throw new Error(`the offline copy of ${version || 'the page\'s build'} is not ready`);
+    await new Promise((ok) => setTimeout(ok, 100));
+  }
+}
+
+// The build's files (by their names in the site) that the page has loaded.
+export async function loadedFiles(page) {
+  return page.evaluate(() => performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname.split('/').pop())
+    .filter((n) => /\.[0-9a-f]{16}\./.test(n)));
+}
+
 export function saveKeys(text) {
   const keys = {};
   for (const line of text.split('\n')) {
@@ -139,16 +211,17 @@ export function toPage(v, x, y, ratio) {
 // The share of pixels of two PNGs of one size whose colours differ by more
 // than `tolerance` in any channel (1 when the sizes differ). Decoded by a
 // blank page of the browser.
-export async function difference(browser, pngA, pngB, tolerance = 48) {
+// `region` ({ x, y, width, height } in pixels) compares only that part.
+export async function difference(browser, pngA, pngB, tolerance = 48, region = null) {
   const page = await browser.newPage();
   try {
-    return await page.evaluate(async ([a, b, tol]) => {
+    return await page.evaluate(async ([a, b, tol, r]) => {
       const decode = async (b64) => {
         const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
         const c = new OffscreenCanvas(bitmap.width, bitmap.height);
         const g = c.getContext('2d');
         g.drawImage(bitmap, 0, 0);
-        return g.getImageData(0, 0, bitmap.width, bitmap.height);
+        return r ? g.getImageData(r.x, r.y, r.width, r.height) : g.getImageData(0, 0, bitmap.width, bitmap.height);
       };
       const [x, y] = await Promise.all([decode(a), decode(b)]);
       if (x.width !== y.width || x.height !== y.height) return 1;
@@ -158,7 +231,7 @@ export async function difference(browser, pngA, pngB, tolerance = 48) {
             Math.abs(x.data[i + 2] - y.data[i + 2]) > tol) off++;
       }
       return off / (x.width * x.height);
-    }, [pngA.toString('base64'), pngB.toString('base64'), tolerance]);
+    }, [pngA.toString('base64'), pngB.toString('base64'), tolerance, region]);
   } finally {
     await page.close();
   }

@@ -6,11 +6,12 @@ import { after, before, describe, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import {
-  difference, frames, gotoGame, launch, pixelAt, openGame, runNative, saveFile, saveKeys, sceneInstance, startSite, toPage,
-  waitFrames, waitForSave,
+  difference, frames, gotoGame, launch, offlineReady, openGame, pixelAt, runNative, saveFile, saveKeys, sceneInstance,
+  siteBuild, startSite, toPage, waitFrames, waitForSave,
 } from './support.mjs';
 
 let site, browser;
+const { files } = siteBuild();
 before(async () => {
   site = await startSite();
   browser = await launch();
@@ -76,7 +77,7 @@ describe('with the mouse at 1080x720', () => {
   test('draws with WebGL, and needs no 4x pictures', async () => {
     assert.equal(await page.evaluate(() => document.getElementById('canvas').getContext('2d')), null,
                  'the canvas holds a WebGL context');
-    assert.ok(!requested.includes('/carom-4x.data'), `fetched ${requested.join(' ')}`);
+    assert.ok(!requested.includes('/' + files['carom-4x.data']), `fetched ${requested.join(' ')}`);
   });
 
   test('menu, level map and level 1 look as the native runner draws them; a straight shot wins and saves', async () => {
@@ -221,7 +222,7 @@ test('installable, and after one visit the game starts with the network off', as
   try {
     const page = await openGame(context, site.url);
     const served = site.served.slice(before);
-    for (const big of ['/carom.wasm', '/carom.data']) {
+    for (const big of ['/' + files['carom.wasm'], '/' + files['carom.data']]) {
       assert.equal(served.filter((p) => p === big).length, 1, `${big} is fetched once: ${served.join(' ')}`);
     }
     const cdp = await context.newCDPSession(page);
@@ -297,13 +298,20 @@ test('?os= and ?display= tell the game another system and display', async () => 
   }
 });
 
-test('the 4x pictures are fetched for a canvas that shows them', async () => {
+test('the 4x pictures are fetched for a canvas that shows them, and kept for offline starts', async () => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, deviceScaleFactor: 2 });
   const requested = [];
   context.on('request', (r) => requested.push(new URL(r.url()).pathname));
   try {
-    await openGame(context, site.url);
-    assert.ok(requested.includes('/carom-4x.data'), requested.join(' '));
+    const page = await openGame(context, site.url);
+    assert.ok(requested.includes('/' + files['carom-4x.data']), requested.join(' '));
+    await offlineReady(page);
+    for (const f of ['carom-4x.js', 'carom-4x.data']) {
+      assert.ok(await page.evaluate((name) => caches.match(name).then(Boolean), files[f]), `${f} is kept`);
+    }
+    await context.setOffline(true);
+    await gotoGame(page, site.url, 'reload');
+    await waitFrames(page, 5);
   } finally {
     await context.close();
   }
