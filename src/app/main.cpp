@@ -68,6 +68,7 @@ int run_headless(const CliOptions& cli, const char* argv0) {
   o.os = cli.os;
   o.display_width = cli.display_width;
   o.display_height = cli.display_height;
+  o.dpi = cli.dpi;
   o.data_dir = cli.data_dir.empty() ? default_data_dir() : cli.data_dir;
   o.seed = cli.seed_or_random();
   o.log = &std::cerr;

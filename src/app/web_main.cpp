@@ -101,6 +101,7 @@ class WebGame {
     o.os = cli.os;
     o.display_width = o.window_width = cli.display_width;
     o.display_height = o.window_height = cli.display_height;
+    o.dpi = cli.dpi;
     o.asset_dir = asset_dir;
     o.data_dir = cli.data_dir;
     o.seed = cli.seed_or_random();

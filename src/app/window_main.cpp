@@ -98,6 +98,7 @@ int run_window(const CliOptions& cli, const char* argv0) {
     SdlGameOptions o;
     o.os = cli.os;
     display_size(cli, o.display_width, o.display_height);
+    o.dpi = cli.dpi;
     // The window opens at the largest whole multiple of the display that fits the screen.
     const int zoom = sdl::window_zoom(o.display_width, o.display_height);
     o.window_width = o.display_width * zoom;

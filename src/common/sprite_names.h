@@ -10,8 +10,9 @@ namespace carom {
 
 namespace sprites {
 inline constexpr SpriteName aim_dot{"spr_aim_dot"};
+inline constexpr SpriteName ring{"spr_fx_ring"};  // fine aim's ring, the lesson's fingertip
 // Every handle above; a new sprite goes here too.
-inline constexpr SpriteName all[] = {aim_dot};
+inline constexpr SpriteName all[] = {aim_dot, ring};
 }  // namespace sprites
 
 }  // namespace carom

@@ -22,7 +22,7 @@ SdlGame::SdlGame(const GameData& data, const SdlGameOptions& o)
               (std::filesystem::path(o.asset_dir) / "icons" / "carom.png").string()),
       canvas_(window_.renderer(), art_, &std::cerr),
       audio_(data.assets, o.asset_dir, &std::cerr, o.sound),
-      system_(o.os, o.display_width, o.display_height),
+      system_(o.os, o.display_width, o.display_height, o.dpi),
       ini_(o.data_dir, &std::cerr) {
   const Machine machine{.canvas = &canvas_, .audio = &audio_, .system = &system_, .ini = &ini_};
   game_ = std::make_unique<Game>(data, machine, o.seed, o.hints);

@@ -31,6 +31,7 @@ namespace carom {
 struct SdlGameOptions {
   OsFamily os = OsFamily::Linux;
   int display_width = 720, display_height = 480;  // what the game is told
+  double dpi = 0;  // the display's density; 0: the system family's usual one
   int window_width = 720, window_height = 480;    // the window's first size, in points
   std::string asset_dir;
   std::string data_dir;  // the save folder

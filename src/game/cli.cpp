@@ -19,6 +19,7 @@ const char* cli_usage() {
          "  --script FILE      the script to run (- reads standard input)\n"
          "  --frames N         without a script: how many frames to run at most (36000)\n"
          "  --display WxH      the display size the game is told (720x480 on desktop systems)\n"
+         "  --dpi N            the display's density in pixels per inch (96 on desktops, 160 on phones)\n"
          "  --os NAME          linux, windows, macos, android or ios (the build's own)\n"
          "  --data-dir DIR     the game's private storage, where Levels.ini lives\n"
          "  --scene-dir DIR    scene files in DIR replace the built-in scenes of the same name\n"
@@ -141,6 +142,12 @@ std::optional<CliOptions> parse_cli(int argc, char** argv, std::string& error) {
                   ", not " + v;
          }
          o.display_given = true;
+         return std::string();
+       }},
+      {"dpi", 0, true, [&](const std::string& v) {
+         long dpi = 0;
+         if (!parse_long(v.c_str(), dpi) || dpi < 20 || dpi > 2000) return "--dpi takes a whole number from 20 to 2000, not " + v;
+         o.dpi = static_cast<double>(dpi);
          return std::string();
        }},
       {"os", 0, true, [&](const std::string& v) {

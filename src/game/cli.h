@@ -19,6 +19,7 @@ struct CliOptions {
   long frames = 36000;
   bool display_given = false;
   int display_width = 720, display_height = 480;
+  double dpi = 0;  // the display's density; 0: the system family's usual one
   bool os_given = false;
   OsFamily os = OsFamily::Linux;
   std::string data_dir, scene_dir;

@@ -4,7 +4,7 @@ namespace carom {
 
 HeadlessGame::HeadlessGame(const GameData& data, const HeadlessOptions& o)
     : audio_(data.assets),
-      system_(o.os, o.display_width, o.display_height),
+      system_(o.os, o.display_width, o.display_height, o.dpi),
       ini_(o.data_dir.empty() ? IniStore::in_memory() : IniStore(o.data_dir, o.log)),
       record_texts_(o.record_texts) {
   // Only phone builds with an advertising service have adverts.

@@ -17,6 +17,7 @@ namespace carom {
 struct HeadlessOptions {
   OsFamily os = OsFamily::Linux;
   int display_width = 720, display_height = 480;
+  double dpi = 0;  // the display's density; 0: the system family's usual one
   std::string data_dir;  // empty: the save file lives in memory only
   uint64_t seed = 1;
   bool record_texts = true;   // false: no canvas (the solver)

@@ -17,6 +17,12 @@ constexpr int kAimDots = 12;
 constexpr double kAimGap = 14;  // pixels between dots
 constexpr double kAimFrom = 8;  // pixels past the arrow's tip
 constexpr double kAimNear = 0.85, kAimFar = 0.12;  // the first and last dots' opacity
+// Under fine aim the line reaches twice as far and fades less: small turns
+// show at its far end.
+constexpr int kFineAimDots = 24;
+constexpr double kFineNear = 1.0, kFineFar = 0.35;
+// The fine-aim ring: shown once a rest is half way to fine aim.
+constexpr double kRingFrom = 0.5, kRingScale = 1.9, kRingClosing = 1.5, kRingAlpha = 0.8;
 
 // The line stops at the first dot that lies on a bar or a bounce brick: it
 // shows the way to the first thing the ball would meet, not through it.
@@ -24,44 +30,62 @@ constexpr KindId kWalls[] = {kinds::whitebar, kinds::whitebar2, kinds::blackbar,
 
 }  // namespace
 
+void ArrowBall::draw_aim_line(World& w, int dots, double near, double far) {
+  const double tip = (sprite()->width - sprite()->origin.x) * xscale + kAimFrom;
+  // The dots' places, from one turn of the aim a frame.
+  const double a = deg_to_rad(angle);
+  const double c = std::cos(a), s = std::sin(a);
+  std::array<Vec2, std::max(kAimDots, kFineAimDots)> at;
+  dots = std::clamp(dots, 0, static_cast<int>(at.size()));
+  double left = x, right = x, top = y, bottom = y;
+  for (int i = 0; i < dots; ++i) {
+    const double d = tip + i * kAimGap;
+    at[i] = Vec2{x + c * d, y - s * d};
+    left = std::min(left, at[i].x), right = std::max(right, at[i].x);
+    top = std::min(top, at[i].y), bottom = std::max(bottom, at[i].y);
+  }
+  // Each wall once, cutting the line at its first dot on it; a wall whose
+  // shape lies clear of the whole line is passed by.
+  int shown = dots;
+  for (KindId k : kWalls) {
+    w.each(k, [&](Instance& wall) {
+      const Shape& shape = wall.shape();
+      double l, t, r, b;
+      shape.bounds(l, t, r, b);
+      if (shape.empty() || right < l || left > r || bottom < t || top > b) return;
+      for (int i = 0; i < shown; ++i) {
+        if (shape.contains(at[i])) shown = i;
+      }
+    });
+  }
+  for (int i = 0; i < shown; ++i) {
+    const double fade = near + (far - near) * i / (dots - 1);
+    w.draw_sprite(*dot_, 0, at[i], 1, 1, 0, fade);
+  }
+}
+
 void ArrowBall::on_draw(World& w) {
   if (dot_ && sprite()) {
-    const double tip = (sprite()->width - sprite()->origin.x) * xscale + kAimFrom;
-    // The dots' places, from one turn of the aim a frame.
-    const double a = deg_to_rad(angle);
-    const double c = std::cos(a), s = std::sin(a);
-    std::array<Vec2, kAimDots> dots;
-    double left = x, right = x, top = y, bottom = y;
-    for (int i = 0; i < kAimDots; ++i) {
-      const double d = tip + i * kAimGap;
-      dots[i] = Vec2{x + c * d, y - s * d};
-      left = std::min(left, dots[i].x), right = std::max(right, dots[i].x);
-      top = std::min(top, dots[i].y), bottom = std::max(bottom, dots[i].y);
+    if (fine_.engaged()) {
+      draw_aim_line(w, kFineAimDots, kFineNear, kFineFar);
+    } else {
+      draw_aim_line(w, kAimDots, kAimNear, kAimFar);
     }
-    // Each wall once, cutting the line at its first dot on it; a wall whose
-    // shape lies clear of the whole line is passed by.
-    int shown = kAimDots;
-    for (KindId k : kWalls) {
-      w.each(k, [&](Instance& wall) {
-        const Shape& shape = wall.shape();
-        double l, t, r, b;
-        shape.bounds(l, t, r, b);
-        if (shape.empty() || right < l || left > r || bottom < t || top > b) return;
-        for (int i = 0; i < shown; ++i) {
-          if (shape.contains(dots[i])) shown = i;
-        }
-      });
-    }
-    for (int i = 0; i < shown; ++i) {
-      const double fade = kAimNear + (kAimFar - kAimNear) * i / (kAimDots - 1);
-      w.draw_sprite(*dot_, 0, dots[i], 1, 1, 0, fade);
-    }
+  }
+  // The ring: closing in on the arrow while a finger rests, about it while
+  // fine aim holds the arrow.
+  const double rest = fine_.rest_progress();
+  if (ring_ && rest >= kRingFrom) {
+    const double k = (rest - kRingFrom) / (1 - kRingFrom);
+    const double scale = fine_.engaged() ? kRingScale : kRingScale * (1 + (1 - k) * kRingClosing);
+    w.draw_sprite(*ring_, 0, {x, y}, scale, scale, 0, fine_.engaged() ? kRingAlpha : kRingAlpha * k);
   }
   w.draw_self(*this);
 }
 
 void ArrowBall::on_create(World& w) {
   dot_ = w.assets().sprite(sprites::aim_dot);
+  ring_ = w.assets().sprite(sprites::ring);
   set_timer(0, 3);
   pointer_seen_ = w.pointer();
   w.create(kinds::touch, x, y);
@@ -72,8 +96,13 @@ void ArrowBall::on_update(World& w) {
   if (p.x != pointer_seen_.x || p.y != pointer_seen_.y) keyed_ = false;
   pointer_seen_ = p;
   // A frozen level shows the arrow where it last pointed.
-  if (w.flags.level_frozen) return;
-  angle = keyed_ ? keyed_angle_ : point_direction({x, y}, p);
+  if (w.flags.level_frozen) {
+    fine_.reset();
+    return;
+  }
+  const double plain = point_direction({x, y}, p);
+  const auto fine = fine_.update(p, w.pointer_press_at().has_value(), plain, w.scene_px_per_mm());
+  angle = keyed_ ? keyed_angle_ : fine.value_or(plain);
 }
 
 void ArrowBall::on_timer(World&, int timer) {

@@ -2,6 +2,7 @@
 // finger anywhere shoots the ball from the arrow, once per attempt.
 #pragma once
 
+#include "level/fine_aim.h"
 #include "runtime/world.h"
 
 namespace carom {
@@ -9,6 +10,8 @@ namespace carom {
 // The aiming arrow, placed where the ball starts. Its creation makes the
 // launch control `touch`. The arrow keys turn it too, a degree a press (a
 // tenth with Shift held); it then keeps that aim until the pointer moves.
+// A finger that rests a moment on the screen takes fine aim (level/fine_aim.h),
+// shown by a ring about the arrow and a longer aim line.
 class ArrowBall final : public Instance {
  public:
   void on_create(World& w) override;
@@ -21,9 +24,15 @@ class ArrowBall final : public Instance {
   // arrow lengths long, up to the first bar or bounce brick: it helps to aim
   // and tells nothing of where the ball will bounce.
   void on_draw(World& w) override;
+  // Does fine aim hold the arrow now?
+  bool fine_engaged() const { return fine_.engaged(); }
 
  private:
+  void draw_aim_line(World& w, int dots, double near, double far);
+
   const Sprite* dot_ = nullptr;
+  const Sprite* ring_ = nullptr;
+  FineAim fine_;
   bool keyed_ = false;  // aimed by the keys since the pointer last moved
   Vec2 pointer_seen_{};
   double keyed_angle_ = 0;

@@ -1,5 +1,9 @@
 #include "level/hint.h"
 
+#include <array>
+#include <cmath>
+
+#include "common/sprite_names.h"
 #include "level/kinds.h"
 #include "progress/progress.h"
 
@@ -37,6 +41,43 @@ void HintArrow::on_draw(World& w) {
   w.set_draw_alpha(before);
 }
 
+double HintSector::offset(int level) {
+  static constexpr std::array<double, 4> kOffsets{-1.4, 0.7, -0.6, 1.3};
+  return kOffsets[static_cast<size_t>(level) % kOffsets.size()];
+}
+
+void HintSector::on_create(World& w) {
+  level_ = progress::level_number(w.scene_name()).value_or(0);
+  visible = false;
+  dot_ = w.assets().sprite(sprites::aim_dot);
+  w.hints().request(level_, w.view());
+}
+
+void HintSector::on_update(World& w) {
+  if (!proven_ && w.hints().state(level_) == HintService::State::proven) {
+    proven_ = true;
+    angle = w.hints().shot(level_).angle - offset(level_);
+  }
+  visible = proven_ && w.exists(kinds::arrow_ball);
+}
+
+void HintSector::on_draw(World& w) {
+  if (!dot_) return;
+  constexpr double kFrom = 40, kTo = 190, kGap = 15;  // pixels from the arrow
+  constexpr double kArcStep = 0.5;                  // degrees between the arc's dots
+  const auto at = [&](double degrees, double r) {
+    const double a = deg_to_rad(degrees);
+    return Vec2{x + std::cos(a) * r, y - std::sin(a) * r};
+  };
+  const double alpha = kAlpha;
+  for (double edge : {angle - kWidth / 2, angle + kWidth / 2}) {
+    for (double r = kFrom; r <= kTo; r += kGap) w.draw_sprite(*dot_, 0, at(edge, r), 0.8, 0.8, 0, alpha);
+  }
+  for (double d = -kWidth / 2 + kArcStep; d < kWidth / 2 - 1e-9; d += kArcStep) {
+    w.draw_sprite(*dot_, 0, at(angle + d, kTo), 0.6, 0.6, 0, alpha);
+  }
+}
+
 void start_level_visit(World& w) {
   const auto number = progress::level_number(w.scene_name());
   const bool level = number.has_value();
@@ -49,8 +90,10 @@ void start_level_visit(World& w) {
 }
 
 void add_hint(World& w) {
-  if (w.visit.deaths < HintArrow::kAfterDeaths || !progress::level_number(w.scene_name())) return;
-  if (const Instance* arrow = w.first(kinds::arrow_ball)) w.create(kinds::hintarrow, arrow->x, arrow->y);
+  if (w.visit.deaths < HintSector::kAfterDeaths || !progress::level_number(w.scene_name())) return;
+  const Instance* arrow = w.first(kinds::arrow_ball);
+  if (!arrow) return;
+  w.create(w.visit.deaths >= HintArrow::kAfterDeaths ? kinds::hintarrow : kinds::hintsector, arrow->x, arrow->y);
 }
 
 }  // namespace carom

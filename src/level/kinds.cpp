@@ -6,6 +6,7 @@
 #include "level/collectibles.h"
 #include "level/completion.h"
 #include "level/hint.h"
+#include "level/lesson.h"
 #include "level/hazards.h"
 #include "level/level_frame.h"
 #include "level/pause.h"
@@ -75,11 +76,14 @@ void register_level_kinds(Registry& r) {
   r.add<LevelNumber>(kinds::levelnumber, {.depth = kPauseButtonDepth});
   // The ghost of a winning shot, under the arrow.
   r.add<HintArrow>(kinds::hintarrow, {.sprite = "spr_arrow_ball", .depth = kLevelDepth});
+  r.add<HintSector>(kinds::hintsector, {.depth = kLevelDepth});
+  r.add<LessonCue>(kinds::lessoncue, {.depth = kLevelDepth});
 
   r.add_entry_hook(unfreeze_level_on_entry);
   r.add_entry_hook(start_level_visit);
   r.add_ready_hook(add_level_controls);
   r.add_ready_hook(add_hint);
+  r.add_ready_hook(add_lesson);
 }
 
 }  // namespace carom

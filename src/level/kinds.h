@@ -40,8 +40,11 @@ inline constexpr KindTag restartbutton{"restartbutton"};
 // Beside the pause button: the quick restart, and the level's number.
 inline constexpr KindTag retrybutton{"retrybutton"};
 inline constexpr KindTag levelnumber{"levelnumber"};
-// The ghost of a winning shot.
+// The hint's two steps: the sector of a winning direction, the ghost of a winning shot.
+inline constexpr KindTag hintsector{"hintsector"};
 inline constexpr KindTag hintarrow{"hintarrow"};
+// Level 1's lesson, until the first shot.
+inline constexpr KindTag lessoncue{"lessoncue"};
 }  // namespace kinds
 
 void register_level_kinds(Registry& r);

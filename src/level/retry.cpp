@@ -38,7 +38,10 @@ void RetryButton::on_draw(World& w) {
 void LevelNumber::on_draw(World& w) {
   const auto n = progress::level_number(w.scene_name());
   if (!n) return;
-  w.draw_text(fonts::menu.name, "Level " + std::to_string(*n), x, y, colours::grey, Align::left);
+  // On a phone the small grey letters are hard to read: larger, and black.
+  const bool phone = w.touch_areas();
+  w.draw_text(phone ? fonts::small.name : fonts::menu.name, "Level " + std::to_string(*n), x, y,
+              phone ? colours::black : colours::grey, Align::left);
 }
 
 void add_level_controls(World& w) {

@@ -30,7 +30,8 @@ class RetryButton final : public PushButton {
   int flown_ = 0;  // frames a ball has flown while the level ran
 };
 
-// Writes "Level N" in the top left corner of the view, on the level's top bar.
+// Writes "Level N" in the top left corner of the view, on the level's top bar
+// (on a phone in larger, black letters).
 class LevelNumber final : public Instance {
  public:
   void on_draw(World& w) override;

@@ -124,12 +124,53 @@ int PageDots::page_in_view(const World& w) {
   return std::clamp(k, 0, 3);
 }
 
+double PageDots::gap(const World& w) const {
+  const bool phone = w.touch_areas();
+  return phone ? std::max(kGap, World::kTouchMm * w.scene_px_per_mm()) : kGap;
+}
+
+World::TouchRect PageDots::dot_area(const World& w, int k) const {
+  const double cx = w.view().left + w.view().width / 2.0 + (k - (kPages - 1) / 2.0) * gap(w);
+  const double size = sprite() ? sprite()->height : kGap;
+  const bool phone = w.touch_areas();
+  const double half_w = phone ? gap(w) / 2 : size / 2;
+  const double half_h = phone ? std::max(size, World::kTouchMm * w.scene_px_per_mm()) / 2 : size / 2;
+  return {cx - half_w, y - half_h, cx + half_w, y + half_h};
+}
+
+int PageDots::dot_at(const World& w, Vec2 p) const {
+  for (int k = 0; k < kPages; ++k) {
+    const World::TouchRect r = dot_area(w, k);
+    if (p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom) return k;
+  }
+  return -1;
+}
+
+void PageDots::on_update(World& w) {
+  if (w.pointer_released()) {
+    const auto from = w.pointer_press_at();
+    const int dot = dot_at(w, w.pointer());
+    if (from && dot >= 0 && dot_at(w, *from) == dot) target_ = dot;
+  }
+  if (target_ < 0) return;
+  const int current = page_in_view(w);
+  const bool still = std::abs(w.view().left - Pages(w).position(current)) < 1e-6;
+  if (!still) return;  // a slide goes on; the next starts where it stops
+  if (target_ == current) {
+    target_ = -1;
+  } else if (target_ > current) {
+    turn_right(w);
+  } else {
+    turn_left(w);
+  }
+}
+
 void PageDots::on_draw(World& w) {
   if (!sprite()) return;
-  const double cx = w.view().left + w.view().width / 2.0;
   const int current = page_in_view(w);
-  for (int k = 0; k < 4; ++k) {
-    w.draw_sprite(*sprite(), k == current ? 1 : 0, {cx + (k - 1.5) * kGap, y}, 1, 1, 0, 1);
+  for (int k = 0; k < kPages; ++k) {
+    const World::TouchRect r = dot_area(w, k);
+    w.draw_sprite(*sprite(), k == current ? 1 : 0, {(r.left + r.right) / 2, y}, 1, 1, 0, 1);
   }
 }
 

@@ -55,14 +55,26 @@ class LockNumbers final : public Instance {
 };
 
 // pageDots: a dot for each of the four pages under the tiles, the one in view
-// filled; it travels with the view.
+// filled; it travels with the view. A tap on a dot (press and release on
+// it) slides the map to that page, a page at a time as the arrows do. On a
+// phone the dots stand a finger's width (7 mm) apart, and each takes a touch
+// 7 mm high.
 class PageDots final : public Instance {
  public:
   static constexpr double kAboveBottom = 36;  // the dots' y from the view's bottom edge
   static constexpr double kGap = 26;          // between the dots' centres
+  static constexpr int kPages = 4;
+  void on_update(World& w) override;
   void on_draw(World& w) override;
   // The page the view shows, or is nearest to during a slide.
   static int page_in_view(const World& w);
+  // Where dot k takes a tap, and which dot a point is on (-1: none).
+  World::TouchRect dot_area(const World& w, int k) const;
+  int dot_at(const World& w, Vec2 p) const;
+
+ private:
+  double gap(const World& w) const;
+  int target_ = -1;  // the page a tapped dot asks for, until the view is there
 };
 
 // levelNumbers: reloads the unlocked level and stops the music when the map

@@ -39,7 +39,7 @@ ordered_json collected_json(const Flags& f) {
   return j;
 }
 
-ordered_json instance_json(const Instance& in) {
+ordered_json instance_json(const World& w, const Instance& in) {
   ordered_json j;
   j["id"] = in.id();
   j["kind"] = in.kind();
@@ -59,6 +59,11 @@ ordered_json instance_json(const Instance& in) {
   j["frame"] = in.sprite_frame();
   j["depth"] = in.depth;
   j["alarms"] = ordered_json::array({in.timer(0), in.timer(1), in.timer(2)});
+  // A control's touch area: left, top, right, bottom.
+  if (w.is_control(in)) {
+    const World::TouchRect r = w.touch_rect(in);
+    j["touch_area"] = ordered_json::array({r.left, r.top, r.right, r.bottom});
+  }
   return j;
 }
 
@@ -166,7 +171,7 @@ ordered_json dump_state(HeadlessGame& game) {
   j["collected"] = collected_json(w.flags);
   ordered_json list = ordered_json::array();
   for (const auto& in : w.instances()) {
-    if (!in->destroyed()) list.push_back(instance_json(*in));
+    if (!in->destroyed()) list.push_back(instance_json(w, *in));
   }
   j["instances"] = list;
   j["sounds"] = sounds_json(game.audio());

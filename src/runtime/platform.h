@@ -70,6 +70,9 @@ bool parse_os(const std::string& name, OsFamily& out);
 inline bool is_desktop(OsFamily os) {
   return os == OsFamily::Linux || os == OsFamily::Windows || os == OsFamily::MacOS;
 }
+// The density a system's display is taken to have when nobody tells: a
+// desktop monitor's 96 dpi, a phone's baseline 160.
+inline double default_dpi(OsFamily os) { return is_desktop(os) ? 96 : 160; }
 
 class System {
  public:
@@ -80,6 +83,9 @@ class System {
   // The drawing surface for overlays (adverts are placed on it).
   virtual int overlay_width() const = 0;
   virtual int overlay_height() const = 0;
+  // The display's density in pixels per inch: what a millimetre under a
+  // finger is on the screen.
+  virtual double display_dpi() const = 0;
   virtual void disable_power_saving() = 0;
   virtual void disable_double_click() = 0;
 };

@@ -163,10 +163,12 @@ void World::run_timers() {
 void World::pointer_leave_check() {
   // Only a kind that reacts to the pointer leaving it needs to know.
   const size_t n = roster_.leave.size();
+  if (n == 0) return;
+  const Instance* by_touch = touch_target(pointer_);
   for (size_t k = 0; k < n; ++k) {
     Instance& in = *instances_[roster_.leave[k]];
     if (!live(in)) continue;
-    const bool inside = in.sprite_ && in.shape().contains(pointer_);
+    const bool inside = reaches(in, pointer_, by_touch);
     const bool was = in.pointer_inside_;
     in.pointer_inside_ = inside;
     if (was && !inside) in.on_leave(*this);
@@ -209,10 +211,11 @@ void World::run_input() {
     if (e.action == PointerAction::move) continue;
     if (e.action == PointerAction::press) pressed_ = true, press_at_ = pointer_;
     if (e.action == PointerAction::release) released_ = true;
+    const Instance* by_touch = touch_target(pointer_);
     const size_t n = instances_.size();
     for (size_t i = 0; i < n; ++i) {
       Instance& in = *instances_[i];
-      if (!in.kind_->handles.pointer() || !live(in) || !in.sprite_ || !in.shape().contains(pointer_)) continue;
+      if (!in.kind_->handles.pointer() || !live(in) || !reaches(in, pointer_, by_touch)) continue;
       in.pointer_inside_ = true;
       if (e.action == PointerAction::press) {
         in.on_press(*this);
@@ -677,5 +680,48 @@ double World::random_range(double lo, double hi) {
 }
 
 void World::randomize() { rng_.seed(reseeder_()); }
+
+double World::scene_px_per_mm() const {
+  // Display pixels to a scene pixel, as the view's port scales its region.
+  const double zoom = view_.width > 0 && view_.port[2] > 0 ? static_cast<double>(view_.port[2]) / view_.width : 1;
+  const double dpi = platform_.system ? platform_.system->display_dpi() : 96;
+  return dpi / 25.4 / zoom;
+}
+
+bool World::touch_areas() const { return platform_.system && !is_desktop(platform_.system->os()); }
+
+bool World::is_control(const Instance& in) const { return in.kind_->handles.pointer() && in.sprite_; }
+
+World::TouchRect World::touch_rect(const Instance& in) const {
+  double l = 0, t = 0, r = 0, b = 0;
+  if (in.sprite_) in.shape().bounds(l, t, r, b);
+  TouchRect rect{l, t, r, b};
+  if (!touch_areas() || !in.visible || !is_control(in)) return rect;
+  const double least = kTouchMm * scene_px_per_mm();
+  const auto grow = [least](double& lo, double& hi) {
+    const double mid = (lo + hi) / 2, half = std::max((hi - lo) / 2, least / 2);
+    lo = mid - half;
+    hi = mid + half;
+  };
+  grow(rect.left, rect.right);
+  grow(rect.top, rect.bottom);
+  return rect;
+}
+
+const Instance* World::touch_target(Vec2 p) const {
+  if (!touch_areas()) return nullptr;
+  const Instance* best = nullptr;
+  double nearest = 0;
+  for (const auto& owned : instances_) {
+    const Instance& in = *owned;
+    if (!is_control(in) || !live(in) || !in.visible) continue;
+    if (in.shape().contains(p)) return nullptr;  // on a control itself: the shapes decide
+    const TouchRect r = touch_rect(in);
+    if (p.x < r.left || p.x > r.right || p.y < r.top || p.y > r.bottom) continue;
+    const double d = std::hypot(p.x - (r.left + r.right) / 2, p.y - (r.top + r.bottom) / 2);
+    if (!best || d < nearest) best = &in, nearest = d;
+  }
+  return best;
+}
 
 }  // namespace carom

@@ -219,6 +219,27 @@ class World : private WorldCourse {
   // Where the primary button went down, from the press in this scene until
   // the frame of its release; none when it is up.
   std::optional<Vec2> pointer_press_at() const { return press_at_; }
+  // --- Touch areas ------------------------------------------------------------
+  // On a phone a control (a kind that takes presses or releases) answers a
+  // finger over its touch area: its shape's bounds grown about their middle
+  // to at least kTouchMm of the display each way. A finger on a control's own
+  // shape reaches every control there, as a pointer does; one off every
+  // shape but within touch areas reaches only the control whose area's
+  // middle is nearest. Elsewhere, and for hidden controls, the shape alone.
+  static constexpr double kTouchMm = 7;
+  struct TouchRect {
+    double left = 0, top = 0, right = 0, bottom = 0;
+  };
+  bool is_control(const Instance& in) const;
+  // Is this a phone, whose controls take fingers by their touch areas?
+  bool touch_areas() const;
+  TouchRect touch_rect(const Instance& in) const;
+  // Does the pointer at `p` reach the instance?
+  bool reaches(const Instance& in, Vec2 p) const { return reaches(in, p, touch_target(p)); }
+
+  // Scene pixels to a millimetre of the display, through the current view:
+  // how far a finger travels, for what the game measures by the finger.
+  double scene_px_per_mm() const;
   // Is the key down (as the key events seen so far tell)?
   bool key_held(int key) const { return std::find(held_.begin(), held_.end(), key) != held_.end(); }
 
@@ -280,6 +301,11 @@ class World : private WorldCourse {
   void find_outer_bounds(size_t n);
   void apply_scene_change();
   void pointer_leave_check();
+  // The control that a finger at `p` reaches by its touch area alone, if any.
+  const Instance* touch_target(Vec2 p) const;
+  bool reaches(const Instance& in, Vec2 p, const Instance* by_touch) const {
+    return in.sprite_ && (in.shape().contains(p) || &in == by_touch);
+  }
   friend class Instance;  // tells of a timer started
 
   const Registry& kinds_;

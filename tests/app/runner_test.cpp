@@ -162,6 +162,7 @@ TEST(Runner, BadCommandLinesExitWithStatusTwo) {
        {std::string("--display 0x480"), std::string("--display 720x-1"), std::string("--display 720"),
         std::string("--display axb"), std::string("--os amiga"), std::string("--frames -1"), std::string("--seed x"),
         std::string("--seed ' 5'"), std::string("--seed +5"), std::string("--seed ''"), std::string("--bogus"),
+        std::string("--dpi 0"), std::string("--dpi 96.5"), std::string("--dpi 5000"), std::string("--dpi"),
         not_a_folder, missing}) {
     const auto r = run_carom(args + " --data-dir '" + data.str() + "'", "dump\n", data);
     EXPECT_EQ(r.status, 2) << args;

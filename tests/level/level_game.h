@@ -68,6 +68,7 @@ class SceneFixture {
 struct GameOptions {
   OsFamily os = OsFamily::Linux;
   int display_width = 720, display_height = 480;
+  double dpi = 0;         // 0: the system family's usual density
   std::string scene_dir;  // fixture scenes, or "" for the built-in ones
   bool hints = false;     // prove hints, as the runner does
 };
@@ -79,6 +80,7 @@ class LevelGame {
     h.os = o.os;
     h.display_width = o.display_width;
     h.display_height = o.display_height;
+    h.dpi = o.dpi;
     h.data_dir = save_dir_.path().string();
     h.hints = o.hints;
     game_ = std::make_unique<HeadlessGame>(data_, h);
@@ -114,7 +116,8 @@ class LevelGame {
   std::vector<headless::DrawnText> board_texts() const {
     std::vector<headless::DrawnText> out;
     for (const headless::DrawnText& t : game_->canvas().texts()) {
-      if (t.text.rfind("Level ", 0) != 0 || t.font != "fnt_menu") out.push_back(t);
+      const bool corner = t.text.rfind("Level ", 0) == 0 && (t.font == "fnt_menu" || t.font == "fnt_small");
+      if (!corner) out.push_back(t);
     }
     return out;
   }

@@ -128,12 +128,15 @@ using carom::PlayedSound;
 
 class FixedSystem final : public System {
  public:
-  FixedSystem(OsFamily os, int width, int height) : os_(os), width_(width), height_(height) {}
+  // `dpi` 0: the system family's usual density.
+  FixedSystem(OsFamily os, int width, int height, double dpi = 0)
+      : os_(os), width_(width), height_(height), dpi_(dpi > 0 ? dpi : default_dpi(os)) {}
   OsFamily os() const override { return os_; }
   int display_width() const override { return width_; }
   int display_height() const override { return height_; }
   int overlay_width() const override { return width_; }
   int overlay_height() const override { return height_; }
+  double display_dpi() const override { return dpi_; }
   void disable_power_saving() override { power_saving_off_ = true; }
   void disable_double_click() override { double_click_off_ = true; }
   bool power_saving_off() const { return power_saving_off_; }
@@ -142,6 +145,7 @@ class FixedSystem final : public System {
  private:
   OsFamily os_;
   int width_, height_;
+  double dpi_;
   bool power_saving_off_ = false, double_click_off_ = false;
 };
 

@@ -10,14 +10,16 @@ namespace carom::sdl {
 
 class SdlSystem final : public System {
  public:
-  SdlSystem(OsFamily os, int display_width, int display_height)
-      : os_(os), width_(display_width), height_(display_height) {}
+  // `dpi` 0: the system family's usual density.
+  SdlSystem(OsFamily os, int display_width, int display_height, double dpi = 0)
+      : os_(os), width_(display_width), height_(display_height), dpi_(dpi > 0 ? dpi : default_dpi(os)) {}
   OsFamily os() const override { return os_; }
   int display_width() const override { return width_; }
   int display_height() const override { return height_; }
   // Overlays are drawn on the display itself.
   int overlay_width() const override { return width_; }
   int overlay_height() const override { return height_; }
+  double display_dpi() const override { return dpi_; }
   void disable_power_saving() override { SDL_DisableScreenSaver(); }
   // A mouse or a finger gives single presses only; nothing to switch off.
   void disable_double_click() override {}
@@ -25,6 +27,7 @@ class SdlSystem final : public System {
  private:
   OsFamily os_;
   int width_, height_;
+  double dpi_;
 };
 
 }  // namespace carom::sdl

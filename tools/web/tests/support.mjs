@@ -183,11 +183,12 @@ export function saveKeys(text) {
 // Runs the native headless runner with a script (its `shot NAME` lines write
 // NAME.png into a fresh folder). Returns the dumps and a function giving a
 // shot's PNG.
-export function runNative(script, { display, os = 'ios', save = null }) {
+export function runNative(script, { display, os = 'ios', save = null, dpi = null }) {
   const dir = mkdtempSync(join(tmpdir(), 'carom-web-test-'));
   const data = join(dir, 'data');
   const text = script.replace(/^shot (\S+)$/gm, (_, name) => `shot ${join(dir, name + '.png')}`);
   const args = ['--headless', '--os', os, '--display', display, '--data-dir', data, '--seed', '1', '--script', '-'];
+  if (dpi !== null) args.push('--dpi', String(dpi));
   if (save !== null) {
     mkdirSync(data, { recursive: true });
     writeFileSync(join(data, 'Levels.ini'), save);

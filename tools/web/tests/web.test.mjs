@@ -7,7 +7,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 
 import {
   difference, frames, gotoGame, launch, offlineReady, openGame, pixelAt, runNative, saveFile, saveKeys, sceneInstance,
-  siteBuild, startSite, toPage, waitFrames, waitForSave,
+  siteBuild, startSite, toPage, waitFrames, waitForSave, waitForStored,
 } from './support.mjs';
 
 let site, browser;
@@ -153,11 +153,13 @@ release ${aim.x} ${aim.y}\nwait 600\ndump\n`, { display });
     await looksLike(await page.screenshot(), ref.shots.menu, 'menu, with no bars', withBalls);
   });
 
-  test('the canvas refits when the phone turns', async () => {
+  test('the canvas refits when the phone turns, and upright the page asks to turn it back', async () => {
     await page.setViewportSize({ width: 390, height: 844 });
     await page.waitForFunction(() => canvas.width === 1170 && canvas.height === 2532, null, { polling: 50 });
+    assert.ok(await page.isVisible('text=Turn your phone sideways to play'));
     await page.setViewportSize({ width: 844, height: 390 });
     await page.waitForFunction(() => canvas.width === 2532 && canvas.height === 1170, null, { polling: 50 });
+    assert.ok(!(await page.isVisible('text=Turn your phone sideways to play')));
   });
 
   test('a drag aims, lifting the finger shoots, and the star of that angle is saved', async () => {
@@ -180,6 +182,112 @@ release ${aim.x} ${aim.y}\nwait 600\ndump\n`, { display });
     assert.equal(want.Level12, 1, 'the native shot takes star 2');
     await waitForSave(page, 'Level', want.Level);
     assert.deepEqual(saveKeys(await saveFile(page)), want);
+  });
+});
+
+// Fine aim on a phone: level 21's narrowest winning run on this display is
+// 19.3 to 19.7 degrees, under a millimetre of a plain drag. The finger comes
+// down 50 mm out at about 18.9 degrees (a losing shot), rests, and travels
+// across the aim to the middle of the run, 19.5; the shot is played 3 mm
+// short of that and 3 mm past it: both win, as the native runner's do.
+describe('fine aim with touch at 844x390, 3 pixels a point', () => {
+  const ratio = 3;
+  const display = '2532x1170';
+  const save = '[Levels]\nLevel=21\n';
+  const arrowRight = sceneInstance('rm_LevelSelection', 'arrowright');
+  const level21Button = sceneInstance('rm_LevelSelection', 'levelgotoButton', 'level 21');
+  const arrow21 = sceneInstance('rm_level21', 'arrow_ball');
+  const restFrames = 30, slide = 90, middle = 19.5, degreesPerMm = 0.05;
+  const map = runNative(`wait ${menuFrame}\ntap ${play.x} ${play.y}\nwait ${settle}\ndump\ntap ${arrowRight.x} ${arrowRight.y}
+wait ${slide}\ndump\ntap ${level21Button.x} ${level21Button.y}\nwait ${settle}\ndump\n`, { display, save });
+  const [mapView, page2View, levelView] = map.dumps.map((d) => d.view);
+  assert.equal(map.dumps[2].scene, 'rm_level21');
+  // 160 CSS pixels an inch on a touch screen, at 3 display pixels each.
+  const dpi = 160 * ratio;
+  const mm = dpi / 25.4 / (levelView.port[2] / levelView.width);  // scene pixels a millimetre
+  // Touches land on whole CSS pixels: each place is rounded so on the page,
+  // and the native runner is given the same places in scene pixels.
+  const onPage = (p) => { const q = toPage(levelView, p.x, p.y, ratio); return { x: Math.round(q.x), y: Math.round(q.y) }; };
+  const toScene = (q) => ({ x: q.x * levelView.width * ratio / levelView.port[2] + levelView.left,
+                            y: q.y * levelView.height * ratio / levelView.port[3] + levelView.top });
+  const start = 18.9 * Math.PI / 180;
+  const down = onPage({ x: arrow21.x + Math.cos(start) * 50 * mm, y: arrow21.y - Math.sin(start) * 50 * mm });
+  const downAt = toScene(down);
+  // Fine aim takes over from the plain aim in whole tenths, and measures the
+  // travel across that aim.
+  const base = Math.round(10 * Math.atan2(arrow21.y - downAt.y, downAt.x - arrow21.x) * 180 / Math.PI) / 10;
+  const b = base * Math.PI / 180;
+  const toMiddle = (middle - base) / degreesPerMm;
+  const shots = [toMiddle - 3, toMiddle + 3].map((across) => onPage({
+    x: downAt.x - Math.sin(b) * across * mm, y: downAt.y - Math.cos(b) * across * mm }));
+  const toLevel21 = `wait ${menuFrame}\ntap ${play.x} ${play.y}\nwait ${settle}\ntap ${arrowRight.x} ${arrowRight.y}\nwait ${slide}
+tap ${level21Button.x} ${level21Button.y}\nwait ${settle}\n`;
+  // The travel in small steps, a frame each, as a thumb slides (a jump
+  // would be a drag, which leaves fine aim).
+  const steps = (to) => Array.from({ length: 10 }, (_, i) => ({
+    x: down.x + (to.x - down.x) * (i + 1) / 10, y: down.y + (to.y - down.y) * (i + 1) / 10 }));
+  const shot = (to, n) => {
+    const slide = steps(to).map((s) => { const q = toScene(s); return `move ${q.x} ${q.y}\nwait 1\n`; }).join('');
+    const q = toScene(to);
+    return `press ${downAt.x} ${downAt.y}\nwait ${restFrames}\n${slide}wait 5\nrelease ${q.x} ${q.y}\nwait 400\ndump\nshot won${n}\n`;
+  };
+  // The board's restart button, between the two shots.
+  const again = runNative(toLevel21 + shot(shots[0], 0), { display, save, dpi }).dumps[0].instances.find((i) => i.kind === 'restart');
+  const ref = runNative(toLevel21 + shot(shots[0], 0) + `tap ${again.x} ${again.y}\nwait ${settle}\n` + shot(shots[1], 1),
+                        { display, save, dpi });
+  let context, page, cdp;
+
+  before(async () => {
+    context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: ratio,
+                                         hasTouch: true, isMobile: true });
+    page = await openGame(context, site.url);
+    // Level 21 open: the save written as the game writes it, kept by the
+    // page's store, and read again by a reload.
+    await page.evaluate((text) => {
+      Module.FS.writeFile('/carom/Levels.ini', text);
+      window.caromStore.changed();
+    }, save);
+    await waitForStored(page, { Level: 21 });
+    await gotoGame(page, site.url, 'reload');
+    cdp = await context.newCDPSession(page);
+  });
+  after(() => context.close());
+
+  const touch = (type, p) => cdp.send('Input.dispatchTouchEvent',
+                                      { type, touchPoints: p ? [{ x: p.x, y: p.y, id: 1 }] : [] });
+  async function tap(view, p) {
+    await touch('touchStart', toPage(view, p.x, p.y, ratio));
+    await waitFrames(page, 2);
+    await touch('touchEnd');
+    await waitFrames(page, 2);
+  }
+
+  test('level 21 is won by a finger 3 mm off either way', async () => {
+    for (const d of ref.dumps) assert.ok(d.instances.some((i) => i.kind === 'LevelCompleteMenu'), 'the native shot wins');
+    await page.waitForFunction((until) => Module.caromFrames >= until, menuFrame, { polling: 50 });
+    await tap(mapView, play);
+    await waitFrames(page, settle);
+    await tap(mapView, arrowRight);
+    await waitFrames(page, slide);
+    await tap(page2View, level21Button);
+    await waitFrames(page, settle);
+    for (const [n, to] of shots.entries()) {
+      await touch('touchStart', down);
+      await waitFrames(page, restFrames);
+      for (const s of steps(to)) {
+        await touch('touchMove', s);
+        await waitFrames(page, 1);
+      }
+      await waitFrames(page, 5);
+      await touch('touchEnd');
+      if (n === 0) await waitForSave(page, 'Level', 22);
+      await waitFrames(page, 400);
+      await looksLike(await page.screenshot(), ref.shots[`won${n}`], `won with the finger ${n ? 3 : -3} mm off the middle`);
+      if (n + 1 < shots.length) {
+        await tap(levelView, again);
+        await waitFrames(page, settle);
+      }
+    }
   });
 });
 
