@@ -1,5 +1,7 @@
 #include "level/aiming.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "common/sprite_names.h"
@@ -32,23 +34,35 @@ constexpr KindId kWalls[] = {kinds::whitebar, kinds::whitebar2, kinds::blackbar,
 
 void ArrowBall::draw_aim_line(World& w, int dots, double near, double far) {
   const double tip = (sprite()->width - sprite()->origin.x) * xscale + kAimFrom;
+  // The dots' places, from one turn of the aim a frame.
   const double a = deg_to_rad(angle);
-  const auto dot = [&](int i) {
+  const double c = std::cos(a), s = std::sin(a);
+  std::array<Vec2, std::max(kAimDots, kFineAimDots)> at;
+  dots = std::clamp(dots, 0, static_cast<int>(at.size()));
+  double left = x, right = x, top = y, bottom = y;
+  for (int i = 0; i < dots; ++i) {
     const double d = tip + i * kAimGap;
-    return Vec2{x + std::cos(a) * d, y - std::sin(a) * d};
-  };
-  // Each wall once, cutting the line at its first dot on it.
+    at[i] = Vec2{x + c * d, y - s * d};
+    left = std::min(left, at[i].x), right = std::max(right, at[i].x);
+    top = std::min(top, at[i].y), bottom = std::max(bottom, at[i].y);
+  }
+  // Each wall once, cutting the line at its first dot on it; a wall whose
+  // shape lies clear of the whole line is passed by.
   int shown = dots;
   for (KindId k : kWalls) {
     w.each(k, [&](Instance& wall) {
+      const Shape& shape = wall.shape();
+      double l, t, r, b;
+      shape.bounds(l, t, r, b);
+      if (shape.empty() || right < l || left > r || bottom < t || top > b) return;
       for (int i = 0; i < shown; ++i) {
-        if (wall.shape().contains(dot(i))) shown = i;
+        if (shape.contains(at[i])) shown = i;
       }
     });
   }
   for (int i = 0; i < shown; ++i) {
     const double fade = near + (far - near) * i / (dots - 1);
-    w.draw_sprite(*dot_, 0, dot(i), 1, 1, 0, fade);
+    w.draw_sprite(*dot_, 0, at[i], 1, 1, 0, fade);
   }
 }
 
