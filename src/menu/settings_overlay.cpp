@@ -6,6 +6,7 @@
 #include "menu/kinds.h"
 #include "progress/preferences.h"
 #include "progress/progress.h"
+#include "progress/records.h"
 
 namespace carom {
 
@@ -99,6 +100,7 @@ void ResetCheckbox::on_timer(World& w, int) {
   // Only the file goes: the flags in memory keep their values until the play
   // button reloads them.
   if (w.ini().exists(progress::kFile) && !w.ini().remove(progress::kFile) && notice) notice->erase_failed();
+  records::erase(w.ini());  // the records and replays go with the progress
 }
 
 // --- reset --------------------------------------------------------------------
