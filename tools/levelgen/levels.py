@@ -82,7 +82,7 @@ def spike_floor():
 def ghost_wall():
     # Part of the wall is only a shimmer: the ball flies through magic. The
     # open gap at the top leads into a red pocket.
-    return Level("Ghost wall", (200, 320), (600, 320), (480, 140), [
+    return Level("Ghost wall", (200, 420), (600, 320), (480, 140), [
         kill_column(480, 170, 272),
         kill_column(480, 368, FLOOR),
         magic(480, 296),
@@ -96,11 +96,11 @@ def ghost_wall():
 def turnstile():
     # Two crosses turn in the only gap in the wall; their arms sweep across
     # it, all but a thin line through the middle.
-    return Level("Turnstiles", (200, 260), (400, 296), (700, 380), [
+    return Level("Turnstiles", (200, 260), (400, 296), (700, 345), [
         kill_column(520, CEIL, 166),
         kill_column(520, 474, FLOOR),
-        circle(520, 230),
-        circle(520, 410),
+        circle(520, 255),
+        circle(520, 385),
     ])
 
 
@@ -126,7 +126,7 @@ def the_lift():
 @level(11)
 def funnel():
     # Two blades make a funnel; only its narrow end lets the ball through.
-    return Level("Funnel", (200, 320), (560, 320), (650, 285), [
+    return Level("Funnel", (200, 420), (560, 320), (650, 285), [
         kill_column(400, CEIL, 180, 24),
         kill_column(400, 460, FLOOR, 24),
         blade(470, 230, -38),
@@ -259,7 +259,7 @@ def chimney():
 @level(22)
 def spike_tunnel():
     # A tunnel lined with spikes: a level shot, aimed true.
-    return Level("Spike tunnel", (200, 296), (420, 320), (620, 310), [
+    return Level("Spike tunnel", (200, 364), (420, 320), (620, 310), [
         kill(360, CEIL, 680, 240),
         kill(360, 400, 680, FLOOR),
         spikes(384, 6, 264, angle=180),
@@ -364,7 +364,7 @@ def four_crosses():
     # slips under them all.
     return Level("Four crosses", (200, 320), (400, 300), (640, 310), [
         kill(300, CEIL, 740, 184),
-        kill(300, 350, 740, FLOOR),
+        kill(300, 330, 740, FLOOR),
         circle(340, 248),
         inst("circle", 460, 248, angle=67.4),
         inst("circle", 580, 248, angle=44.8),
@@ -528,7 +528,7 @@ def labyrinth():
 @level(43)
 def elevator():
     # A tall red car rides up and down in the window of the wall.
-    return Level("Elevator", (200, 320), (450, 260), (700, 330), [
+    return Level("Elevator", (200, 420), (450, 260), (700, 330), [
         kill_column(560, CEIL, 170),
         kill_column(560, 354, FLOOR),
         kill(536, 114, 584, 234, role="brick 1"),
@@ -557,7 +557,7 @@ def two_rooms():
 @level(45)
 def conveyor():
     # A tall red block runs right across the exit lane, again and again.
-    return Level("Conveyor", (200, 320), (540, 320), (730, 280), [
+    return Level("Conveyor", (200, 420), (540, 320), (730, 280), [
         kill_column(600, CEIL, 290),
         kill_column(600, 350, FLOOR),
         kill(616, 248, 664, 392, role="brick 1"),
@@ -656,7 +656,7 @@ def swinging_saw():
 def the_train():
     # Four red cars leave the station one after another and run round and
     # round the loop; the ball has to cross the line twice.
-    return Level("The train", (200, 320), (480, 320), (720, 320), [
+    return Level("The train", (200, 420), (480, 320), (720, 320), [
         brick(400, 200, 1),
         brick(400, 200, 2),
         brick(400, 200, 3),
@@ -714,7 +714,7 @@ def starburst():
 def blade_corridor():
     # Three fast blades turn at the walls of a red corridor, top, bottom,
     # top: a narrow lane runs between their sweeps.
-    return Level("Blade corridor", (200, 320), (440, 320), (600, 300), [
+    return Level("Blade corridor", (200, 340), (440, 320), (600, 300), [
         kill(280, CEIL, 760, 220),
         kill(280, 420, 760, FLOOR),
         blade(360, 220, 0, 180),
@@ -727,7 +727,7 @@ def blade_corridor():
 def sentries():
     # Five red sentries: one sweeps the height of the field, two swing on
     # arches across the middle and two sweep its length, high and low.
-    return Level("Sentries", (200, 320), (450, 320), (680, 200), [
+    return Level("Sentries", (200, 400), (450, 320), (680, 200), [
         kill(596, 2, 644, 146, role="brick 1"),
         brick(300, 300, 2),
         brick(500, 340, 3),
@@ -756,7 +756,7 @@ def finale():
     # Everything once more, on one line: past the jaw at the start, through
     # the window under the cross, off the top bar and through the ghost door.
     return Level("Finale", (200, 470), (400, 330), (760, 160), [
-        jaw(260, 520),
+        jaw(300, 520),
         kill_column(330, CEIL, 300),
         kill_column(330, 420, FLOOR),
         circle(330, 300),

@@ -192,12 +192,27 @@ constexpr size_t kChunk = 240;  // shots a worker takes at a time
 
 }  // namespace
 
+size_t widest_run(const std::vector<char>& won) {
+  const size_t n = won.size();
+  size_t best = 0;
+  for (size_t i = 0; i < n; ++i) {
+    // Runs start after an angle that does not win.
+    if (!won[i] || won[(i + n - 1) % n]) continue;
+    size_t len = 0;
+    while (len < n && won[(i + len) % n]) ++len;
+    best = std::max(best, len);
+  }
+  if (best == 0 && n > 0 && won[0]) best = n;  // every angle wins
+  return best;
+}
+
 std::vector<LevelReport> Solver::solve(const std::vector<Task>& tasks, const Options& o,
                                        const Progress& progress) const {
   struct Work {
     LevelReport report;
     std::vector<Shot> shots;
     std::vector<Tally> tallies;  // one per chunk
+    std::vector<char> won;       // by shot, each written by the worker that plays it
   };
   std::vector<Work> work(tasks.size());
   struct Chunk {
@@ -220,6 +235,7 @@ std::vector<LevelReport> Solver::solve(const std::vector<Task>& tasks, const Opt
     wk.report.display = tasks[t].display;
     wk.shots = shots_for(wk.report.moving, o);
     wk.report.shots = static_cast<long>(wk.shots.size());
+    wk.won.assign(wk.shots.size(), 0);
     total += wk.report.shots;
     for (size_t b = 0; b < wk.shots.size(); b += kChunk) {
       wk.tallies.emplace_back();
@@ -248,7 +264,9 @@ std::vector<LevelReport> Solver::solve(const std::vector<Task>& tasks, const Opt
           tally.simulated += shot.frame;
         }
         shot_game = start->copy(std::move(shot_game));
-        tally.add(fly_from(*shot_game, shot, o.max_flight, nullptr), i);
+        const ShotResult r = fly_from(*shot_game, shot, o.max_flight, nullptr);
+        wk.won[i] = r.outcome == Outcome::win;
+        tally.add(r, i);
       }
       const long n = done += static_cast<long>(ch.end - ch.begin);
       if (progress) {
@@ -274,6 +292,14 @@ std::vector<LevelReport> Solver::solve(const std::vector<Task>& tasks, const Opt
     if (all.fastest >= 0) rep.win = wk.shots[all.fastest_at];
     if (all.star1_at != SIZE_MAX) rep.star1_shot = wk.shots[all.star1_at];
     if (all.star2_at != SIZE_MAX) rep.star2_shot = wk.shots[all.star2_at];
+    // The shots come a launch frame at a time, every angle in order.
+    const size_t angles = static_cast<size_t>(std::llround(360.0 / o.angle_step));
+    for (size_t b = 0; angles > 0 && b + angles <= wk.won.size(); b += angles) {
+      const size_t run = widest_run(std::vector<char>(wk.won.begin() + static_cast<long>(b),
+                                                      wk.won.begin() + static_cast<long>(b + angles)));
+      const double degrees = static_cast<double>(run) * o.angle_step;
+      if (degrees > rep.widest_run) rep.widest_run = degrees, rep.widest_run_frame = wk.shots[b].frame;
+    }
     out.push_back(rep);
   }
   return out;
