@@ -4,9 +4,9 @@
 # through is libdbus's at SDL start (tests/sanitizers/lsan.supp). The debug
 # preset builds no benchmarks.
 #
-# The three exhaustive sweeps (every level solved on every display, every
-# solver shot replayed through the binary, every timing of the page
-# scroller's presses) run the code that the rest of the suite runs, thousands
+# The four exhaustive sweeps (every level solved on every display, every
+# shipped level solved again from its made-level file, every solver shot
+# replayed through the binary, every timing of the page scroller's presses) run the code that the rest of the suite runs, thousands
 # of times over; under the sanitizers they take longer than all the rest
 # together, so CI leaves them to the ordinary suite. The package check is left
 # out too: it lints the .deb of the build, and what ships is the optimised
@@ -15,7 +15,7 @@
 #   scripts/sanitize.sh [--all]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-exclude=(-E 'Levels\.EveryLevelIsWon|Levels\.TheSolversShotsPlayAlike|PageScroller\.EveryTimingOfPresses|Package\.')
+exclude=(-E 'Levels\.EveryLevelIsWon|Levels\.TheSolversShotsPlayAlike|MadeLevels\.EveryShippedLevel|PageScroller\.EveryTimingOfPresses|Package\.')
 [ "${1:-}" = "--all" ] && exclude=()
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$(nproc)"

@@ -25,6 +25,9 @@
 #include "app/window_main.h"
 #include "frontend/shot.h"
 #endif
+#include "editor/editor_screen.h"
+#include "game/level_option.h"
+#include "progress/progress.h"
 #include "shell/scenes.h"
 
 using namespace carom;
@@ -55,7 +58,10 @@ int run_headless(const CliOptions& cli, const char* argv0) {
       }
       in = &file;
     }
-    auto parsed = parse_script(*in, scene_order(), std::cerr);
+    // The scenes of the order and those the editor puts beside it.
+    auto scenes = scene_order();
+    scenes.insert(scenes.end(), {editor::kEditorScene, progress::kMadeScene, editor::kShelfScene});
+    auto parsed = parse_script(*in, scenes, std::cerr);
     if (!parsed) return 2;
     commands = std::move(*parsed);
   }
@@ -74,6 +80,7 @@ int run_headless(const CliOptions& cli, const char* argv0) {
   o.log = &std::cerr;
   o.hints = true;
   HeadlessGame game(*data, o);
+  open_level_option(game.world(), cli.level_file, std::cerr);
   game.start();
   if (cli.script.empty()) {
     for (long i = 0; i < cli.frames && !game.world().ended(); ++i) game.world().step();  // nobody sees these frames: none is drawn

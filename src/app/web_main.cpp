@@ -16,6 +16,7 @@
 #include <iostream>
 #include <memory>
 
+#include "editor/editor_screen.h"
 #include "game/cli.h"
 #include "game/data.h"
 #include "frontend/sdl_game.h"
@@ -45,6 +46,7 @@ class WebGame {
     });
     fit_canvas();
     std::cout << "carom: drawing with " << game_.window().renderer_name() << std::endl;
+    open_shared_level();
     game_.world().start();
   }
 
@@ -89,8 +91,9 @@ class WebGame {
       EM_ASM({
         Module.caromFrames = $0;
         Module.caromDroppedMs = $1;  // time the game let pass without frames
+        Module.caromScene = UTF8ToString($2);
         if (Module.onFrames) Module.onFrames($0);
-      }, static_cast<double>(frames_), dropped_ms_);
+      }, static_cast<double>(frames_), dropped_ms_, game_.world().scene_name().c_str());
     }
     return !game_.world().ended();
   }
@@ -109,6 +112,24 @@ class WebGame {
     // request (a few milliseconds; the search round a failed one, rarer, longer).
     o.hints = HintProofs::inside;
     return o;
+  }
+
+  // A level shared as a link (#play=... or #edit=... in the page's address)
+  // opens once the game is up; a bad one is said on the console and the game
+  // goes on without it.
+  void open_shared_level() {
+    const int n = EM_ASM_INT({ return lengthBytesUTF8(location.hash || String()); });
+    if (n <= 0) return;
+    if (static_cast<size_t>(n) > editor::kMaxLevelBytes * 2) {
+      std::cerr << "carom: the link's level: the link is too long for a level\n";
+      return;
+    }
+    std::string hash(static_cast<size_t>(n) + 1, '\0');
+    EM_ASM({ stringToUTF8(location.hash || String(), $0, $1); }, hash.data(), n + 1);
+    hash.resize(static_cast<size_t>(n));
+    if (const std::string why = editor::open_level(game_.world(), hash); !why.empty()) {
+      std::cerr << "carom: the link's level: " << why << "\n";
+    }
   }
 
   // The canvas fills the page, in device pixels.

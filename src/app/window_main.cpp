@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "frontend/sdl_game.h"
+#include "game/level_option.h"
 #include "runtime/sdl/libraries.h"
 #include "shell/fitting.h"
 
@@ -112,6 +113,7 @@ int run_window(const CliOptions& cli, const char* argv0) {
     o.sound = sdl::MixerAudio::Start::later;
     o.fullscreen_keys = true;
     SdlGame game(*data, o);
+    open_level_option(game.world(), cli.level_file, std::cerr);
     if (!game.window().dropped_renderer().empty()) {
       std::cerr << "carom: GL would draw on the processor here (" << game.window().dropped_renderer()
                 << "); drawing with SDL's software renderer (CAROM_RENDERER=accelerated uses GL all the same)\n";

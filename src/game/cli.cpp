@@ -24,6 +24,7 @@ const char* cli_usage() {
          "  --data-dir DIR     the game's private storage, where Levels.ini lives\n"
          "  --scene-dir DIR    scene files in DIR replace the built-in scenes of the same name\n"
          "  --seed N           seed of the random generator, for a reproducible run\n"
+         "  --level FILE       open a made level (its file, or a file holding its share link) once the game is up\n"
          "  --version          show the version\n"
          "  --help             show this text\n"
          "\n"
@@ -173,6 +174,11 @@ std::optional<CliOptions> parse_cli(int argc, char** argv, std::string& error) {
          if (v.empty()) return std::string("--scene-dir takes a folder, not an empty name");
          if (!std::filesystem::is_directory(v, ec)) return "--scene-dir takes a folder, and " + v + " is none";
          o.scene_dir = v;
+         return std::string();
+       }},
+      {"level", 0, true, [&](const std::string& v) {
+         if (v.empty()) return std::string("--level takes a level file");
+         o.level_file = v;
          return std::string();
        }},
       {"seed", 0, true, [&](const std::string& v) {

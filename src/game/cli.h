@@ -23,6 +23,7 @@ struct CliOptions {
   bool os_given = false;
   OsFamily os = OsFamily::Linux;
   std::string data_dir, scene_dir;
+  std::string level_file;  // "" = none: a made level to open once the game is up
   bool seed_given = false;
   uint64_t seed = 0;
 

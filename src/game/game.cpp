@@ -1,5 +1,8 @@
 #include "game/game.h"
 
+#include "editor/editor_screen.h"
+#include "game/level_proof.h"
+
 namespace carom {
 
 Game::Game(const GameData& data, const Machine& machine, uint64_t seed, HintProofs hints) : effects_(data.assets) {
@@ -7,8 +10,12 @@ Game::Game(const GameData& data, const Machine& machine, uint64_t seed, HintProo
     const ProofSetting setting{machine.system->os(), machine.system->display_width(),
                                machine.system->display_height()};
     hints_ = std::make_unique<HintProver>(data, setting, hints == HintProofs::threaded);
+    proofs_ = std::make_unique<LevelProver>(data, setting.display_width, setting.display_height,
+                                            hints == HintProofs::threaded);
   }
   world_ = std::make_unique<World>(data.kinds, data.assets, World::SharedScenes{data.scenes}, platform(machine), seed);
+  editor::put_editor_scenes(*world_);
+  world_->keep<editor::EditorState>().prover = proofs_.get();
   world_->settings = data.settings;
 }
 

@@ -21,6 +21,8 @@
 
 namespace carom {
 
+class LevelProver;
+
 // The machine's side of the platform: each one the front end's own.
 struct Machine {
   Canvas* canvas = nullptr;  // nullptr: no frame is drawn and no event kept (the solver)
@@ -61,6 +63,7 @@ class Game {
   Effects effects_;
   std::unique_ptr<EffectsCanvas> effects_canvas_;  // the effects over each frame
   std::unique_ptr<HintProver> hints_;
+  std::unique_ptr<LevelProver> proofs_;  // the editor's Prove
   std::unique_ptr<World> world_;
 };
 

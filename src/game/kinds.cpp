@@ -2,6 +2,7 @@
 
 #include "ads/kinds.h"
 #include "common/kinds.h"
+#include "editor/kinds.h"
 #include "level/kinds.h"
 #include "levelselect/kinds.h"
 #include "menu/kinds.h"
@@ -17,6 +18,7 @@ Registry game_kinds() {
   register_levelselect_kinds(r);
   register_menu_kinds(r);
   register_ads_kinds(r);
+  register_editor_kinds(r);
   r.resolve();
   return r;
 }

@@ -38,7 +38,7 @@ const StarMotion* motion_of(int level, int star) {
 void Collectible::on_create(World& w) {
   set_scale(kScale);
   level_ = progress::level_number(w.scene_name()).value_or(0);
-  motion_ = motion_of(level_, number_);
+  motion_ = motion_of(progress::rules_level(w), number_);
   if (motion_ && motion_->starts_down) set_vspeed(motion_->speed);
 }
 

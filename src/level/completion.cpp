@@ -35,10 +35,13 @@ double pop_scale(double t) {
 }  // namespace
 
 void complete_level(World& w) {
-  progress::note_completed_level(w);
-  if (w.flags.completed_level == w.flags.unlocked_level) {
-    ++w.flags.unlocked_level;
-    progress::save_unlocked_level(w);
+  // A made level (one without a level number) unlocks nothing.
+  if (progress::level_number(w.scene_name())) {
+    progress::note_completed_level(w);
+    if (w.flags.completed_level == w.flags.unlocked_level) {
+      ++w.flags.unlocked_level;
+      progress::save_unlocked_level(w);
+    }
   }
   w.destroy_all(kinds::exitbar);  // so this runs once a visit
   w.flags.level_frozen = true;

@@ -62,7 +62,15 @@ class ButtonNextLevel final : public DeferredButton {
  protected:
   bool is_key(int key) const override { return key == keys::enter || key == keys::space; }
   void before_wait(World& w) override { w.flags.level_frozen = false; }
-  void fire(World& w) override { w.go_next(); }
+  // A put scene (a made level) goes on to the scene it names.
+  void fire(World& w) override {
+    const SceneData& s = w.scene_data(w.scene_index());
+    if (s.next_scene.empty()) {
+      w.go_next();
+    } else {
+      w.go_to(s.next_scene);
+    }
+  }
 };
 
 }  // namespace carom

@@ -10,7 +10,7 @@ namespace carom {
 
 namespace {
 
-int running_level(const World& w) { return progress::level_number(w.scene_name()).value_or(0); }
+int running_level(const World& w) { return progress::rules_level(w); }
 
 // The number N of a role "brick N", or 0.
 int brick_number(const std::string& role) {

@@ -28,7 +28,7 @@ constexpr int kPauseButtonDepth = -10;
 // button's scene change, would otherwise bring it back still frozen,
 // where it can be neither launched nor paused.
 void unfreeze_level_on_entry(World& w) {
-  if (progress::level_number(w.scene_name())) w.flags.level_frozen = false;
+  if (progress::level_number(w.scene_name()) || w.scene_name() == progress::kMadeScene) w.flags.level_frozen = false;
 }
 
 }  // namespace

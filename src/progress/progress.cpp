@@ -19,6 +19,11 @@ std::optional<int> level_number(const std::string& scene) {
   return n;
 }
 
+int rules_level(const World& w) {
+  if (auto n = level_number(w.scene_name())) return *n;
+  return w.scene_data(w.scene_index()).rules_level;
+}
+
 std::string collectible_key(int level, int m) { return kLevelKey + std::to_string(level) + std::to_string(m); }
 
 namespace {

@@ -19,6 +19,15 @@ inline constexpr const char* kLevelKey = "Level";
 // The level number of a scene: rm_level1 … rm_level60 are levels 1 … 60; no
 // other scene has one.
 std::optional<int> level_number(const std::string& scene);
+// The scene where a level made in the game is played (the editor's, or one
+// opened from a file or a link). It has no level number: nothing played
+// there touches the save file.
+inline constexpr const char* kMadeScene = "rm_made";
+// The level whose per-level rules (moving hazards, turning blades, moving
+// stars) the running scene follows: its level number, or for a made level
+// the level its file names; 0 for none.
+int rules_level(const World& w);
+
 // "Level" + N + M: Level11 for collectible 1 of level 1, Level602 for 2 of 60.
 std::string collectible_key(int level, int m);
 

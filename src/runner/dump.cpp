@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "editor/editor_screen.h"
 #include "progress/progress.h"
 
 namespace carom {
@@ -179,6 +180,15 @@ ordered_json dump_state(HeadlessGame& game) {
   j["texts"] = texts_json(game.canvas());
   j["ads"] = ads_json(game.ads());
   j["save"] = save_json(game.ini());
+  // Once the editor has been opened: the level it holds, as its file has it.
+  if (const editor::EditorState& st = w.keep<editor::EditorState>(); st.doc) {
+    ordered_json e;
+    e["level"] = ordered_json::parse(editor::level_text(st.doc->level()));
+    e["selected"] = st.selected;
+    e["armed"] = st.armed ? ordered_json(st.armed->name) : ordered_json(nullptr);
+    e["message"] = st.message_until > w.frame() ? st.message : "";
+    j["editor"] = e;
+  }
   return j;
 }
 

@@ -1,5 +1,7 @@
 #include "runtime/ini.h"
 
+#include <algorithm>
+
 #include "runtime/text.h"
 
 #include <fcntl.h>
@@ -385,6 +387,51 @@ bool IniStore::remove(const std::string& file) {
   seen_.reset();
   if (there && changed_) changed_();
   return true;
+}
+
+bool IniStore::save_text(const std::string& file, const std::string& text) {
+  ++changes_;
+  if (memory_) {
+    memory_files_[file] = text;
+    return true;
+  }
+  if (!save(path_of(file), text)) return false;
+  if (changed_) changed_();
+  return true;
+}
+
+std::optional<std::string> IniStore::load_text(const std::string& file, size_t limit) const {
+  if (memory_) {
+    const auto it = memory_files_.find(file);
+    if (it == memory_files_.end() || it->second.size() > limit) return std::nullopt;
+    return it->second;
+  }
+  std::error_code ec;
+  const fs::path p = file_path(path_of(file));
+  if (!fs::is_regular_file(p, ec)) return std::nullopt;
+  std::ifstream in(p, std::ios::binary);
+  std::string text(limit + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad() || static_cast<size_t>(in.gcount()) > limit) return std::nullopt;
+  text.resize(static_cast<size_t>(in.gcount()));
+  return text;
+}
+
+std::vector<std::string> IniStore::files_with(const std::string& prefix) const {
+  std::vector<std::string> out;
+  if (memory_) {
+    for (const auto& [name, text] : memory_files_) {
+      if (name.rfind(prefix, 0) == 0) out.push_back(name);
+    }
+    return out;
+  }
+  std::error_code ec;
+  for (fs::directory_iterator it(file_path(dir_), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = utf8_of(it->path().filename());
+    if (name.rfind(prefix, 0) == 0 && it->is_regular_file(ec)) out.push_back(name);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 void IniStore::warn(const std::string& what) {

@@ -103,6 +103,16 @@ class IniStore {
   // True while some file could not be saved and lives in memory only.
   bool unsaved() const { return !unsaved_.empty() || !written_back_; }
 
+  // Whole text files beside the INI files (the levels the player made or
+  // opened), kept the same way: each save replaces its file atomically, and
+  // the folder's change is told as a save's is. `file` is a plain name of
+  // the game's own making, never a path. A failed save returns false.
+  bool save_text(const std::string& file, const std::string& text);
+  // None when the file is missing or longer than `limit` bytes.
+  std::optional<std::string> load_text(const std::string& file, size_t limit) const;
+  // The names of the files whose names start with `prefix`, sorted.
+  std::vector<std::string> files_with(const std::string& prefix) const;
+
   const std::string& dir() const { return dir_; }
   // Called after every change of a file in the folder (a save or a delete),
   // for stores whose folder must be written back elsewhere, as in a browser.

@@ -21,6 +21,13 @@ struct SceneData {
   int width = 0, height = 0;
   std::vector<Placement> instances;
   View view;  // view 0; by default the whole scene
+  // For a scene the game puts while it runs (a level made in the editor):
+  // the level whose per-level rules its instances follow; 0 for none, and
+  // for the scenes of the order, whose names tell their levels.
+  int rules_level = 0;
+  // For a put scene: the scene that going on from it (a level's next
+  // button) enters, since no scene follows it in the order.
+  std::string next_scene;
 };
 
 // Reads one scene file. Throws AssetError naming the file and the place of

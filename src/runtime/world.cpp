@@ -443,10 +443,23 @@ void World::Roster::clear() {
 // Scenes
 
 int World::scene_position(const std::string& name) const {
-  for (size_t i = 0; i < scenes_->size(); ++i) {
-    if ((*scenes_)[i].name == name) return static_cast<int>(i);
+  for (int i = 0; i < all_scene_count(); ++i) {
+    if (scene_data(i).name == name) return i;
   }
   return -1;
+}
+
+int World::put_scene(std::shared_ptr<const SceneData> scene, int view_of) {
+  assert(scene);
+  const int known = scene_position(scene->name);
+  if (known >= scene_count()) {
+    put_scenes_.at(static_cast<size_t>(known - scene_count())) = std::move(scene);
+    return known;
+  }
+  assert(known < 0 && "a scene of the order cannot be put");
+  put_scenes_.push_back(std::move(scene));
+  views_.push_back(views_.at(static_cast<size_t>(view_of)));
+  return all_scene_count() - 1;
 }
 
 void World::go_to(const std::string& name) {

@@ -91,6 +91,9 @@ struct WorldCourse {
 
   std::mt19937_64 rng_;
   std::mt19937_64 reseeder_;
+
+  // Scenes put beside the order while the game runs (World::put_scene).
+  std::vector<std::shared_ptr<const SceneData>> put_scenes_;
 };
 
 class World : private WorldCourse {
@@ -133,11 +136,24 @@ class World : private WorldCourse {
   bool ended() const { return ended_; }
 
   // --- Scenes ----------------------------------------------------------------
+  // The scenes of the order; the put scenes stand after them.
   int scene_count() const { return static_cast<int>(scenes_->size()); }
+  // Those and the put scenes.
+  int all_scene_count() const { return scene_count() + static_cast<int>(put_scenes_.size()); }
   int scene_index() const { return scene_; }
   int scene_position(const std::string& name) const;  // -1 when unknown
   // A scene as its file has it (its view 0 as set by set_scene_view stands apart).
-  const SceneData& scene_data(int position) const { return scenes_->at(static_cast<size_t>(position)); }
+  const SceneData& scene_data(int position) const {
+    const size_t p = static_cast<size_t>(position);
+    return p < scenes_->size() ? scenes_->at(p) : *put_scenes_.at(p - scenes_->size());
+  }
+  // Puts a scene beside the order (a level made in the game, the editor's
+  // own screen), entered by its name only and never by going on from the
+  // order's last scene; its view is that of the scene at `view_of`. Putting
+  // one under the name of a put scene replaces that one's placements and
+  // keeps its view; the running scene's placements take effect at its next
+  // entry. Returns its position.
+  int put_scene(std::shared_ptr<const SceneData> scene, int view_of);
   const std::string& scene_name() const { return scene_data(scene_).name; }
   int scene_width() const { return scene_data(scene_).width; }
   int scene_height() const { return scene_data(scene_).height; }
@@ -162,6 +178,7 @@ class World : private WorldCourse {
   const View& view() const { return view_; }
   // Sets view 0 of a scene by its position; it holds for every later entry.
   void set_scene_view(int position, const View& v);
+  const View& scene_view(int position) const { return views_.at(static_cast<size_t>(position)); }
 
   // --- Instances ---------------------------------------------------------------
   // Creates an instance and runs its creation handler at once.
@@ -274,6 +291,22 @@ class World : private WorldCourse {
   HintService& hints() { return *platform_.hints; }
   IniStore& ini() { return *platform_.ini; }
 
+  // --- Screens' own state ---------------------------------------------------------
+  // What a screen keeps across scene changes (the editor's level while it is
+  // played): one object of each type, made on first use and kept for the
+  // world's life. A copy of the world starts without any.
+  template <typename T>
+  T& keep() {
+    static const char key = 0;
+    for (auto& [k, p] : kept_) {
+      if (k == &key) return *static_cast<T*>(p.get());
+    }
+    auto p = std::make_shared<T>();
+    T& ref = *p;
+    kept_.emplace_back(&key, std::move(p));
+    return ref;
+  }
+
   // --- Random numbers ---------------------------------------------------------
   double random_range(double lo, double hi);
   // Re-seeds the generator: from a sequence fixed by the run's seed.
@@ -307,6 +340,7 @@ class World : private WorldCourse {
     return in.sprite_ && (in.shape().contains(p) || &in == by_touch);
   }
   friend class Instance;  // tells of a timer started
+  std::vector<std::pair<const void*, std::shared_ptr<void>>> kept_;  // keep()
 
   const Registry& kinds_;
   const Assets& assets_;

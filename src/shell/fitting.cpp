@@ -27,7 +27,7 @@ View fit_view(int display_width, int display_height) {
 
 void fit_every_scene(World& w, int display_width, int display_height) {
   const View v = fit_view(display_width, display_height);
-  for (int pos = 1; pos < w.scene_count(); ++pos) w.set_scene_view(pos, v);
+  for (int pos = 1; pos < w.all_scene_count(); ++pos) w.set_scene_view(pos, v);
 }
 
 }  // namespace carom

@@ -125,7 +125,7 @@ TEST(CommandLine, BothProgramsRefuseABadLineAtStartWithAOneLineHint) {
       {CAROM_BINARY, "--headless --script - extra", "carom: unexpected argument extra"},
       {CAROM_HEADLESS_BINARY, "--data-dir='" + file + "'", nullptr},
       {CAROM_SOLVE_BINARY, "--bogus", "carom-solve: unknown option --bogus"},
-      {CAROM_SOLVE_BINARY, "--level=61", "carom-solve: --level takes a level from 1 to 60"},
+      {CAROM_SOLVE_BINARY, "--level=61", "carom-solve: --level takes a level from 1 to 60 or a level file"},
       {CAROM_SOLVE_BINARY, "--level", "carom-solve: --level needs a value"},
       {CAROM_SOLVE_BINARY, "-- --all", "carom-solve: unexpected argument --all"},
   };

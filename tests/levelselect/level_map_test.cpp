@@ -177,6 +177,7 @@ TEST(LevelMap, EntryStopsTheMusicAndNumbersEveryButton) {
   g.step();
   std::set<std::string> numbers;
   for (const auto& t : g.game().canvas().texts()) {
+    if (t.text == "Make" || t.text == "My levels") continue;  // the ways into the editor
     numbers.insert(t.text);
     Instance* b = g.button(std::stoi(t.text));
     ASSERT_NE(b, nullptr) << t.text;

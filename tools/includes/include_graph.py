@@ -22,6 +22,7 @@ LAYERS = [
     ["ads"],                                # advert placement
     ["shell"],                              # start-up, fitting, logo and closing screens
     ["level", "levelselect", "menu"],       # the screens
+    ["editor"],                             # the level editor and made levels
     ["game"],                               # the game layer: its data, the world on a platform, the kind
                                             # registry, the hints' proofs, the headless game, presence
     ["runner"],                             # the headless runner: its script and its dump

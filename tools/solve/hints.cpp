@@ -4,20 +4,6 @@
 
 namespace carom::solve {
 
-std::pair<size_t, size_t> widest_win_run(const std::vector<ShotResult>& rs) {
-  const size_t n = rs.size();
-  size_t best_start = 0, best_len = 0;
-  for (size_t i = 0; i < n; ++i) {
-    // Runs start after a shot that does not win (or anywhere when all win).
-    if (rs[i].outcome != Outcome::win || rs[(i + n - 1) % n].outcome == Outcome::win) continue;
-    size_t len = 0;
-    while (len < n && rs[(i + len) % n].outcome == Outcome::win) ++len;
-    if (len > best_len) best_start = i, best_len = len;
-  }
-  if (best_len == 0 && n > 0 && rs[0].outcome == Outcome::win) best_len = n;  // every angle wins
-  return {best_start, best_len};
-}
-
 HintReport make_hint(const Solver& solver, int level, const Display& d, const Options& o) {
   HintReport h;
   h.level = level;

@@ -19,9 +19,6 @@ struct HintReport {
   int window = 0;  // winning angles, a step apart, in the run around the shot
 };
 
-// The widest run of wins among the results of one launch frame, the angles
-// wrapping round at 360: its first index and its length (0 when none wins).
-std::pair<size_t, size_t> widest_win_run(const std::vector<ShotResult>& results);
 
 HintReport make_hint(const Solver& solver, int level, const Display& display, const Options& options);
 

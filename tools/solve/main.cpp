@@ -12,7 +12,9 @@
 
 #include "game/cli.h"
 #include "shell/scenes.h"
+#include "editor/level_file.h"
 #include "tools/solve/hints.h"
+#include "tools/solve/proof.h"
 #include "tools/solve/report.h"
 #include "tools/solve/solver.h"
 
@@ -22,13 +24,19 @@ using namespace carom::solve;
 namespace {
 
 const char* kUsage =
-    "usage: carom-solve [--all | --level N ...] [options]\n"
+    "usage: carom-solve [--all | --level N ... | --level FILE ...] [options]\n"
     "\n"
     "Plays every launch angle of a level (and a range of launch frames where anything\n"
     "moves) with the real game, and reports what wins and which stars can be taken.\n"
     "\n"
     "  --all              every level on every display shape; writes docs/levels.md and docs/levels.json\n"
     "  --level N          this level (may be given more than once)\n"
+    "  --level FILE       a made level's file (or a file holding its link): proves it on each display and\n"
+    "                     prints the figures (JSON); exit 0 when it is won on every display, 1 when not,\n"
+    "                     2 for a bad file (\"FILE: what is wrong\")\n"
+    "  --link             with --level FILE: print the proven level's share link instead\n"
+    "  --address URL      the page a share link opens (" CAROM_PLAY_ADDRESS ")\n"
+    "  --export DIR       write the levels named (or --all) as made-level files DIR/level-N.json\n"
     "  --display WxH      only this display (may be given more than once;\n"
     "                     default: 720x480, 1920x1080, 1024x768, 2000x1000)\n"
     "  --step DEG         degrees between launch angles (0.1)\n"
@@ -131,6 +139,66 @@ int write_hints(const Solver& solver, const std::vector<int>& levels, const std:
   return ok ? 0 : 3;
 }
 
+// --export DIR: the shipped levels as made-level files.
+int export_levels(const GameData& data, const std::vector<int>& levels, const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  for (int n : levels) {
+    const std::string file = (std::filesystem::path(dir) / ("level-" + std::to_string(n) + ".json")).string();
+    for (const SceneData& s : data.scenes) {
+      if (s.name != level_scene(n)) continue;
+      std::ofstream out(file, std::ios::binary);
+      out << editor::level_text(editor::level_of_scene(s, n));
+      if (!out) {
+        std::cerr << "carom-solve: cannot write " << file << "\n";
+        return 1;
+      }
+    }
+  }
+  return 0;
+}
+
+// --level FILE ...: each made level proven on every display; 0 when all are
+// won on every display, 1 when one is not, 2 when a file is bad.
+int prove_files(const GameData& data, const std::vector<std::string>& files, const std::vector<Display>& displays,
+                const Options& opt, bool link, const std::string& address, bool quiet) {
+  int status = 0;
+  for (const std::string& file : files) {
+    const FileText ft = read_level_file(file);
+    editor::Read read;
+    if (ft.error.empty()) read = editor::read_level_or_link(ft.text, data.kinds);
+    const std::string error = ft.error.empty() ? read.error : ft.error;
+    if (!error.empty()) {
+      std::cerr << file << ": " << error << "\n";
+      return 2;
+    }
+    editor::Level level = *read.level;
+    const auto start = std::chrono::steady_clock::now();
+    const Proof proof = prove(data, level, displays, opt);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!quiet) {
+      for (const auto& f : proof.figures) {
+        std::fprintf(stderr, "%s %-9s wins %5.1f %%, star 1 %s, star 2 %s, fastest %d, widest run %d\n",
+                     file.c_str(), f.display.c_str(), 100 * f.win_share, f.star1 ? "yes" : "NO",
+                     f.star2 ? "yes" : "NO", f.fastest_win, f.widest_run);
+      }
+      std::fprintf(stderr, "%s: proven in %.1f s\n", file.c_str(), seconds);
+    }
+    if (!proof.winnable()) {
+      std::cerr << file << ": cannot be won" << (link ? ", so it is not shared" : "") << "\n";
+      status = 1;
+    }
+    if (link) {
+      if (!proof.winnable()) continue;
+      level.proof = proof.figures;
+      std::cout << editor::share_link(level, address) << "\n";
+    } else {
+      std::cout << reports_json(proof.reports).dump() << "\n";
+    }
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,6 +211,9 @@ int main(int argc, char** argv) {
   std::string docs = "docs";
   std::string hints_file;
   bool help = false, version = false;
+  std::vector<std::string> files;
+  bool link = false;
+  std::string address = CAROM_PLAY_ADDRESS, export_dir;
   const auto flag = [](bool& b) { return [&b](const std::string&) { return b = true, std::string(); }; };
   const auto number = [](int& out, int lo, int hi, const char* what) {
     return [&out, lo, hi, what](const std::string& v) { return parse_int(v.c_str(), out, lo, hi) ? "" : std::string(what); };
@@ -154,9 +225,26 @@ int main(int argc, char** argv) {
       {"heat", 0, false, flag(heat)},
       {"quiet", 0, false, flag(quiet)},
       {"level", 0, true, [&](const std::string& v) {
+         // A number names a shipped level; anything else is a made level's file.
          int n;
-         if (!parse_int(v.c_str(), n, 1, kLevels)) return std::string("--level takes a level from 1 to 60");
-         levels.push_back(n);
+         if (parse_int(v.c_str(), n, 1, kLevels)) {
+           levels.push_back(n);
+         } else if (v.empty() || parse_int(v.c_str(), n, -1000000, 1000000)) {
+           return std::string("--level takes a level from 1 to 60 or a level file");
+         } else {
+           files.push_back(v);
+         }
+         return std::string();
+       }},
+      {"link", 0, false, flag(link)},
+      {"address", 0, true, [&](const std::string& v) {
+         if (v.empty()) return std::string("--address takes the page's address");
+         address = v;
+         return std::string();
+       }},
+      {"export", 0, true, [&](const std::string& v) {
+         if (v.empty()) return std::string("--export takes a folder");
+         export_dir = v;
          return std::string();
        }},
       {"display", 0, true, [&](const std::string& v) {
@@ -220,8 +308,16 @@ int main(int argc, char** argv) {
     levels.clear();
     for (int n = 1; n <= kLevels; ++n) levels.push_back(n);
   }
-  if (levels.empty()) {
+  if (levels.empty() && files.empty()) {
     std::cerr << "carom-solve: name a level with --level N, or --all\n" << cli_hint("carom-solve");
+    return 2;
+  }
+  if (!files.empty() && !levels.empty()) {
+    std::cerr << "carom-solve: give level numbers or level files, not both\n" << cli_hint("carom-solve");
+    return 2;
+  }
+  if (link && files.empty()) {
+    std::cerr << "carom-solve: --link goes with --level FILE\n" << cli_hint("carom-solve");
     return 2;
   }
   if (displays.empty()) displays = standard_displays();
@@ -233,6 +329,8 @@ int main(int argc, char** argv) {
     std::cerr << "carom-solve: " << e.what() << "\n";
     return 1;
   }
+  if (!export_dir.empty()) return export_levels(*data, levels, export_dir);
+  if (!files.empty()) return prove_files(*data, files, displays, opt, link, address, quiet);
   Solver solver(*data);
 
   if (trace) {

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 tools/web/build.sh
-[ -n "${CAROM_NATIVE:-}" ] || [ -x build/carom ] || { cmake --preset default >/dev/null && cmake --build --preset default -j "$(nproc)" --target carom; }
+[ -n "${CAROM_NATIVE:-}" ] || { [ -x build/carom ] && [ -x build/carom-solve ]; } || { cmake --preset default >/dev/null && cmake --build --preset default -j "$(nproc)" --target carom carom-solve; }
 
 tools/web/apt-install.sh chromium
 command -v node >/dev/null || tools/web/apt-install.sh nodejs

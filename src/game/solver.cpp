@@ -1,10 +1,11 @@
-#include "tools/solve/solver.h"
+#include "game/solver.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <mutex>
 #include <numeric>
+#include <stdexcept>
 #include <thread>
 
 #include "level/aiming.h"
@@ -18,6 +19,8 @@ std::vector<Display> standard_displays() { return {{720, 480}, {1920, 1080}, {10
 
 Solver::Solver(const GameData& data) : data_(data) {}
 
+Solver::Solver(const GameData& data, std::shared_ptr<const SceneData> made) : data_(data), made_(std::move(made)) {}
+
 Solver::~Solver() = default;
 
 std::unique_ptr<HeadlessGame> Solver::enter_level(int level, const Display& d) const {
@@ -29,9 +32,16 @@ std::unique_ptr<HeadlessGame> Solver::enter_level(int level, const Display& d) c
   o.record_texts = false;
   auto game = std::make_unique<HeadlessGame>(data_, o);
   World& w = game->world();
+  int at;
+  if (level == kMadeLevel) {
+    if (!made_) throw std::logic_error("the solver was given no made level");
+    at = w.put_scene(made_, w.scene_position(level_scene(1)));
+  } else {
+    at = w.scene_position(level_scene(level));
+  }
   // What start-up does, without the logo and the menu on the way.
   fit_every_scene(w, d.width, d.height);
-  w.start(w.scene_position(level_scene(level)));
+  w.start(at);
   return game;
 }
 
@@ -386,6 +396,20 @@ std::vector<double> ranks(const std::vector<double>& v) {
 }
 
 }  // namespace
+
+std::pair<size_t, size_t> widest_win_run(const std::vector<ShotResult>& rs) {
+  const size_t n = rs.size();
+  size_t best_start = 0, best_len = 0;
+  for (size_t i = 0; i < n; ++i) {
+    // Runs start after a shot that does not win (or anywhere when all win).
+    if (rs[i].outcome != Outcome::win || rs[(i + n - 1) % n].outcome == Outcome::win) continue;
+    size_t len = 0;
+    while (len < n && rs[(i + len) % n].outcome == Outcome::win) ++len;
+    if (len > best_len) best_start = i, best_len = len;
+  }
+  if (best_len == 0 && n > 0 && rs[0].outcome == Outcome::win) best_len = n;  // every angle wins
+  return {best_start, best_len};
+}
 
 double spearman(const std::vector<double>& a, const std::vector<double>& b) {
   const auto ra = ranks(a), rb = ranks(b);

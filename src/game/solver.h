@@ -1,0 +1,146 @@
+// The level solver: plays shots of a level headless, with the real kinds and
+// the real frame loop, and tells which can be won and which stars reached.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/headless_game.h"
+
+namespace carom::solve {
+
+struct Display {
+  int width, height;
+  std::string name() const { return std::to_string(width) + "x" + std::to_string(height); }
+  bool operator==(const Display&) const = default;
+};
+
+// The display shapes a level is proven on: 3:2, 16:9, 4:3 and 2:1.
+std::vector<Display> standard_displays();
+
+struct Shot {
+  double angle = 0;  // the arrow's angle at the release, degrees
+  int frame = 0;     // frames of the level run before the frame that sees the release
+};
+
+enum class Outcome { win, death, timeout, no_arrow };
+
+struct ShotResult {
+  Outcome outcome = Outcome::timeout;
+  int frames = 0;  // from the release to the win, the death or the bound
+  bool star1 = false, star2 = false;
+  long simulated = 0;  // frames stepped for this shot, the launch frames before it included
+};
+
+struct Options {
+  double angle_step = 0.1;  // degrees between launch angles, over the full circle
+  int max_flight = 1500;    // frames a shot may fly before it counts as lost
+  int frame_step = 10;      // between launch frames, where anything moves
+  int frame_span = 120;     // launch frames tried: 0, step, … below the span
+  int threads = 0;          // 0: one per core
+};
+
+struct LevelReport {
+  int level = 0;
+  Display display{};
+  long shots = 0, wins = 0, deaths = 0, timeouts = 0;
+  long star1_shots = 0, star2_shots = 0;  // shots that take each star
+  bool moving = false;  // anything in the level moves, so launch frames vary
+  std::optional<Shot> win, star1_shot, star2_shot;
+  int fastest_win = -1;
+  // The widest run of neighbouring winning angles at any one launch frame
+  // (wrapping round at 360), in degrees, and the launch frame it is found at:
+  // how much a hand may miss the best shot by and still win.
+  double widest_run = 0;
+  int widest_run_frame = 0;
+  long simulated = 0;  // frames stepped for all the shots (the way to a launch frame once for many shots)
+  double win_share() const { return shots ? static_cast<double>(wins) / shots : 0; }
+  bool star1() const { return star1_shot.has_value(); }
+  bool star2() const { return star2_shot.has_value(); }
+};
+
+// One level on one display.
+struct Task {
+  int level = 0;
+  Display display{};
+};
+
+// Told, now and then, how many shots of all the tasks are done, and which
+// task the last finished shot belonged to.
+using Progress = std::function<void(long done, long total, const Task& task)>;
+
+// Level 0 is the made level a solver is given (a scene put beside the order,
+// as the editor plays it); 1 … 60 are the shipped levels.
+inline constexpr int kMadeLevel = 0;
+
+class Solver {
+ public:
+  explicit Solver(const GameData& data);
+  // One that also plays `made` as level kMadeLevel.
+  Solver(const GameData& data, std::shared_ptr<const SceneData> made);
+  ~Solver();
+
+  // Plays one shot of a level on a display.
+  ShotResult play(int level, const Display& display, const Shot& shot, int max_flight) const {
+    return fly(level, display, shot, max_flight, nullptr);
+  }
+
+  // Does anything but the arrow (and the stars' turning) move in any of the
+  // level's first 120 frames?
+  bool level_moves(int level, const Display& display) const;
+
+  // The shots the options give for a level: every angle at each launch frame.
+  std::vector<Shot> shots_for(bool moving, const Options& options) const;
+
+  // Plays every shot of the options for each task, the tasks side by side on
+  // the worker threads; the reports come back in the order of the tasks and
+  // do not depend on the number of threads.
+  std::vector<LevelReport> solve(const std::vector<Task>& tasks, const Options& options,
+                                 const Progress& progress = {}) const;
+  LevelReport solve(int level, const Display& display, const Options& options, const Progress& progress = {}) const;
+
+  // Where the ball is after each frame of one shot's flight.
+  struct Trace {
+    ShotResult result;
+    std::vector<Vec2> ball;
+  };
+  Trace trace(int level, const Display& display, const Shot& shot, int max_flight) const;
+
+  // Where the balls of all the shots of the options go: for each cell of a
+  // grid over the scene, how many shots pass through it, and how many of
+  // those win (for placing stars where a ball can reach them).
+  struct Heat {
+    int cell = 8;
+    int columns = 0, rows = 0;
+    std::vector<int> all, wins;
+  };
+  Heat heat(int level, const Display& display, const Options& options) const;
+
+  // Every shot of one launch frame of a level, in angle order (for a map of
+  // what wins where).
+  std::vector<ShotResult> sweep(int level, const Display& display, int frame, const Options& options) const;
+
+ private:
+  std::unique_ptr<HeadlessGame> enter_level(int level, const Display& display) const;
+  ShotResult fly(int level, const Display& display, const Shot& shot, int max_flight, std::vector<Vec2>* path) const;
+  // The shot, from a game that has run to its launch frame.
+  ShotResult fly_from(HeadlessGame& game, const Shot& shot, int max_flight, std::vector<Vec2>* path) const;
+  const GameData& data_;
+  std::shared_ptr<const SceneData> made_;
+};
+
+// The widest run of wins among the results of one launch frame, the angles
+// wrapping round at 360: its first index and its length (0 when none wins).
+std::pair<size_t, size_t> widest_win_run(const std::vector<ShotResult>& results);
+
+// The longest run of true flags, wrapping round from the last to the first
+// (the angles of a full circle, a step apart).
+size_t widest_run(const std::vector<char>& won);
+
+// Spearman's rank correlation of two equally long series (ties share ranks).
+double spearman(const std::vector<double>& a, const std::vector<double>& b);
+
+}  // namespace carom::solve
