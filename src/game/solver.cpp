@@ -202,20 +202,6 @@ constexpr size_t kChunk = 240;  // shots a worker takes at a time
 
 }  // namespace
 
-size_t widest_run(const std::vector<char>& won) {
-  const size_t n = won.size();
-  size_t best = 0;
-  for (size_t i = 0; i < n; ++i) {
-    // Runs start after an angle that does not win.
-    if (!won[i] || won[(i + n - 1) % n]) continue;
-    size_t len = 0;
-    while (len < n && won[(i + len) % n]) ++len;
-    best = std::max(best, len);
-  }
-  if (best == 0 && n > 0 && won[0]) best = n;  // every angle wins
-  return best;
-}
-
 std::vector<LevelReport> Solver::solve(const std::vector<Task>& tasks, const Options& o,
                                        const Progress& progress) const {
   struct Work {
@@ -305,8 +291,9 @@ std::vector<LevelReport> Solver::solve(const std::vector<Task>& tasks, const Opt
     // The shots come a launch frame at a time, every angle in order.
     const size_t angles = static_cast<size_t>(std::llround(360.0 / o.angle_step));
     for (size_t b = 0; angles > 0 && b + angles <= wk.won.size(); b += angles) {
-      const size_t run = widest_run(std::vector<char>(wk.won.begin() + static_cast<long>(b),
-                                                      wk.won.begin() + static_cast<long>(b + angles)));
+      std::vector<ShotResult> frame(angles);
+      for (size_t i = 0; i < angles; ++i) frame[i].outcome = wk.won[b + i] ? Outcome::win : Outcome::death;
+      const size_t run = widest_win_run(frame).second;
       const double degrees = static_cast<double>(run) * o.angle_step;
       if (degrees > rep.widest_run) rep.widest_run = degrees, rep.widest_run_frame = wk.shots[b].frame;
     }

@@ -136,10 +136,6 @@ class Solver {
 // wrapping round at 360: its first index and its length (0 when none wins).
 std::pair<size_t, size_t> widest_win_run(const std::vector<ShotResult>& results);
 
-// The longest run of true flags, wrapping round from the last to the first
-// (the angles of a full circle, a step apart).
-size_t widest_run(const std::vector<char>& won);
-
 // Spearman's rank correlation of two equally long series (ties share ranks).
 double spearman(const std::vector<double>& a, const std::vector<double>& b);
 

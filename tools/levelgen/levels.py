@@ -81,7 +81,8 @@ def spike_floor():
 @level(7)
 def ghost_wall():
     # Part of the wall is only a shimmer: the ball flies through magic. The
-    # open gap at the top leads into a red pocket.
+    # arrow stands low, in line with the red, so the shimmer is found by
+    # aiming up at it; the open gap at the top leads into a red pocket.
     return Level("Ghost wall", (200, 420), (600, 320), (480, 140), [
         kill_column(480, 170, 272),
         kill_column(480, 368, FLOOR),
@@ -95,7 +96,8 @@ def ghost_wall():
 @level(8)
 def turnstile():
     # Two crosses turn in the only gap in the wall; their arms sweep across
-    # it, all but a thin line through the middle.
+    # it and meet now and then in the middle: the thin line between them is
+    # open only for a moment.
     return Level("Turnstiles", (200, 260), (400, 296), (700, 345), [
         kill_column(520, CEIL, 166),
         kill_column(520, 474, FLOOR),
@@ -125,7 +127,8 @@ def the_lift():
 
 @level(11)
 def funnel():
-    # Two blades make a funnel; only its narrow end lets the ball through.
+    # Two blades make a funnel; only its narrow end lets the ball through,
+    # and the arrow stands low of it.
     return Level("Funnel", (200, 420), (560, 320), (650, 285), [
         kill_column(400, CEIL, 180, 24),
         kill_column(400, 460, FLOOR, 24),
@@ -258,7 +261,8 @@ def chimney():
 
 @level(22)
 def spike_tunnel():
-    # A tunnel lined with spikes: a level shot, aimed true.
+    # A tunnel lined with spikes, the arrow a little low of its middle: a
+    # shot tilted just enough, aimed true.
     return Level("Spike tunnel", (200, 364), (420, 320), (620, 310), [
         kill(360, CEIL, 680, 240),
         kill(360, 400, 680, FLOOR),
@@ -359,9 +363,8 @@ def blue_serpent():
 @level(30)
 def four_crosses():
     # Four crosses turn in a row over a low red corridor, each a little
-    # further round than the last: a level shot at the right moment finds
-    # every one of them open, and a true one along the floor of the corridor
-    # slips under them all.
+    # further round than the last, and the corridor's floor runs close
+    # under them: a shot at the right moment finds every one of them open.
     return Level("Four crosses", (200, 320), (400, 300), (640, 310), [
         kill(300, CEIL, 740, 184),
         kill(300, 330, 740, FLOOR),
@@ -527,7 +530,8 @@ def labyrinth():
 
 @level(43)
 def elevator():
-    # A tall red car rides up and down in the window of the wall.
+    # A tall red car rides up and down in the window of the wall, high over
+    # the arrow.
     return Level("Elevator", (200, 420), (450, 260), (700, 330), [
         kill_column(560, CEIL, 170),
         kill_column(560, 354, FLOOR),
@@ -556,7 +560,8 @@ def two_rooms():
 
 @level(45)
 def conveyor():
-    # A tall red block runs right across the exit lane, again and again.
+    # A tall red block runs right across the exit lane, again and again; the
+    # lane is above the arrow.
     return Level("Conveyor", (200, 420), (540, 320), (730, 280), [
         kill_column(600, CEIL, 290),
         kill_column(600, 350, FLOOR),
@@ -655,7 +660,8 @@ def swinging_saw():
 @level(53)
 def the_train():
     # Four red cars leave the station one after another and run round and
-    # round the loop; the ball has to cross the line twice.
+    # round the loop; the ball has to cross the line twice, rising to the
+    # window above the arrow.
     return Level("The train", (200, 420), (480, 320), (720, 320), [
         brick(400, 200, 1),
         brick(400, 200, 2),
@@ -713,7 +719,7 @@ def starburst():
 @level(57)
 def blade_corridor():
     # Three fast blades turn at the walls of a red corridor, top, bottom,
-    # top: a narrow lane runs between their sweeps.
+    # top: a narrow lane runs between their sweeps, a little over the arrow.
     return Level("Blade corridor", (200, 340), (440, 320), (600, 300), [
         kill(280, CEIL, 760, 220),
         kill(280, 420, 760, FLOOR),
@@ -726,7 +732,8 @@ def blade_corridor():
 @level(58)
 def sentries():
     # Five red sentries: one sweeps the height of the field, two swing on
-    # arches across the middle and two sweep its length, high and low.
+    # arches across the middle and two sweep its length, high and low. The
+    # window is above the arrow.
     return Level("Sentries", (200, 400), (450, 320), (680, 200), [
         kill(596, 2, 644, 146, role="brick 1"),
         brick(300, 300, 2),
@@ -753,8 +760,9 @@ def blade_storm():
 
 @level(60)
 def finale():
-    # Everything once more, on one line: past the jaw at the start, through
-    # the window under the cross, off the top bar and through the ghost door.
+    # Everything once more, on one line: past the jaw at the foot of the
+    # first wall, through the window under the cross, off the top bar and
+    # through the ghost door.
     return Level("Finale", (200, 470), (400, 330), (760, 160), [
         jaw(300, 520),
         kill_column(330, CEIL, 300),
