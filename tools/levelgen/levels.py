@@ -364,10 +364,11 @@ def blue_serpent():
 def four_crosses():
     # Four crosses turn in a row over a low red corridor, each a little
     # further round than the last, and the corridor's floor runs close
-    # under them: a shot at the right moment finds every one of them open.
-    return Level("Four crosses", (200, 320), (400, 300), (640, 310), [
+    # under them: a shot dipping into the lane at the right moment finds
+    # every one of them open.
+    return Level("Four crosses", (200, 300), (400, 300), (640, 310), [
         kill(300, CEIL, 740, 184),
-        kill(300, 330, 740, FLOOR),
+        kill(300, 340, 740, FLOOR),
         circle(340, 248),
         inst("circle", 460, 248, angle=67.4),
         inst("circle", 580, 248, angle=44.8),
