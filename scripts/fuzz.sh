@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 
 seconds="${1:-15}"
 build=build-fuzz
-targets=(ini scene assets ads cli script level)
+targets=(ini scene assets ads cli script level replay)
 
 need=()
 command -v clang++ >/dev/null || need+=(clang)

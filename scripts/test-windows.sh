@@ -78,6 +78,25 @@ same_dumps "whole visit, desktop" tests/app/scripts/whole_flow.script 1 --seed 1
 same_dumps "whole visit, 16:9 phone" tests/app/scripts/whole_flow.script 1 --os android --display 1920x1080 --seed 5
 same_dumps "level 1 won twice, the second start reading the first's save" tests/level/scripts/level1_win.txt 2 --seed 3
 
+# Every shipped solver shot, as a replay, plays to the same outcome and the
+# same last frame in both builds: one run of each plays them all.
+same_shots() {
+  local d="$work/shots" ok=0 f
+  local -a mine=() theirs=()
+  while IFS= read -r f; do
+    mine+=(--replay "$f")
+    theirs+=(--replay "$(winpath "$f")")
+  done < <(python3 tools/replays/shipped_shots.py "$d")
+  # A shot's replay tells no flight of its own: status 1 (not "as recorded") is expected.
+  "$linux" --headless "${mine[@]}" >"$work/shots-linux.txt" 2>/dev/null || [ $? -eq 1 ] || ok=1
+  wine "$exe" --headless "${theirs[@]}" >"$work/shots-windows.txt" 2>"$work/shots-windows.err" || [ $? -eq 1 ] || ok=1
+  [ "$(wc -l <"$work/shots-linux.txt")" -eq $((${#mine[@]} / 2)) ] || ok=1  # a line a shot
+  cmp -s "$work/shots-linux.txt" "$work/shots-windows.txt" || ok=1
+  result "every shipped shot replays alike ($(grep -c '"won":true' "$work/shots-linux.txt") of $((${#mine[@]} / 2)) win)" $ok \
+    "$(head -3 "$work/shots-windows.err") $(diff "$work/shots-linux.txt" "$work/shots-windows.txt" | sed -n 1,4p)"
+}
+same_shots
+
 # carom.exe carries its icon (and the icon group Explorer shows), its version
 # information and its manifest: per-monitor DPI awareness and UTF-8.
 resources="$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n '/The .rsrc Resource Directory section/,$p' |

@@ -53,3 +53,13 @@ add_custom_command(
   DEPENDS carom ${CAROM_OUT}/carom-4x.data ${CAROM_OUT}/carom-4x.js ${CAROM_SITE_SOURCES}
   COMMENT "Putting the site together")
 add_custom_target(carom_site ALL DEPENDS ${CMAKE_BINARY_DIR}/site.stamp)
+
+# The headless runner for node, on the machine's own files: the test command
+# plays every shipped shot's replay with it and with the Linux build, and
+# both must end alike (tools/web/test.sh). The wasm is compiled at once, as
+# node's own fetch cannot read a file path.
+add_executable(carom-node src/app/main.cpp)
+target_link_libraries(carom-node PRIVATE carom_runner)
+set_target_properties(carom-node PROPERTIES SUFFIX .js)
+target_link_options(carom-node PRIVATE -fexceptions -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node -sNODERAWFS=1
+  -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)

@@ -5,6 +5,7 @@
 // take shots.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "game/cli.h"
 #include "game/data.h"
 #include "game/headless_game.h"
+#include "game/replays.h"
 #include "runner/runner.h"
 #ifdef CAROM_WINDOW
 #include "app/window_main.h"
@@ -34,7 +36,29 @@ using namespace carom;
 
 namespace {
 
+// --headless --replay FILE: plays the replay and tells whether it wins as recorded.
+// Several replays play one after the other; the status is the worst of theirs.
+int run_replay_check(const CliOptions& cli, const char* argv0) {
+  std::vector<std::string> files{cli.replay};
+  files.insert(files.end(), cli.more_replays.begin(), cli.more_replays.end());
+  std::vector<Replay> replays;
+  for (const std::string& f : files) {
+    auto r = read_replay_file(f, std::cerr);
+    if (!r) return 2;
+    replays.push_back(std::move(*r));
+  }
+  const auto data = GameData::load_or_say(find_asset_dir(argv0), cli.scene_dir, "carom", std::cerr);
+  if (!data) return 1;
+  int status = 0;
+  for (const Replay& r : replays) {
+    status = std::max(status, check_replay(*data, r, cli.os, cli.display_given, cli.display_width,
+                                           cli.display_height, std::cout, std::cerr));
+  }
+  return status;
+}
+
 int run_headless(const CliOptions& cli, const char* argv0) {
+  if (!cli.replay.empty()) return run_replay_check(cli, argv0);
   std::vector<Command> commands;
   if (!cli.script.empty()) {
     std::ifstream file;

@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <iomanip>
 #include <iostream>
+#include <optional>
 
 #include "frontend/sdl_game.h"
 #include "game/level_option.h"
+#include "game/replays.h"
 #include "runtime/sdl/libraries.h"
 #include "shell/fitting.h"
 
@@ -40,7 +42,9 @@ double steady_seconds() {
 // The paced loop: 60 frames a second. While the game rests (away and told)
 // the loop sleeps until an event comes, and the pacing starts afresh when
 // the game is back.
-int play(SdlGame& game) {
+// A replay given on the command line is watched once start-up has fitted
+// the display (the logo's scene has begun).
+int play(SdlGame& game, const std::optional<Replay>& replay, const std::string& note) {
   // CAROM_MEASURE_FRAMES=N (for the start-up benchmark): N frames, then
   // quit; the moment of the first present is told on the steady clock.
   const char* m = std::getenv("CAROM_MEASURE_FRAMES");
@@ -48,6 +52,7 @@ int play(SdlGame& game) {
   long presented = 0;
   game.world().start();
   sdl::FramePacer pacer(kFrameRate);
+  bool replay_asked = false;
   SDL_Event e;
   while (!game.world().ended()) {
     bool have = game.resting() ? SDL_WaitEventTimeout(&e, 1000) == 1 : SDL_PollEvent(&e) == 1;
@@ -58,6 +63,10 @@ int play(SdlGame& game) {
     const Presence::Next next = game.next_frame();
     if (next == Presence::Next::none) continue;
     if (next == Presence::Next::back) pacer.restart();
+    if (replay && !replay_asked && game.world().scene_name() == "rm_logo") {
+      replay_asked = true;
+      start_watching(game.world(), *replay, note);
+    }
     game.frame();
     game.present();
     if (++presented == 1) {
@@ -79,6 +88,11 @@ int play(SdlGame& game) {
 
 int run_window(const CliOptions& cli, const char* argv0) {
   const std::string asset_dir = find_asset_dir(argv0);
+  std::optional<Replay> replay;
+  if (!cli.replay.empty()) {
+    replay = read_replay_file(cli.replay, std::cerr);
+    if (!replay) return 2;
+  }
   const auto data = GameData::load_or_say(asset_dir, cli.scene_dir, "carom", std::cerr);
   if (!data) return 1;
   // Touches come as touches only; the phone's Back button as a key.
@@ -118,7 +132,16 @@ int run_window(const CliOptions& cli, const char* argv0) {
       std::cerr << "carom: GL would draw on the processor here (" << game.window().dropped_renderer()
                 << "); drawing with SDL's software renderer (CAROM_RENDERER=accelerated uses GL all the same)\n";
     }
-    return play(game);
+    std::string note;
+    if (replay && !replay_shows_here(*data, *replay, cli.os, o.display_width, o.display_height, note)) {
+      std::cerr << "carom: the replay " << cli.replay << " was "
+                << replay_differences(*replay, data->settings.version, o.display_width, o.display_height)
+                << ", and it does not win here: it cannot be shown as it was\n";
+      replay.reset();
+    } else if (replay && !note.empty()) {
+      std::cerr << "carom: the replay " << cli.replay << ": " << note << "\n";
+    }
+    return play(game, replay, note);
   } catch (const AssetError& e) {
     std::cerr << "carom: " << e.what() << "\n";
     return 1;

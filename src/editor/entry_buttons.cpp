@@ -12,7 +12,7 @@ namespace carom::editor {
 namespace {
 
 constexpr Colour kFace{0, 128, 128};
-constexpr double kFromTop = 24, kFromRight = 24;
+constexpr double kFromTop = 24, kFromRight = 24, kFromBottom = 12;
 
 bool over(const Instance& b, double w, double h, Vec2 p) {
   return p.x >= b.x - w / 2 && p.x < b.x + w / 2 && p.y >= b.y - h / 2 && p.y < b.y + h / 2;
@@ -32,6 +32,10 @@ void MapEntry::on_create(World& w) { follower_.take(w, *this, kinds::move); }
 
 void MapEntry::on_update(World& w) {
   follower_.follow(w, *this);
+  if (w.exists(kinds::recordsBoard)) {  // the records board is over the map
+    held_ = false;
+    return;
+  }
   if (w.pointer_pressed() && over(*this, width_, kHeight, w.pointer())) held_ = true;
   if (!w.pointer_released()) return;
   if (held_ && over(*this, width_, kHeight, w.pointer())) {
@@ -43,7 +47,10 @@ void MapEntry::on_update(World& w) {
 
 void MapEntry::on_timer(World& w, int) { w.go_to(scene_); }
 
-void MapEntry::on_draw(World& w) { draw_box(w, *this, width_, kHeight, word_, held_ ? 1.1 : 1.0); }
+void MapEntry::on_draw(World& w) {
+  if (w.exists(kinds::recordsBoard)) return;
+  draw_box(w, *this, width_, kHeight, word_, held_ ? 1.1 : 1.0);
+}
 
 void EditButton::on_update(World& w) {
   if (w.pointer_pressed() && over(*this, kWidth, kHeight, w.pointer())) {
@@ -59,7 +66,9 @@ void add_entry_buttons(World& w) {
   const View& v = w.view();
   if (w.scene_name() == levelselect::kMapScene) {
     constexpr double kMake = 96, kMine = 140, kGap = 12;
-    const double y = v.top + kFromTop + MapEntry::kHeight / 2;
+    // Bottom right, clear of the page dots: the top right holds the star
+    // total and the records' trophy.
+    const double y = v.top + v.height - kFromBottom - MapEntry::kHeight / 2;
     const double right = v.left + v.width - kFromRight;
     w.create<MapEntry>(kinds::makebutton, right - kMake / 2, y)->set("Make", kEditorScene, kMake);
     w.create<MapEntry>(kinds::mylevelsbutton, right - kMake - kGap - kMine / 2, y)->set("My levels", kShelfScene, kMine);

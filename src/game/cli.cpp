@@ -18,6 +18,7 @@ const char* cli_usage() {
          "  --headless         run without a window\n"
          "  --script FILE      the script to run (- reads standard input)\n"
          "  --frames N         without a script: how many frames to run at most (36000)\n"
+         "  --replay FILE      plays a replay; with --headless, exits 0 when it wins as recorded\n"
          "  --display WxH      the display size the game is told (720x480 on desktop systems)\n"
          "  --dpi N            the display's density in pixels per inch (96 on desktops, 160 on phones)\n"
          "  --os NAME          linux, windows, macos, android or ios (the build's own)\n"
@@ -133,6 +134,11 @@ std::optional<CliOptions> parse_cli(int argc, char** argv, std::string& error) {
          o.script = v;
          return std::string();
        }},
+      {"replay", 0, true, [&](const std::string& v) {
+         if (v.empty()) return std::string("--replay takes a replay file");
+         (o.replay.empty() ? o.replay : o.more_replays.emplace_back()) = v;
+         return std::string();
+       }},
       {"frames", 0, true, [&](const std::string& v) {
          if (!parse_long(v.c_str(), o.frames) || o.frames < 0) return std::string("--frames takes a whole number, 0 or more");
          return std::string();
@@ -193,6 +199,14 @@ std::optional<CliOptions> parse_cli(int argc, char** argv, std::string& error) {
   };
   error = parse_options(argc, argv, table, nullptr);
   if (!error.empty()) return std::nullopt;
+  if (!o.more_replays.empty() && !o.headless) {
+    error = "the window plays one --replay at a time";
+    return std::nullopt;
+  }
+  if (!o.replay.empty() && !o.script.empty()) {
+    error = "--replay and --script cannot go together";
+    return std::nullopt;
+  }
   return o;
 }
 

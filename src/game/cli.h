@@ -16,6 +16,10 @@ struct CliOptions {
   bool version = false;
   bool headless = false;
   std::string script;  // "" = none; "-" = standard input
+  std::string replay;  // a replay file to play; "" = none
+  // With --headless, --replay may be given again: every replay is played, in
+  // order, in one run (the replays of every shipped shot, on each platform).
+  std::vector<std::string> more_replays;
   long frames = 36000;
   bool display_given = false;
   int display_width = 720, display_height = 480;

@@ -19,6 +19,9 @@
 #include "game/kinds.h"
 #include "shell/scenes.h"
 
+#ifndef CAROM_VERSION
+#define CAROM_VERSION "unknown"
+#endif
 #ifndef CAROM_SOURCE_ASSETS
 #define CAROM_SOURCE_ASSETS ""
 #endif
@@ -76,6 +79,7 @@ std::unique_ptr<GameData> GameData::load(const std::string& asset_dir, const std
     d->settings.ad_init_id = ids.init_id;
     d->settings.ad_banner_id = ids.banner_id;
   }
+  d->settings.version = CAROM_VERSION;
   // The hints proven by carom-solve; a build without the file shows none.
   const fs::path hints = fs::path(asset_dir) / "hints.json";
   if (fs::exists(hints)) d->hints = load_hints(hints.string());

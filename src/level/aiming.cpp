@@ -1,10 +1,14 @@
 #include "level/aiming.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "common/sprite_names.h"
 #include "runtime/keys.h"
+#include "runtime/same_maths.h"
 #include "level/kinds.h"
+#include "progress/records.h"
 
 namespace carom {
 
@@ -30,23 +34,35 @@ constexpr KindId kWalls[] = {kinds::whitebar, kinds::whitebar2, kinds::blackbar,
 
 void ArrowBall::draw_aim_line(World& w, int dots, double near, double far) {
   const double tip = (sprite()->width - sprite()->origin.x) * xscale + kAimFrom;
+  // The dots' places, from one turn of the aim a frame.
   const double a = deg_to_rad(angle);
-  const auto dot = [&](int i) {
+  const double c = std::cos(a), s = std::sin(a);
+  std::array<Vec2, std::max(kAimDots, kFineAimDots)> at;
+  dots = std::clamp(dots, 0, static_cast<int>(at.size()));
+  double left = x, right = x, top = y, bottom = y;
+  for (int i = 0; i < dots; ++i) {
     const double d = tip + i * kAimGap;
-    return Vec2{x + std::cos(a) * d, y - std::sin(a) * d};
-  };
-  // Each wall once, cutting the line at its first dot on it.
+    at[i] = Vec2{x + c * d, y - s * d};
+    left = std::min(left, at[i].x), right = std::max(right, at[i].x);
+    top = std::min(top, at[i].y), bottom = std::max(bottom, at[i].y);
+  }
+  // Each wall once, cutting the line at its first dot on it; a wall whose
+  // shape lies clear of the whole line is passed by.
   int shown = dots;
   for (KindId k : kWalls) {
     w.each(k, [&](Instance& wall) {
+      const Shape& shape = wall.shape();
+      double l, t, r, b;
+      shape.bounds(l, t, r, b);
+      if (shape.empty() || right < l || left > r || bottom < t || top > b) return;
       for (int i = 0; i < shown; ++i) {
-        if (wall.shape().contains(dot(i))) shown = i;
+        if (shape.contains(at[i])) shown = i;
       }
     });
   }
   for (int i = 0; i < shown; ++i) {
     const double fade = near + (far - near) * i / (dots - 1);
-    w.draw_sprite(*dot_, 0, dot(i), 1, 1, 0, fade);
+    w.draw_sprite(*dot_, 0, at[i], 1, 1, 0, fade);
   }
 }
 
@@ -86,6 +102,10 @@ void ArrowBall::on_update(World& w) {
     fine_.reset();
     return;
   }
+  if (w.visit.watch.on) {
+    angle = w.visit.watch.angle;  // a replay shows its own aim
+    return;
+  }
   const double plain = point_direction({x, y}, p);
   const auto fine = fine_.update(p, w.pointer_press_at().has_value(), plain, w.scene_px_per_mm());
   angle = keyed_ ? keyed_angle_ : fine.value_or(plain);
@@ -121,17 +141,29 @@ void Touch::on_update(World& w) {
     w.destroy(*this);
     return;
   }
-  if (!w.pointer_released() && !fire) return;
+  Instance* arrow = w.first(kinds::arrow_ball);
+  const LevelVisit::Watch& watch = w.visit.watch;
+  if (watch.on) {
+    // A replay shoots by itself, at its frame and angle; the player only watches.
+    if (!arrow || w.frame() - w.visit.entered != watch.frame) return;
+    arrow->angle = watch.angle;
+  } else if (!w.pointer_released() && !fire) {
+    return;
+  }
   // The ball reads the arrow's angle as it is created, so the arrow goes after.
-  if (const Instance* arrow = w.first(kinds::arrow_ball)) w.create(kinds::ball, arrow->x + 12, arrow->y);
+  if (arrow) {
+    records::note_launch(w, arrow->angle);
+    w.create(kinds::ball, arrow->x + 12, arrow->y);
+  }
   w.destroy_all(kinds::arrow_ball);
 }
 
 bool release_toward(World& w, double degrees) {
   const Instance* arrow = w.first(kinds::arrow_ball);
   if (!arrow) return false;
-  const double a = deg_to_rad(degrees);
-  w.push_pointer(PointerAction::release, arrow->x + 10000 * std::cos(a), arrow->y - 10000 * std::sin(a));
+  double s = 0, c = 0;
+  same::sin_cos_degrees(degrees, s, c);
+  w.push_pointer(PointerAction::release, arrow->x + 10000 * c, arrow->y - 10000 * s);
   return true;
 }
 

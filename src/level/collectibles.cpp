@@ -61,6 +61,7 @@ void Collectible::on_update(World& w) {
 void Collectible::on_contact(World& w, Instance&) {
   play_effect_once(w, sounds::collect);
   w.publish(EventKind::star_taken, *this, number_);
+  ++w.visit.stars_taken;
   progress::save_collectible(w, number_);  // the flag in memory waits for the next reload
   w.destroy(*this);
 }

@@ -7,6 +7,7 @@
 #include "common/kinds.h"
 #include "level/kinds.h"
 #include "progress/progress.h"
+#include "progress/records.h"
 
 namespace carom {
 
@@ -19,6 +20,10 @@ constexpr Vec2 kBigStar{474, 279};
 constexpr Vec2 kLeftStar{382, 310};
 constexpr Vec2 kRightStar{568, 310};
 constexpr Vec2 kTitle{478, 142};
+constexpr Vec2 kRecords{478, 346};      // the records this win broke, a line each
+constexpr double kRecordLine = 20;
+constexpr Vec2 kWatchButton{640, 224};
+constexpr double kWatchLabelBelow = 26;  // the label "Watch" under the button
 
 void create_at(World& w, KindId kind, Vec2 at) { w.create(kind, at.x, at.y); }
 
@@ -35,10 +40,13 @@ double pop_scale(double t) {
 }  // namespace
 
 void complete_level(World& w) {
-  // A made level (one without a level number) unlocks nothing.
+  // A made level (one without a level number) unlocks nothing and keeps no
+  // record; nor does a replay being watched.
   if (progress::level_number(w.scene_name())) {
     progress::note_completed_level(w);
-    if (w.flags.completed_level == w.flags.unlocked_level) {
+    const bool watching = w.visit.watch.on;
+    if (!watching) records::note_win(w);
+    if (!watching && w.flags.completed_level == w.flags.unlocked_level) {
       ++w.flags.unlocked_level;
       progress::save_unlocked_level(w);
     }
@@ -52,6 +60,10 @@ void complete_level(World& w) {
   create_at(w, kinds::restart, kRestartButton);
   create_at(w, kinds::ButtonNextLevel, kNextButton);
   create_at(w, kinds::BoardStarBig, kBigStar);
+  if (progress::level_number(w.scene_name())) {
+    create_at(w, kinds::recordnotice, kRecords);
+    if (records::load_replay(w.ini(), w.flags.completed_level, false)) create_at(w, kinds::watchbutton, kWatchButton);
+  }
   // Collectibles taken in this visit count too.
   progress::load_collectibles(w);
   show_small_stars(w);
@@ -102,5 +114,41 @@ void RestartLevelButton::act(World& w) {
   w.flags.level_frozen = false;
   w.restart();
 }
+
+}  // namespace carom
+
+namespace carom {
+
+void RecordNotice::on_draw(World& w) {
+  struct Line {
+    int bit;
+    const char* text;
+  };
+  static constexpr Line kLines[] = {{records::Fallen::first_try, "First try!"},
+                                    {records::Fallen::fewest, "Fewest attempts"},
+                                    {records::Fallen::flight, "Shortest flight"}};
+  double at = y;
+  for (const Line& l : kLines) {
+    if (!(w.visit.fallen & l.bit)) continue;
+    w.draw_text("fnt_small", l.text, x, at, colours::teal, Align::center);
+    at += kRecordLine;
+  }
+}
+
+void WatchButton::on_draw(World& w) {
+  w.draw_self(*this);
+  w.draw_text("fnt_small", "Watch", x, y + kWatchLabelBelow, colours::teal, Align::center);
+}
+
+void WatchButton::act(World& w) {
+  const auto level = progress::level_number(w.scene_name());
+  if (!level) return;
+  const auto replay = records::load_replay(w.ini(), *level, false);
+  if (!replay) return;
+  records::watch(w, *replay);
+  w.flags.level_frozen = false;
+  w.restart();
+}
+
 
 }  // namespace carom

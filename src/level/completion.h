@@ -16,6 +16,22 @@ void complete_level(World& w);
 // (by the flags in memory); a single star always stands at the left place.
 void show_small_stars(World& w);
 
+// The records the win broke ("First try!", "Fewest attempts", "Shortest
+// flight"), a line each, on the board under the stars.
+class RecordNotice final : public Instance {
+ public:
+  void on_draw(World& w) override;
+};
+
+// Plays the level's last win again, in the level itself, from its start.
+class WatchButton final : public PushButton {
+ public:
+  void on_draw(World& w) override;
+
+ protected:
+  void act(World& w) override;
+};
+
 // The board shows its sprite.
 class LevelCompleteMenu final : public Instance {};
 

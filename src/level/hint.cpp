@@ -82,11 +82,23 @@ void start_level_visit(World& w) {
   const auto number = progress::level_number(w.scene_name());
   const bool level = number.has_value();
   if (level) w.flags.last_played_level = *number;
+  LevelVisit::Watch watch = w.visit.watch;
   if (!level) {
     w.visit = {};
   } else if (w.visit.scene != w.scene_index()) {
     w.visit = {w.scene_index(), 0};
   }
+  // A replay asked for plays in the next entry of its level; any entry after
+  // that (a restart, or the ball lost) gives the level back to the player.
+  w.visit.watch = {};
+  if (level && watch.level == *number && !watch.on) {
+    w.visit.watch = watch;
+    w.visit.watch.on = true;
+  }
+  w.visit.entered = w.scene_frame();
+  w.visit.launched = -1;
+  w.visit.stars_taken = 0;
+  w.visit.fallen = 0;
 }
 
 void add_hint(World& w) {

@@ -65,6 +65,8 @@ void register_level_kinds(Registry& r) {
   r.add<ButtonLevels>(kinds::ButtonLevels, {.sprite = "spr_ButtonLevels", .depth = kBoardPartDepth});
   r.add<RestartLevelButton>(kinds::restart, {.sprite = "spr_restart", .depth = kBoardPartDepth});
   r.add<ButtonNextLevel>(kinds::ButtonNextLevel, {.sprite = "spr_ButtonNextLevel", .depth = kBoardPartDepth});
+  r.add<RecordNotice>(kinds::recordnotice, {.depth = kBoardPartDepth});
+  r.add<WatchButton>(kinds::watchbutton, {.sprite = "spr_watchbutton", .depth = kBoardPartDepth});
 
   // The pause menu.
   r.add<PauseButton>(kinds::pausebutton, {.sprite = "spr_pausebutton", .depth = kPauseButtonDepth});

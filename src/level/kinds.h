@@ -33,6 +33,8 @@ inline constexpr KindTag BoardStarSmall{"BoardStarSmall"};
 inline constexpr KindTag ButtonLevels{"ButtonLevels"};
 inline constexpr KindTag restart{"restart"};  // the board's restart button
 inline constexpr KindTag ButtonNextLevel{"ButtonNextLevel"};
+inline constexpr KindTag recordnotice{"recordnotice"};  // the records a win broke
+inline constexpr KindTag watchbutton{"watchbutton"};    // plays the win again
 // The pause menu (with the dimmer, the board and the home button of common/).
 inline constexpr KindTag pausebutton{"pausebutton"};
 inline constexpr KindTag resumebutton{"resumebutton"};

@@ -35,6 +35,10 @@ void RetryButton::on_draw(World& w) {
   w.set_draw_alpha(before);
 }
 
+namespace {
+constexpr double kReplayDown = 4;  // the replay's line, at the top's centre
+}  // namespace
+
 void LevelNumber::on_draw(World& w) {
   const auto n = progress::level_number(w.scene_name());
   if (!n) return;
@@ -42,6 +46,13 @@ void LevelNumber::on_draw(World& w) {
   const bool phone = w.touch_areas();
   w.draw_text(phone ? fonts::small.name : fonts::menu.name, "Level " + std::to_string(*n), x, y,
               phone ? colours::black : colours::grey, Align::left);
+  // A replay being watched says so, and what differs from where it was made.
+  const LevelVisit::Watch& watch = w.visit.watch;
+  if (watch.on) {
+    const double centre = w.view().left + w.view().width / 2.0;
+    w.draw_text(fonts::small.name, watch.note.empty() ? "Replay" : "Replay: " + watch.note, centre, y + kReplayDown,
+                colours::teal, Align::center);
+  }
 }
 
 void add_level_controls(World& w) {

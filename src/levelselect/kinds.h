@@ -15,6 +15,9 @@ inline constexpr KindTag arrowright{"arrowright"};
 inline constexpr KindTag arrowleft{"arrowleft"};
 inline constexpr KindTag lockNumbers{"lockNumbers"};  // the locked tiles' numbers
 inline constexpr KindTag pageDots{"pageDots"};
+inline constexpr KindTag mapRecords{"mapRecords"};        // the star total and the first-try marks
+inline constexpr KindTag recordsButton{"recordsButton"};  // opens the records board
+inline constexpr KindTag recordsBoard{"recordsBoard"};
 }  // namespace kinds
 
 void register_levelselect_kinds(Registry& r);

@@ -11,6 +11,7 @@
 #include "common/scene_names.h"
 #include "common/sound.h"
 #include "levelselect/kinds.h"
+#include "levelselect/records_board.h"
 #include "levelselect/scroller.h"
 #include "progress/progress.h"
 #include "shell/scenes.h"
@@ -213,6 +214,7 @@ void start_chosen_level(World& w) {
   if (scene_change_coming(w)) return;
   Instance* tracker = w.first(kTracker);
   if (tracker && w.overlaps_kind(*tracker, kLock)) return;
+  if (w.exists(kinds::recordsBoard)) return;  // the records board is over the tiles
   // Should the pointer lie inside several buttons, the last request, that of
   // the highest level, wins.
   for (int n = 1; n <= kLevels; ++n) {
@@ -226,6 +228,7 @@ void set_up_map(World& w) {
   w.create(kTracker, w.pointer().x, w.pointer().y);
   w.create(kinds::pageDots, w.view().left, w.view().top + w.view().height - PageDots::kAboveBottom);
   w.create(kinds::lockNumbers, 0, 0);
+  add_map_records(w);
   show_star_marks(w);
   remove_open_locks(w);
   w.each(kinds::homebutton, [&](Instance& home) { static_cast<HomeButton&>(home).stand_on_map(w, kinds::move); });

@@ -4,6 +4,7 @@
 #include "common/kinds.h"
 #include "menu/kinds.h"
 #include "progress/progress.h"
+#include "progress/records.h"
 
 namespace carom {
 
@@ -92,6 +93,7 @@ void ResetCheckbox::on_timer(World& w, int) {
   // Only the file goes: the flags in memory keep their values until the play
   // button reloads them.
   if (w.ini().exists(progress::kFile) && !w.ini().remove(progress::kFile) && notice) notice->erase_failed();
+  records::erase(w.ini());  // the records and replays go with the progress
 }
 
 // --- reset --------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "editor/editor_screen.h"
 #include "progress/progress.h"
+#include "progress/records.h"
 
 namespace carom {
 
@@ -130,6 +131,34 @@ ordered_json ads_json(headless::SimulatedAds* ads) {
   return j;
 }
 
+// The records file as the game reads it now, without setting a damaged one
+// aside; the map's star total; the levels whose last win has a replay.
+ordered_json records_json(const World& w, IniStore& ini) {
+  ordered_json j;
+  j["exists"] = ini.find(records::kFile) != IniStore::Found::missing;
+  std::string why;
+  const auto text = ini.read_text(records::kFile);
+  const auto table = text ? records::parse(*text, why) : std::nullopt;
+  j["damaged"] = j["exists"].get<bool>() && !table;
+  ordered_json levels = ordered_json::object();
+  if (table) {
+    for (int n = 1; n <= kLevels; ++n) {
+      const records::LevelRecord& r = (*table)[static_cast<size_t>(n)];
+      if (r == records::LevelRecord{}) continue;
+      levels[std::to_string(n)] = {{"wins", r.wins},     {"tries", r.tries},   {"fewest", r.fewest},
+                                   {"first_try", r.first_try}, {"flight", r.flight}, {"both_stars", r.both_stars}};
+    }
+  }
+  j["levels"] = levels;
+  j["stars"] = records::stars_taken(w);
+  ordered_json replays = ordered_json::array();
+  for (int n = 1; n <= kLevels; ++n) {
+    if (ini.find(records::replay_file(n, false)) == IniStore::Found::file) replays.push_back(n);
+  }
+  j["replays"] = replays;
+  return j;
+}
+
 ordered_json save_json(const IniStore& ini) {
   ordered_json j;
   const bool exists = ini.stored(progress::kFile);  // the disk's view, not what failed saves keep
@@ -189,6 +218,7 @@ ordered_json dump_state(HeadlessGame& game) {
     e["message"] = st.message_until > w.frame() ? st.message : "";
     j["editor"] = e;
   }
+  j["records"] = records_json(game.world(), game.ini());
   return j;
 }
 

@@ -1,5 +1,7 @@
 #include "runtime/assets.h"
 
+#include "runtime/same_maths.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -52,17 +54,17 @@ double Sprite::reach() const {
   double r = 0;
   for (const auto& b : boxes) {
     for (const Vec2 c : {Vec2{b.left, b.top}, Vec2{b.right, b.top}, Vec2{b.right, b.bottom}, Vec2{b.left, b.bottom}}) {
-      r = std::max(r, std::hypot(c.x - origin.x, c.y - origin.y));
+      r = std::max(r, same::length(c.x - origin.x, c.y - origin.y));
     }
   }
-  for (const auto& d : disks) r = std::max(r, std::hypot(d.cx - origin.x, d.cy - origin.y) + std::fabs(d.r));
+  for (const auto& d : disks) r = std::max(r, same::length(d.cx - origin.x, d.cy - origin.y) + std::fabs(d.r));
   return r;
 }
 
 double Path::segment(size_t i) const {
   if (segments_.size() == segment_count()) return segments_[i];
   const Vec2 a = points[i], b = points[(i + 1) % points.size()];
-  return std::hypot(b.x - a.x, b.y - a.y);
+  return same::length(b.x - a.x, b.y - a.y);
 }
 
 void Path::measure() {

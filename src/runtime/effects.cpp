@@ -40,18 +40,26 @@ double lasting(EventKind k, bool restart) {
   return 0;
 }
 
-// A number in [0, 1) fixed by an event and a particle's index: the effects
-// look lively without drawing on the game's random numbers.
-double scatter(const GameEvent& e, int i, int salt) {
-  uint64_t h = static_cast<uint64_t>(e.frame) * 0x9E3779B97F4A7C15ull;
-  h ^= static_cast<uint64_t>(std::llround(e.at.x * 8)) * 0xBF58476D1CE4E5B9ull;
-  h ^= static_cast<uint64_t>(std::llround(e.at.y * 8)) * 0x94D049BB133111EBull;
-  h += static_cast<uint64_t>(i) * 0x2545F4914F6CDD1Dull + static_cast<uint64_t>(salt);
-  h ^= h >> 31;
-  h *= 0xD6E8FEB86659FD93ull;
-  h ^= h >> 32;
-  return static_cast<double>(h % 1000003) / 1000003.0;
-}
+// Numbers in [0, 1) fixed by an event and a particle's index: the effects
+// look lively without drawing on the game's random numbers. The event's part
+// of the mix is made once for all its particles.
+class Scatter {
+ public:
+  explicit Scatter(const GameEvent& e)
+      : base_((static_cast<uint64_t>(e.frame) * 0x9E3779B97F4A7C15ull) ^
+              (static_cast<uint64_t>(std::llround(e.at.x * 8)) * 0xBF58476D1CE4E5B9ull) ^
+              (static_cast<uint64_t>(std::llround(e.at.y * 8)) * 0x94D049BB133111EBull)) {}
+  double operator()(int i, int salt) const {
+    uint64_t h = base_ + static_cast<uint64_t>(i) * 0x2545F4914F6CDD1Dull + static_cast<uint64_t>(salt);
+    h ^= h >> 31;
+    h *= 0xD6E8FEB86659FD93ull;
+    h ^= h >> 32;
+    return static_cast<double>(h % 1000003) / 1000003.0;
+  }
+
+ private:
+  uint64_t base_;
+};
 
 double ease_out(double t) { return 1 - (1 - t) * (1 - t); }
 
@@ -143,13 +151,15 @@ void Effects::burst(Canvas& c, const GameEvent& e, double age) const {
   if (age < 22) dot(c, ring_, e.at, 24 + 110 * ease_out(age / 22), 0, 0.85 * (1 - age / 22), kBurstEmber);
   // Embers flying out and slowing down, the hot ones in front.
   constexpr int kEmbers = 22;
+  const Scatter scatter(e);
+  const double out = 1 - std::exp(-age / 8);  // how far out the embers have flown
   for (int i = 0; i < kEmbers; ++i) {
-    const double dir = 360.0 * i / kEmbers + 12 * scatter(e, i, 1);
-    const bool hot = i % 3 == 0;
-    const double reach = (hot ? 60 : 44) + 40 * scatter(e, i, 2);
-    const double life = 1 - t * (0.7 + 0.5 * scatter(e, i, 3));
+    const double life = 1 - t * (0.7 + 0.5 * scatter(i, 3));
     if (life <= 0) continue;
-    const Vec2 at = along(e.at, dir, reach * (1 - std::exp(-age / 8)));
+    const double dir = 360.0 * i / kEmbers + 12 * scatter(i, 1);
+    const bool hot = i % 3 == 0;
+    const double reach = (hot ? 60 : 44) + 40 * scatter(i, 2);
+    const Vec2 at = along(e.at, dir, reach * out);
     dot(c, glow_, at, (hot ? 16 : 13) + 12 * life, 0, life, hot ? kBurstHot : kBurstEmber);
   }
 }
@@ -160,8 +170,9 @@ void Effects::sparkle(Canvas& c, const GameEvent& e, double age) const {
   dot(c, glow_, e.at, 56 * grow, 0, 0.5 * (1 - t), kGold);
   dot(c, sparkle_, e.at, 60 * grow * (1 - 0.3 * t), 4 * age, 1 - t * t, kPaleGold);
   constexpr int kGlints = 8;
+  const Scatter scatter(e);
   for (int i = 0; i < kGlints; ++i) {
-    const double dir = 45.0 * i + 20 * scatter(e, i, 4);
+    const double dir = 45.0 * i + 20 * scatter(i, 4);
     const Vec2 at = along(e.at, dir, 40 * ease_out(t) + 6);
     dot(c, sparkle_, at, 14 * (1 - t), 6 * age, 1 - t, kGold);
   }

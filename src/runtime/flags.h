@@ -40,6 +40,21 @@ struct Flags {
 struct LevelVisit {
   int scene = -1;  // position of the level scene of this visit; -1 outside levels
   int deaths = 0;  // balls lost in this visit
+  int shots = 0;   // balls shot in this visit since it began or was last won
+  long entered = 0;     // the frame in which the level scene was last entered (or restarted)
+  long launched = -1;   // the frame the ball of this attempt left in; -1 before it has
+  double angle = 0;     // the direction it left in
+  int stars_taken = 0;  // collectibles the ball of this attempt has taken
+  int fallen = 0;       // the records its win broke (records::Fallen bits)
+  // A replay being watched: the arrow fires it by itself, and its win
+  // changes no record.
+  struct Watch {
+    int level = 0;    // the level of the replay asked for; 0: none
+    bool on = false;  // it plays in this entry
+    double angle = 0;
+    long frame = 0;
+    std::string note;  // what differs from where it was made ("" when nothing)
+  } watch;
 };
 
 // A flag under the name the runner's `set` and the dump's "globals" use.

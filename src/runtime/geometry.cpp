@@ -1,6 +1,9 @@
 #include "runtime/geometry.h"
 
+#include "runtime/same_maths.h"
+
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace carom {
@@ -13,7 +16,7 @@ double wrap_degrees(double d) {
 
 double point_direction(Vec2 from, Vec2 to) {
   // y grows downward, angles grow counterclockwise on the screen.
-  return wrap_degrees(std::atan2(-(to.y - from.y), to.x - from.x) * 180.0 / kPi);
+  return wrap_degrees(same::atan2(-(to.y - from.y), to.x - from.x) * 180.0 / kPi);
 }
 
 Transform::Transform(Vec2 pos, double xscale, double yscale, double angle)
@@ -30,8 +33,7 @@ Transform::Transform(Vec2 pos, double xscale, double yscale, double angle)
   } else if (a == 270) {
     cos_ = 0, sin_ = -1;
   } else {
-    cos_ = std::cos(deg_to_rad(a));
-    sin_ = std::sin(deg_to_rad(a));
+    same::sin_cos_degrees(a, sin_, cos_);
   }
 }
 
@@ -63,7 +65,7 @@ std::optional<Push> quad_quad(const Quad& a, const Quad& b) {
     for (int i = 0; i < 4; ++i) {
       const Vec2 e = q->p[(i + 1) % 4] - q->p[i];
       Vec2 axis{-e.y, e.x};
-      const double len = std::hypot(axis.x, axis.y);
+      const double len = same::length(axis.x, axis.y);
       if (len == 0) continue;
       axis = axis * (1.0 / len);
       double alo, ahi, blo, bhi;
@@ -93,7 +95,7 @@ Vec2 closest_on_quad(const Quad& q, Vec2 p, bool& inside) {
     double t = ee > 0 ? dot(p - a, e) / ee : 0;
     t = std::clamp(t, 0.0, 1.0);
     const Vec2 c = a + e * t;
-    const double d = std::hypot(p.x - c.x, p.y - c.y);
+    const double d = same::length(p.x - c.x, p.y - c.y);
     if (d < best_d) {
       best_d = d;
       best = c;
@@ -107,7 +109,7 @@ std::optional<Push> disk_quad(const Disk& d, const Quad& q) {
   bool inside = false;
   const Vec2 c = closest_on_quad(q, d.c, inside);
   const Vec2 v = d.c - c;
-  const double dist = std::hypot(v.x, v.y);
+  const double dist = same::length(v.x, v.y);
   if (inside) {
     Vec2 dir = dist > 0 ? v * (-1.0 / dist) : Vec2{0, -1};
     return Push{d.r + dist, dir};
@@ -119,7 +121,7 @@ std::optional<Push> disk_quad(const Disk& d, const Quad& q) {
 
 std::optional<Push> disk_disk(const Disk& a, const Disk& b) {
   const Vec2 v = a.c - b.c;
-  const double dist = std::hypot(v.x, v.y);
+  const double dist = same::length(v.x, v.y);
   if (dist >= a.r + b.r) return std::nullopt;
   Vec2 dir = dist > 0 ? v * (1.0 / dist) : Vec2{0, -1};
   return Push{a.r + b.r - dist, dir};
@@ -155,7 +157,7 @@ bool Shape::contains(Vec2 p) const {
     if (inside) return true;
   }
   for (const auto& d : disks) {
-    if (std::hypot(p.x - d.c.x, p.y - d.c.y) <= d.r) return true;
+    if (same::length(p.x - d.c.x, p.y - d.c.y) <= d.r) return true;
   }
   return false;
 }

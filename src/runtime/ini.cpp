@@ -434,6 +434,71 @@ std::vector<std::string> IniStore::files_with(const std::string& prefix) const {
   return out;
 }
 
+IniStore::Found IniStore::find(const std::string& file) const {
+  if (memory_) return memory_files_.count(file) ? Found::file : Found::missing;
+  if (unsaved_.count(file)) return Found::file;  // as read_text gives it
+  std::error_code ec;
+  const auto st = fs::symlink_status(file_path(path_of(file)), ec);
+  if (ec || st.type() == fs::file_type::not_found) return Found::missing;
+  return fs::is_regular_file(file_path(path_of(file)), ec) ? Found::file : Found::other;
+}
+
+std::optional<std::string> IniStore::read_text(const std::string& file) {
+  if (memory_) {
+    const auto it = memory_files_.find(file);
+    if (it == memory_files_.end()) return std::nullopt;
+    return it->second;
+  }
+  if (const auto it = unsaved_.find(file); it != unsaved_.end()) return it->second;
+  if (find(file) != Found::file) return std::nullopt;
+  std::ifstream in(file_path(path_of(file)), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void IniStore::write_text(const std::string& file, const std::string& text) {
+  ++changes_;
+  if (memory_) {
+    memory_files_[file] = text;
+    return;
+  }
+  if (save(path_of(file), text)) {
+    unsaved_.erase(file);
+    if (changed_) changed_();
+  } else {
+    unsaved_[file] = text;
+  }
+}
+
+std::optional<std::string> IniStore::set_aside(const std::string& file) {
+  ++changes_;
+  unsaved_.erase(file);
+  if (memory_) {
+    const auto it = memory_files_.find(file);
+    if (it == memory_files_.end()) return std::nullopt;
+    std::string to = file + ".damaged";
+    for (int n = 2; memory_files_.count(to); ++n) to = file + ".damaged-" + std::to_string(n);
+    memory_files_[to] = it->second;
+    memory_files_.erase(file);
+    return to;
+  }
+  std::error_code ec;
+  std::string to = file + ".damaged";
+  for (int n = 2; fs::exists(fs::symlink_status(file_path(path_of(to)), ec)) && n < 1000; ++n) {
+    to = file + ".damaged-" + std::to_string(n);
+  }
+  fs::rename(file_path(path_of(file)), file_path(path_of(to)), ec);
+  if (ec) return std::nullopt;
+  if (changed_) changed_();
+  return to;
+}
+
+void IniStore::tell(const std::string& what) {
+  if (log_) *log_ << "carom: " << what << std::endl;
+}
+
 void IniStore::warn(const std::string& what) {
   if (warned_ || !log_) return;
   warned_ = true;

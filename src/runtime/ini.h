@@ -95,6 +95,24 @@ class IniStore {
   // on the log), in which case the file stays as it was.
   bool remove(const std::string& file);
 
+  // Whole files of the game's own text formats (records, replays), saved as
+  // safely as an INI file: a failed save is kept in memory, later reads see
+  // it and every later save of the file tries the disk again. A file name
+  // may hold a folder ("replays/level1.txt"), made when needed.
+  enum class Found { missing, file, other };  // other: a folder, a device, …
+  // A file whose last save failed is found, as read_text gives it.
+  Found find(const std::string& file) const;
+  // The text, from memory when its last save failed; nullopt when there is
+  // no file, or it cannot be read.
+  std::optional<std::string> read_text(const std::string& file);
+  void write_text(const std::string& file, const std::string& text);
+  // Moves a damaged file (or whatever stands in its place) to a free name
+  // beside it, "NAME.damaged" or "NAME.damaged-2" and on; gives that name,
+  // or nullopt when it cannot be moved. What failed saves held is dropped.
+  std::optional<std::string> set_aside(const std::string& file);
+  // Tells the player something about their files, on the store's log.
+  void tell(const std::string& what);
+
   // How many writes and removals this store has made (changes by other
   // programs to the files on the disk are not counted): the same count
   // twice means that the store itself changed nothing in between.

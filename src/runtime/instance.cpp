@@ -5,6 +5,7 @@
 
 #include "runtime/assets.h"
 #include "runtime/registry.h"
+#include "runtime/same_maths.h"
 #include "runtime/world.h"
 
 namespace carom {
@@ -16,9 +17,10 @@ bool Instance::is(KindId k) const { return kind_->tag == k.tag(); }
 void Instance::on_draw(World& w) { w.draw_self(*this); }
 
 void Instance::update_components() {
-  const double a = deg_to_rad(direction_);
-  hspeed_ = speed_ * std::cos(a);
-  vspeed_ = -speed_ * std::sin(a);
+  double s = 0, c = 0;
+  same::sin_cos_degrees(direction_, s, c);
+  hspeed_ = speed_ * c;
+  vspeed_ = -speed_ * s;
   // Keep exact zeros for axis-aligned motion.
   if (std::fabs(hspeed_) < 1e-12) hspeed_ = 0;
   if (std::fabs(vspeed_) < 1e-12) vspeed_ = 0;
@@ -28,14 +30,14 @@ void Instance::update_components() {
 void Instance::set_hspeed(double v) {
   polar_ = false;
   hspeed_ = v;
-  speed_ = std::hypot(hspeed_, vspeed_);
+  speed_ = same::length(hspeed_, vspeed_);
   if (speed_ != 0) direction_ = point_direction({0, 0}, {hspeed_, vspeed_});
 }
 
 void Instance::set_vspeed(double v) {
   polar_ = false;
   vspeed_ = v;
-  speed_ = std::hypot(hspeed_, vspeed_);
+  speed_ = same::length(hspeed_, vspeed_);
   if (speed_ != 0) direction_ = point_direction({0, 0}, {hspeed_, vspeed_});
 }
 

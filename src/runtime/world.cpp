@@ -90,6 +90,7 @@ void World::start(int position) {
   assert(!started_);
   started_ = true;
   platform_.audio->tick(frame_);
+  scene_frame_ = frame_;
   enter_scene(position);
 }
 
@@ -505,6 +506,7 @@ void World::change_to(int position) {
   const bool again = position == scene_;
   leave_scene();
   pending_ = Pending::none;  // a request made while leaving has no scene to act on
+  scene_frame_ = frame_ + 1;  // the change ends this frame
   enter_scene(position);
   events_.push_back({EventKind::scene_changed, {}, frame_, again});
 }

@@ -42,6 +42,7 @@ enum class PointerAction { move, press, release };
 struct Settings {
   std::string ad_init_id;    // identifier the advertising service is initialised with
   std::string ad_banner_id;  // identifier of the banner
+  std::string version;       // the game's version, which replays name
 };
 
 // The world's own course from frame to frame, apart from its instances: all
@@ -71,6 +72,7 @@ struct WorldCourse {
   bool timers_running_ = true;
   int next_id_ = 100001;
   long frame_ = 0;
+  long scene_frame_ = 0;  // the first frame of the running scene's entry
   bool ended_ = false;
   bool started_ = false;
 
@@ -130,6 +132,9 @@ class World : private WorldCourse {
   // without a canvas, nor again for a frame already drawn.
   void draw();
   long frame() const { return frame_; }
+  // The frame in which the running scene's entry (or restart) first steps:
+  // frame() - scene_frame() frames of it have run.
+  long scene_frame() const { return scene_frame_; }
   // The frame whose picture the canvas was given last (-1: none yet); the
   // effects over a picture count their age from it.
   long drawn_frame() const { return drawn_frame_; }

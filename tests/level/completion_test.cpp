@@ -45,8 +45,11 @@ TEST(Completion, ReachingTheExitFreezesTheLevelAndShowsTheBoard) {
   // The star on the line was taken on the way: it counts on this board.
   EXPECT_EQ(g.count(kinds::BoardStarSmall), 1);
 
+  // The title, the record the first win makes, and the replay's button.
   const auto texts = g.board_texts();
-  ASSERT_EQ(texts.size(), 1u);
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[1].text, "First try!");
+  EXPECT_EQ(texts[2].text, "Watch");
   EXPECT_EQ(texts[0].text, "Level Complete");
   EXPECT_EQ(texts[0].font, "fnt_levelpass");
   EXPECT_EQ(texts[0].colour, colours::red);

@@ -58,8 +58,11 @@ TEST(Runner, FirstLevelWonAndOnToTheSecond) {
   const json* star = find(board, "BoardStarSmall");
   ASSERT_NE(star, nullptr);
   EXPECT_EQ((*star)["x"], 382);
-  // The level's number in the corner, then the board's title.
-  ASSERT_EQ(board["texts"].size(), 2u);
+  // The level's number in the corner, then the board's title, the record
+  // that the first win on the first shot makes, and the replay's button.
+  ASSERT_EQ(board["texts"].size(), 4u);
+  EXPECT_EQ(board["texts"][2]["text"], "First try!");
+  EXPECT_EQ(board["texts"][3]["text"], "Watch");
   EXPECT_EQ(board["texts"][0]["text"], "Level 1");
   const json& title = board["texts"][1];
   EXPECT_EQ(title["text"], "Level Complete");

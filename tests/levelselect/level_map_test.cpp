@@ -178,6 +178,7 @@ TEST(LevelMap, EntryStopsTheMusicAndNumbersEveryButton) {
   std::set<std::string> numbers;
   for (const auto& t : g.game().canvas().texts()) {
     if (t.text == "Make" || t.text == "My levels") continue;  // the ways into the editor
+    if (t.text.find('/') != std::string::npos) continue;  // the star total, "0/120"
     numbers.insert(t.text);
     Instance* b = g.button(std::stoi(t.text));
     ASSERT_NE(b, nullptr) << t.text;

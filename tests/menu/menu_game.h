@@ -45,6 +45,7 @@ class Game {
   const std::filesystem::path& dir() const { return dir_.path(); }
   bool save_exists() const { return std::filesystem::exists(dir_.path() / "Levels.ini"); }
   void write_save(const std::string& text) { std::ofstream(dir_.path() / "Levels.ini") << text; }
+  const std::filesystem::path& data_dir() const { return dir_.path(); }
 
   void start() {
     if (started_) return;

@@ -155,6 +155,24 @@ TEST_F(Reset, ErasesTheSaveFileTwentyFramesAfterTheReleaseAndShowsTheNotice) {
   EXPECT_EQ(g.world().flags.unlocked_level, 1);
 }
 
+TEST_F(Reset, ErasesTheRecordsAndReplaysWithTheProgress) {
+  namespace fs = std::filesystem;
+  const fs::path dir = g.data_dir();
+  fs::create_directories(dir / "replays");
+  for (const char* f : {"Records.txt", "replays/level1.txt", "replays/level1-best.txt", "replays/level60.txt"}) {
+    std::ofstream(dir / f) << "kept until the reset\n";
+  }
+  std::ofstream(dir / "replays" / "sent by a friend.txt") << "not the game's own\n";
+  g.release(kResetBox);
+  g.step(19);
+  EXPECT_TRUE(fs::exists(dir / "Records.txt"));
+  g.step();
+  for (const char* f : {"Records.txt", "replays/level1.txt", "replays/level1-best.txt", "replays/level60.txt"}) {
+    EXPECT_FALSE(fs::exists(dir / f)) << f;
+  }
+  EXPECT_TRUE(fs::exists(dir / "replays" / "sent by a friend.txt"));
+}
+
 TEST_F(Reset, NoticeGoesAfter120FramesOrAtAnyRelease) {
   struct Case {
     const char* what;

@@ -65,6 +65,9 @@ const Shot kShots[] = {
     // Two pages on: the third page dot is filled, the locked tiles show their numbers.
     {"map_page_dots", false, "rm_LevelSelection", "levelgotoButton",
      "wait 3\ngoto rm_LevelSelection\nwait 10\nkey right tap\nwait 48\nkey right tap\nwait 48\n"},
+    // The records board, opened by the trophy at the view's top right.
+    {"records_board", false, "rm_LevelSelection", "levelgotoButton",
+     "wait 3\ngoto rm_LevelSelection\nwait 20\ntap 796 124\nwait 10\n"},
     {"level_paused", false, "rm_level1", "pausebutton", "wait 3\ngoto rm_level1\nwait 30\ntap {pausebutton}\nwait 5\n"},
     {"level_complete", false, "rm_level1", "exitbar",
      "wait 3\ngoto rm_level1\nwait 30\nmove {exitbar}\nwait 2\ntap {exitbar}\nwait 240\n"},

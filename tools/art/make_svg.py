@@ -289,6 +289,21 @@ def icon_tick(g, cx, cy, s, colour):
           f'stroke-linecap="round" stroke-linejoin="round" {g.shadow(dy=1, blur=0.6, opacity=0.3)}/>')
 
 
+def icon_trophy(g, cx, cy, s):
+    # a cup on a foot, with two handles
+    f = icon_shadow(g)
+    g.add(f'<path d="M{fmt(cx - s * 0.28)},{fmt(cy - s * 0.3)} H{fmt(cx + s * 0.28)} V{fmt(cy - s * 0.08)} '
+          f'A{fmt(s * 0.28)},{fmt(s * 0.28)} 0 0 1 {fmt(cx - s * 0.28)},{fmt(cy - s * 0.08)} Z" fill="#ffffff" {f}/>')
+    g.add(f'<path d="M{fmt(cx - s * 0.28)},{fmt(cy - s * 0.22)} h{fmt(-s * 0.12)} v{fmt(s * 0.1)} '
+          f'q0,{fmt(s * 0.14)} {fmt(s * 0.16)},{fmt(s * 0.16)} M{fmt(cx + s * 0.28)},{fmt(cy - s * 0.22)} '
+          f'h{fmt(s * 0.12)} v{fmt(s * 0.1)} q0,{fmt(s * 0.14)} {fmt(-s * 0.16)},{fmt(s * 0.16)}" fill="none" '
+          f'stroke="#ffffff" stroke-width="{fmt(s * 0.07)}" stroke-linecap="round"/>')
+    g.add(f'<rect x="{fmt(cx - s * 0.06)}" y="{fmt(cy + s * 0.18)}" width="{fmt(s * 0.12)}" height="{fmt(s * 0.12)}" '
+          f'fill="#ffffff"/>')
+    g.add(f'<rect x="{fmt(cx - s * 0.22)}" y="{fmt(cy + s * 0.28)}" width="{fmt(s * 0.44)}" height="{fmt(s * 0.09)}" '
+          f'rx="{fmt(s * 0.03)}" fill="#ffffff" {f}/>')
+
+
 def round_button(g, cx, cy, r, pal, icon):
     shaded_circle(g, cx, cy, r, pal, rim=max(1.5, r * 0.06))
     g.add(f'<circle cx="{fmt(cx)}" cy="{fmt(cy)}" r="{fmt(r * 0.84)}" fill="none" stroke="#ffffff" '
@@ -482,6 +497,10 @@ def draw_round(pal, icon):
 
 def draw_retrybutton(g, w, h):
     round_button(g, w / 2, h / 2 - 1, 20, AMBER, icon_restart)
+
+
+def draw_watchbutton(g, w, h):
+    round_button(g, w / 2, h / 2 - 1, 20, VIOLET, icon_play)
 
 
 def draw_pagedot(g, w, h, frames):
@@ -692,6 +711,8 @@ DRAW = {
     "spr_logo": draw_logo,
     "spr_logoflash": draw_logoflash,
     "spr_retrybutton": draw_retrybutton,
+    "spr_watchbutton": draw_watchbutton,
+    "spr_recordsbutton": draw_round(GOLD, icon_trophy),
     "spr_pagedot": draw_pagedot,
 }
 

@@ -292,59 +292,86 @@ void SdlCanvas::begin_frame(const View& view, int scene_width, int) {
   DrawCall c;
   c.op = DrawCall::Op::unclip;
   issue(c);
-  c.op = DrawCall::Op::clear;
-  c.r = c.g = c.b = 0;
-  c.a = 255;
-  issue(c);
+  // An opaque backdrop that covers the whole port is all the frame's floor:
+  // the clear (for the bars beside a port narrower than the window) and the
+  // fill under it are left out where nothing of them would show.
+  std::vector<SDL_FRect>& tiles = backdrop_tiles_;
+  tiles.clear();
+  const Backdrop* b = backdrop_;
+  SDL_Texture* picture = b ? backdrop_picture(*b, scene_width, tiles) : nullptr;
+  int px, py, pw, ph;
+  map_.port_rect(px, py, pw, ph);
+  const bool covered = picture && covers(tiles, px, py, pw, ph);
+  if (!covered || px > 0 || py > 0 || px + pw < w || py + ph < h) {
+    c.op = DrawCall::Op::clear;
+    c.r = c.g = c.b = 0;
+    c.a = 255;
+    issue(c);
+  }
   c.op = DrawCall::Op::clip;
-  map_.port_rect(c.src.x, c.src.y, c.src.w, c.src.h);
+  c.src = {px, py, pw, ph};
   issue(c);
-  draw_backdrop(scene_width);
+  if (!b) return;
+  if (!covered) {
+    DrawCall fill;
+    fill.op = DrawCall::Op::fill;
+    fill.blend = SDL_BLENDMODE_NONE;
+    fill.r = channel(b->fill.r);
+    fill.g = channel(b->fill.g);
+    fill.b = channel(b->fill.b);
+    fill.a = 255;
+    fill.dst = {static_cast<float>(px), static_cast<float>(py), static_cast<float>(pw), static_cast<float>(ph)};
+    issue(fill);
+  }
+  if (!picture) return;
+  // Backdrops are opaque: copied, not blended.
+  DrawCall copy;
+  copy.op = DrawCall::Op::copy;
+  copy.blend = SDL_BLENDMODE_NONE;
+  copy.texture = picture;
+  for (const SDL_FRect& t : tiles) {
+    copy.dst = t;
+    issue(copy);
+  }
 }
 
-void SdlCanvas::draw_backdrop(int scene_width) {
-  const Backdrop* b = backdrop_;
-  if (!b) return;
-  DrawCall fill;
-  fill.op = DrawCall::Op::fill;
-  fill.blend = SDL_BLENDMODE_NONE;
-  fill.r = channel(b->fill.r);
-  fill.g = channel(b->fill.g);
-  fill.b = channel(b->fill.b);
-  fill.a = 255;
-  int x, y, w, h;
-  map_.port_rect(x, y, w, h);
-  fill.dst = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
-  issue(fill);
-  if (b->picture.empty()) return;
-  Picture* p = picture(b->picture);
+bool SdlCanvas::covers(const std::vector<SDL_FRect>& tiles, int x, int y, int w, int h) {
+  // Side by side from the left, each from top to bottom, with no gap.
+  float reached = static_cast<float>(x);
+  for (const SDL_FRect& t : tiles) {
+    if (t.y > static_cast<float>(y) || t.y + t.h < static_cast<float>(y + h)) return false;
+    if (t.x > reached) return false;
+    reached = std::max(reached, t.x + t.w);
+  }
+  return reached >= static_cast<float>(x + w);
+}
+
+SDL_Texture* SdlCanvas::backdrop_picture(const Backdrop& b, int scene_width, std::vector<SDL_FRect>& tiles) {
+  if (b.picture.empty()) return nullptr;
+  Picture* p = picture(b.picture);
   if (!decode_backdrop(*p)) {
-    warn("cannot load the backdrop " + b->picture + ": " + IMG_GetError());
-    return;
+    warn("cannot load the backdrop " + b.picture + ": " + IMG_GetError());
+    return nullptr;
   }
   p->used = frame_;
   // The picture is in scene pixels; it repeats across scenes wider than it.
   const double tile = p->width;
   const View& v = map_.view;
   const double right = std::min<double>(v.left + v.width, std::max(scene_width, p->width));
-  // Backdrops are opaque: copied, not blended.
-  DrawCall c;
-  c.op = DrawCall::Op::copy;
-  c.blend = SDL_BLENDMODE_NONE;
-  c.texture = p->texture;
   for (double tx = std::floor(std::max(0.0, v.left) / tile) * tile; tx < right; tx += tile) {
     const Vec2 a = map_.to_window({tx, 0});
     const Vec2 z = map_.to_window({tx + tile, static_cast<double>(p->height)});
     const long ax = std::lround(a.x), ay = std::lround(a.y);
-    c.dst = {static_cast<float>(ax), static_cast<float>(ay), static_cast<float>(std::lround(z.x) - ax),
-             static_cast<float>(std::lround(z.y) - ay)};
+    SDL_FRect dst = {static_cast<float>(ax), static_cast<float>(ay), static_cast<float>(std::lround(z.x) - ax),
+                     static_cast<float>(std::lround(z.y) - ay)};
     if (p->part.w != p->width || p->part.h != p->height) {
       // A part of the picture, at whole window pixels a scene pixel.
-      c.dst = {static_cast<float>(ax + p->part.x * map_.kx), static_cast<float>(ay + p->part.y * map_.ky),
-               static_cast<float>(p->part.w * map_.kx), static_cast<float>(p->part.h * map_.ky)};
+      dst = {static_cast<float>(ax + p->part.x * map_.kx), static_cast<float>(ay + p->part.y * map_.ky),
+             static_cast<float>(p->part.w * map_.kx), static_cast<float>(p->part.h * map_.ky)};
     }
-    issue(c);
+    tiles.push_back(dst);
   }
+  return p->texture;
 }
 
 void SdlCanvas::sprite(const Sprite& s, int frame, double x, double y, double xscale, double yscale, double angle,

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "runtime/platform.h"
 #include "runtime/sdl/art.h"
@@ -107,7 +108,11 @@ class SdlCanvas final : public Canvas {
   const Picture* sprite_picture(const Sprite& s);
   TTF_Font* font(const std::string& name, int pixels);
   TextTexture* line_texture(TTF_Font* f, std::string_view line);
-  void draw_backdrop(int scene_width);
+  // The backdrop's picture, decoded, and where its copies go this frame
+  // (null for a fill alone, or a picture that cannot be loaded).
+  SDL_Texture* backdrop_picture(const Backdrop& b, int scene_width, std::vector<SDL_FRect>& tiles);
+  // Whether copies side by side cover the rectangle.
+  static bool covers(const std::vector<SDL_FRect>& tiles, int x, int y, int w, int h);
   void forget_texts();
   void forget_pictures_unused_since(long frame);
   void warn(const std::string& what);
@@ -128,6 +133,7 @@ class SdlCanvas final : public Canvas {
   std::string text_key_;  // reused to look texts up
   std::set<std::string> warned_;
   std::unique_ptr<CopyCache> copies_;
+  std::vector<SDL_FRect> backdrop_tiles_;  // this frame's, kept for their storage
   DrawRecording* recording_ = nullptr;
 };
 

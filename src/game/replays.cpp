@@ -1,0 +1,153 @@
+#include "game/replays.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <sstream>
+
+#include "game/headless_game.h"
+#include "progress/records.h"
+#include "level/kinds.h"
+#include "shell/fitting.h"
+#include "shell/scenes.h"
+
+namespace carom {
+
+namespace {
+
+constexpr long kMostReplayBytes = 64 * 1024;  // a replay is a few lines
+constexpr long kSlack = 600;  // frames past the recorded flight before the shot counts as lost
+
+}  // namespace
+
+ReplayOutcome play_replay(const GameData& data, const Replay& replay, OsFamily os, int display_width,
+                          int display_height) {
+  HeadlessOptions o;
+  o.os = os;
+  o.display_width = display_width;
+  o.display_height = display_height;
+  o.record_texts = false;
+  HeadlessGame game(data, o);
+  World& w = game.world();
+  ReplayOutcome out;
+  const int scene = w.scene_position(level_scene(replay.level));
+  if (scene < 0) return out;
+  fit_every_scene(w, display_width, display_height);
+  records::watch(w, replay);
+  w.start(scene);
+  const long last = replay.frame + std::max(replay.flight, 1L) + kSlack;
+  long launched_at = 0;
+  for (long f = 0; f <= last && !w.ended(); ++f) {
+    w.step();
+    if (!out.launched && w.visit.launched >= 0) {
+      out.launched = true;
+      launched_at = w.visit.launched;
+    }
+    const Instance* ball = w.first(kinds::ball);
+    if (ball) {
+      out.ball_x = ball->x;
+      out.ball_y = ball->y;
+    }
+    if (w.exists(kinds::LevelCompleteMenu)) {
+      out.won = true;
+      break;
+    }
+    // Lost: the ball met a hazard (the level restarts and the replay ends
+    // with it) or left every way out.
+    if (out.launched && (!ball || !w.visit.watch.on)) break;
+  }
+  out.final_frame = w.frame();
+  // A win's board stands from the frame of the contact; a loss counts to its frame.
+  out.flight = out.launched ? (out.won ? w.frame() - 1 : w.frame()) - launched_at : 0;
+  return out;
+}
+
+std::optional<Replay> read_replay_file(const std::string& file, std::ostream& err) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) {
+    err << file << ":1: cannot be read: " << std::strerror(errno) << "\n";
+    return std::nullopt;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    err << file << ":1: not a replay: it is not a regular file\n";
+    return std::nullopt;
+  }
+  if (st.st_size > kMostReplayBytes) {
+    err << file << ":1: not a replay: it is far too long for one\n";
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  if (in) text << in.rdbuf();
+  if (!in) {
+    err << file << ":1: cannot be read\n";
+    return std::nullopt;
+  }
+  ReplayError e;
+  auto r = parse_replay(text.str(), e);
+  if (!r) err << file << ":" << e.line << ": " << e.reason << "\n";
+  return r;
+}
+
+std::string replay_differences(const Replay& replay, const std::string& version, int display_width,
+                               int display_height) {
+  std::string out;
+  if (replay.version != version) out = "made by version " + replay.version + " of the game, this is " + version;
+  if (replay.display_width != display_width || replay.display_height != display_height) {
+    if (!out.empty()) out += "; ";
+    out += "made on a " + std::to_string(replay.display_width) + "x" + std::to_string(replay.display_height) +
+           " display, this one is " + std::to_string(display_width) + "x" + std::to_string(display_height);
+  }
+  return out;
+}
+
+bool replay_shows_here(const GameData& data, const Replay& replay, OsFamily os, int display_width, int display_height,
+                       std::string& note) {
+  note = replay_differences(replay, data.settings.version, display_width, display_height);
+  if (note.empty()) return true;
+  const ReplayOutcome o = play_replay(data, replay, os, display_width, display_height);
+  if (!o.won) return false;
+  note = "it was " + note + ", and it wins here too";
+  return true;
+}
+
+void start_watching(World& w, const Replay& replay, const std::string& note) {
+  records::watch(w, replay, note);
+  w.go_to(level_scene(replay.level));
+}
+
+int check_replay(const GameData& data, const Replay& replay, OsFamily os, bool display_given, int display_width,
+                 int display_height, std::ostream& out, std::ostream& err) {
+  const int dw = display_given ? display_width : replay.display_width;
+  const int dh = display_given ? display_height : replay.display_height;
+  const std::string differs = replay_differences(replay, data.settings.version, dw, dh);
+  if (!differs.empty()) err << "carom: this replay was " << differs << "\n";
+  const ReplayOutcome o = play_replay(data, replay, os, dw, dh);
+  nlohmann::ordered_json j;
+  j["level"] = replay.level;
+  j["display"] = std::to_string(dw) + "x" + std::to_string(dh);
+  j["won"] = o.won;
+  j["flight"] = o.flight;
+  j["recorded_flight"] = replay.flight;
+  j["final_frame"] = o.final_frame;
+  j["ball_at"] = {o.ball_x, o.ball_y};
+  out << j.dump() << "\n";
+  // On its own display a replay must win frame for frame as it did; on
+  // another the exit stands elsewhere, and a win is the outcome to show.
+  const bool same_display = dw == replay.display_width && dh == replay.display_height;
+  if (o.won && (o.flight == replay.flight || !same_display)) return 0;
+  if (!o.won) {
+    err << "carom: the replay does not win level " << replay.level << (o.launched ? ": the ball is lost" : "") << "\n";
+  } else {
+    err << "carom: the replay wins level " << replay.level << ", but after " << o.flight
+        << " frames of flight where it was recorded after " << replay.flight << "\n";
+  }
+  return 1;
+}
+
+}  // namespace carom

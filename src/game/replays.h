@@ -1,0 +1,55 @@
+// Replays played back: in a fresh game without a window, to tell whether a
+// replay still wins as it was recorded (`carom --headless --replay FILE`,
+// the cross-platform check), and read from a file a player gives.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "progress/replay.h"
+#include "runtime/platform.h"
+
+namespace carom {
+
+struct GameData;
+class World;
+
+struct ReplayOutcome {
+  bool launched = false;  // the ball left the arrow
+  bool won = false;
+  long flight = 0;        // frames from the ball leaving to the win, or to the loss
+  long final_frame = 0;   // the game's frame count when it ended
+  double ball_x = 0, ball_y = 0;  // where the ball stood at the end
+};
+
+// Plays the replay in its level, seen through the view of a display of the
+// given size, until it wins, the ball is lost, or far longer than its flight.
+ReplayOutcome play_replay(const GameData& data, const Replay& replay, OsFamily os, int display_width,
+                          int display_height);
+
+// A replay file read and checked: nullopt with "FILE:LINE: reason" on `err`.
+std::optional<Replay> read_replay_file(const std::string& file, std::ostream& err);
+
+// What is different about a replay made elsewhere, in a sentence for the
+// player ("" when nothing is).
+std::string replay_differences(const Replay& replay, const std::string& version, int display_width,
+                               int display_height);
+
+// Whether a replay can be shown in a game on this display: it plays when it
+// wins here as it won where it was made. `note` tells the player what differs
+// ("" when nothing does).
+bool replay_shows_here(const GameData& data, const Replay& replay, OsFamily os, int display_width, int display_height,
+                       std::string& note);
+
+// Plays a replay in the running game: its level is entered at the end of the
+// next frame, and the replay shoots there by itself.
+void start_watching(World& w, const Replay& replay, const std::string& note);
+
+// `carom --headless --replay FILE`: 0 when the replay wins as recorded, 1
+// when it does not, 2 when the file is no replay. The outcome goes to `out`
+// as one line of JSON.
+int check_replay(const GameData& data, const Replay& replay, OsFamily os, bool display_given, int display_width,
+                 int display_height, std::ostream& out, std::ostream& err);
+
+}  // namespace carom
