@@ -208,6 +208,7 @@ std::vector<LevelReport> Solver::solve(const std::vector<Task>& tasks, const Opt
     LevelReport report;
     std::vector<Shot> shots;
     std::vector<Tally> tallies;  // one per chunk
+    std::vector<char> won;       // by shot, each written by the worker that plays it
   };
   std::vector<Work> work(tasks.size());
   struct Chunk {
@@ -230,6 +231,7 @@ std::vector<LevelReport> Solver::solve(const std::vector<Task>& tasks, const Opt
     wk.report.display = tasks[t].display;
     wk.shots = shots_for(wk.report.moving, o);
     wk.report.shots = static_cast<long>(wk.shots.size());
+    wk.won.assign(wk.shots.size(), 0);
     total += wk.report.shots;
     for (size_t b = 0; b < wk.shots.size(); b += kChunk) {
       wk.tallies.emplace_back();
@@ -258,7 +260,9 @@ std::vector<LevelReport> Solver::solve(const std::vector<Task>& tasks, const Opt
           tally.simulated += shot.frame;
         }
         shot_game = start->copy(std::move(shot_game));
-        tally.add(fly_from(*shot_game, shot, o.max_flight, nullptr), i);
+        const ShotResult r = fly_from(*shot_game, shot, o.max_flight, nullptr);
+        wk.won[i] = r.outcome == Outcome::win;
+        tally.add(r, i);
       }
       const long n = done += static_cast<long>(ch.end - ch.begin);
       if (progress) {
@@ -284,6 +288,15 @@ std::vector<LevelReport> Solver::solve(const std::vector<Task>& tasks, const Opt
     if (all.fastest >= 0) rep.win = wk.shots[all.fastest_at];
     if (all.star1_at != SIZE_MAX) rep.star1_shot = wk.shots[all.star1_at];
     if (all.star2_at != SIZE_MAX) rep.star2_shot = wk.shots[all.star2_at];
+    // The shots come a launch frame at a time, every angle in order.
+    const size_t angles = static_cast<size_t>(std::llround(360.0 / o.angle_step));
+    for (size_t b = 0; angles > 0 && b + angles <= wk.won.size(); b += angles) {
+      std::vector<ShotResult> frame(angles);
+      for (size_t i = 0; i < angles; ++i) frame[i].outcome = wk.won[b + i] ? Outcome::win : Outcome::death;
+      const size_t run = widest_win_run(frame).second;
+      const double degrees = static_cast<double>(run) * o.angle_step;
+      if (degrees > rep.widest_run) rep.widest_run = degrees, rep.widest_run_frame = wk.shots[b].frame;
+    }
     out.push_back(rep);
   }
   return out;

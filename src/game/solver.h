@@ -51,6 +51,11 @@ struct LevelReport {
   bool moving = false;  // anything in the level moves, so launch frames vary
   std::optional<Shot> win, star1_shot, star2_shot;
   int fastest_win = -1;
+  // The widest run of neighbouring winning angles at any one launch frame
+  // (wrapping round at 360), in degrees, and the launch frame it is found at:
+  // how much a hand may miss the best shot by and still win.
+  double widest_run = 0;
+  int widest_run_frame = 0;
   long simulated = 0;  // frames stepped for all the shots (the way to a launch frame once for many shots)
   double win_share() const { return shots ? static_cast<double>(wins) / shots : 0; }
   bool star1() const { return star1_shot.has_value(); }

@@ -156,6 +156,63 @@ TEST(Levels, TheArrowStandsClear) {
   }
 }
 
+// Past the first level, the shot the arrow points at when the level opens
+// (straight right, fired at once or in the first half second) loses: a
+// player has to find the way, not just tap.
+TEST(Levels, TheStartingShotLosesPastTheFirstLevel) {
+  const solve::Solver solver(game_data());
+  for (const Display& d : solve::standard_displays()) {
+    for (int n = 2; n <= kLevels; ++n) {
+      const int last = solver.level_moves(n, d) ? 30 : 0;
+      for (int frame = 0; frame <= last; ++frame) {
+        const auto r = solver.play(n, d, {0.0, frame}, 1500);
+        EXPECT_NE(r.outcome, solve::Outcome::win) << "level " << n << " on " << d.name() << " is won by the starting shot at frame " << frame;
+        if (r.outcome == solve::Outcome::win) break;
+      }
+    }
+  }
+}
+
+// Nothing that kills stands on the arrow or on the point the ball starts
+// from, at any moment a player may shoot in the level's first two seconds.
+TEST(Levels, NothingDeadlyCoversTheLaunchPoint) {
+  const char* const deadly[] = {"kill_brick", "heli", "circle", "skull_jaw", "static_hazard"};
+  for (int n = 1; n <= kLevels; ++n) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    LevelGame g;
+    g.enter("rm_level" + std::to_string(n));
+    for (int frame = 0; frame < 120; ++frame) {
+      const Instance& arrow = g.the("arrow_ball");
+      Instance* probe = g.w().create(kinds::ball, arrow.x + 12, arrow.y);
+      for (const char* kind : deadly) {
+        const KindId k = g.kind_named(kind);
+        EXPECT_FALSE(g.w().overlaps_kind(arrow, k)) << kind << " covers the arrow at frame " << frame;
+        EXPECT_FALSE(g.w().overlaps_kind(*probe, k)) << kind << " covers the launch point at frame " << frame;
+      }
+      g.w().destroy(*probe);
+      if (::testing::Test::HasFailure()) return;
+      g.step();
+    }
+  }
+}
+
+// Nor does anything kill a ball in its first tenth of a second, whichever
+// way it is shot at the moments the solver tries.
+TEST(Levels, NoShotDiesAtTheLaunch) {
+  const solve::Solver solver(game_data());
+  const Display d = solve::standard_displays().front();
+  for (int n = 1; n <= kLevels; ++n) {
+    const int frames = solver.level_moves(n, d) ? 120 : 1;
+    for (int frame = 0; frame < frames; frame += 10) {
+      for (int a = 0; a < 360; a += 5) {
+        const auto r = solver.play(n, d, {static_cast<double>(a), frame}, 6);
+        EXPECT_NE(r.outcome, solve::Outcome::death) << "level " << n << ": a shot at " << a << "° @" << frame
+                                                    << " dies after " << r.frames << " frames";
+      }
+    }
+  }
+}
+
 // The shots of docs/levels.json, played by the real binary through the
 // headless runner: the winning shot shows the level-complete board after
 // its fastest-win frames, and each star shot saves its star. One run a

@@ -112,6 +112,26 @@ TEST(Solver, SweepsLaunchFramesOnlyWhereSomethingMoves) {
   }
 }
 
+// The report's widest run is the widest of the runs each launch frame's
+// sweep of every angle shows, in degrees.
+TEST(Solver, TheWidestRunIsTheWidestOfAnyLaunchFrame) {
+  const Options o{.angle_step = 1, .frame_step = 20, .frame_span = 60};
+  SceneFixture f;
+  const auto data = fixture_level(f, {{"circle", 480, 320}});
+  const Solver solver(*data);
+  const auto rep = solver.solve(1, k32, o);
+  ASSERT_TRUE(rep.moving);
+  double widest = 0;
+  int at = -1;
+  for (int frame = 0; frame < o.frame_span; frame += o.frame_step) {
+    const double run = static_cast<double>(solve::widest_win_run(solver.sweep(1, k32, frame, o)).second);
+    if (run > widest) widest = run, at = frame;
+  }
+  EXPECT_GT(widest, 0);
+  EXPECT_EQ(rep.widest_run, widest);
+  EXPECT_EQ(rep.widest_run_frame, at);
+}
+
 TEST(Solver, ReportsDoNotDependOnTheThreads) {
   SceneFixture f;
   const auto data = fixture_level(f, {{"skull_jaw", 480, 427}, {"bounce_brick", 400, 200}});
@@ -229,6 +249,8 @@ TEST(Solver, JsonHasTheShapeOtherToolsRead) {
   a.fastest_win = 143;
   a.win = Shot{31.4, 0};
   a.star1_shot = Shot{12.0, 40};
+  a.widest_run = 2.5;
+  a.widest_run_frame = 30;
   solve::LevelReport b;  // nothing won, nothing taken
   b.level = 13;
   b.display = {2000, 1000};
@@ -239,7 +261,7 @@ TEST(Solver, JsonHasTheShapeOtherToolsRead) {
   std::vector<std::string> keys;
   for (auto it = e.begin(); it != e.end(); ++it) keys.push_back(it.key());
   EXPECT_EQ(keys, (std::vector<std::string>{"level", "display", "win_share", "star1", "star2", "fastest_win", "win",
-                                             "star1_shot", "star2_shot"}));
+                                             "star1_shot", "star2_shot", "widest_run", "widest_run_frame"}));
   EXPECT_EQ(e["level"], 12);
   EXPECT_EQ(e["display"], "720x480");
   EXPECT_EQ(e["win_share"].dump(), "0.18");
@@ -250,6 +272,8 @@ TEST(Solver, JsonHasTheShapeOtherToolsRead) {
   EXPECT_EQ(e["win"]["frame"], 0);
   EXPECT_EQ(e["star1_shot"]["frame"], 40);
   EXPECT_TRUE(e["star2_shot"].is_null());
+  EXPECT_EQ(e["widest_run"], 2.5);
+  EXPECT_EQ(e["widest_run_frame"], 30);
   const auto& n = j["levels"][1];
   EXPECT_EQ(n["display"], "2000x1000");
   EXPECT_EQ(n["win_share"], 0);

@@ -81,8 +81,9 @@ def spike_floor():
 @level(7)
 def ghost_wall():
     # Part of the wall is only a shimmer: the ball flies through magic. The
-    # open gap at the top leads into a red pocket.
-    return Level("Ghost wall", (200, 320), (600, 320), (480, 140), [
+    # arrow stands low, in line with the red, so the shimmer is found by
+    # aiming up at it; the open gap at the top leads into a red pocket.
+    return Level("Ghost wall", (200, 420), (600, 320), (480, 140), [
         kill_column(480, 170, 272),
         kill_column(480, 368, FLOOR),
         magic(480, 296),
@@ -95,12 +96,13 @@ def ghost_wall():
 @level(8)
 def turnstile():
     # Two crosses turn in the only gap in the wall; their arms sweep across
-    # it, all but a thin line through the middle.
-    return Level("Turnstiles", (200, 260), (400, 296), (700, 380), [
+    # it and meet now and then in the middle: the thin line between them is
+    # open only for a moment.
+    return Level("Turnstiles", (200, 260), (400, 296), (700, 345), [
         kill_column(520, CEIL, 166),
         kill_column(520, 474, FLOOR),
-        circle(520, 230),
-        circle(520, 410),
+        circle(520, 255),
+        circle(520, 385),
     ])
 
 
@@ -125,8 +127,9 @@ def the_lift():
 
 @level(11)
 def funnel():
-    # Two blades make a funnel; only its narrow end lets the ball through.
-    return Level("Funnel", (200, 320), (560, 320), (650, 285), [
+    # Two blades make a funnel; only its narrow end lets the ball through,
+    # and the arrow stands low of it.
+    return Level("Funnel", (200, 420), (560, 320), (650, 285), [
         kill_column(400, CEIL, 180, 24),
         kill_column(400, 460, FLOOR, 24),
         blade(470, 230, -38),
@@ -258,8 +261,9 @@ def chimney():
 
 @level(22)
 def spike_tunnel():
-    # A tunnel lined with spikes: a level shot, aimed true.
-    return Level("Spike tunnel", (200, 296), (420, 320), (620, 310), [
+    # A tunnel lined with spikes, the arrow a little low of its middle: a
+    # shot tilted just enough, aimed true.
+    return Level("Spike tunnel", (200, 364), (420, 320), (620, 310), [
         kill(360, CEIL, 680, 240),
         kill(360, 400, 680, FLOOR),
         spikes(384, 6, 264, angle=180),
@@ -359,12 +363,12 @@ def blue_serpent():
 @level(30)
 def four_crosses():
     # Four crosses turn in a row over a low red corridor, each a little
-    # further round than the last: a level shot at the right moment finds
-    # every one of them open, and a true one along the floor of the corridor
-    # slips under them all.
-    return Level("Four crosses", (200, 320), (400, 300), (640, 310), [
+    # further round than the last, and the corridor's floor runs close
+    # under them: a shot dipping into the lane at the right moment finds
+    # every one of them open.
+    return Level("Four crosses", (200, 300), (400, 300), (640, 310), [
         kill(300, CEIL, 740, 184),
-        kill(300, 350, 740, FLOOR),
+        kill(300, 340, 740, FLOOR),
         circle(340, 248),
         inst("circle", 460, 248, angle=67.4),
         inst("circle", 580, 248, angle=44.8),
@@ -527,8 +531,9 @@ def labyrinth():
 
 @level(43)
 def elevator():
-    # A tall red car rides up and down in the window of the wall.
-    return Level("Elevator", (200, 320), (450, 260), (700, 330), [
+    # A tall red car rides up and down in the window of the wall, high over
+    # the arrow.
+    return Level("Elevator", (200, 420), (450, 260), (700, 330), [
         kill_column(560, CEIL, 170),
         kill_column(560, 354, FLOOR),
         kill(536, 114, 584, 234, role="brick 1"),
@@ -556,8 +561,9 @@ def two_rooms():
 
 @level(45)
 def conveyor():
-    # A tall red block runs right across the exit lane, again and again.
-    return Level("Conveyor", (200, 320), (540, 320), (730, 280), [
+    # A tall red block runs right across the exit lane, again and again; the
+    # lane is above the arrow.
+    return Level("Conveyor", (200, 420), (540, 320), (730, 280), [
         kill_column(600, CEIL, 290),
         kill_column(600, 350, FLOOR),
         kill(616, 248, 664, 392, role="brick 1"),
@@ -655,8 +661,9 @@ def swinging_saw():
 @level(53)
 def the_train():
     # Four red cars leave the station one after another and run round and
-    # round the loop; the ball has to cross the line twice.
-    return Level("The train", (200, 320), (480, 320), (720, 320), [
+    # round the loop; the ball has to cross the line twice, rising to the
+    # window above the arrow.
+    return Level("The train", (200, 420), (480, 320), (720, 320), [
         brick(400, 200, 1),
         brick(400, 200, 2),
         brick(400, 200, 3),
@@ -713,8 +720,8 @@ def starburst():
 @level(57)
 def blade_corridor():
     # Three fast blades turn at the walls of a red corridor, top, bottom,
-    # top: a narrow lane runs between their sweeps.
-    return Level("Blade corridor", (200, 320), (440, 320), (600, 300), [
+    # top: a narrow lane runs between their sweeps, a little over the arrow.
+    return Level("Blade corridor", (200, 340), (440, 320), (600, 300), [
         kill(280, CEIL, 760, 220),
         kill(280, 420, 760, FLOOR),
         blade(360, 220, 0, 180),
@@ -726,8 +733,9 @@ def blade_corridor():
 @level(58)
 def sentries():
     # Five red sentries: one sweeps the height of the field, two swing on
-    # arches across the middle and two sweep its length, high and low.
-    return Level("Sentries", (200, 320), (450, 320), (680, 200), [
+    # arches across the middle and two sweep its length, high and low. The
+    # window is above the arrow.
+    return Level("Sentries", (200, 400), (450, 320), (680, 200), [
         kill(596, 2, 644, 146, role="brick 1"),
         brick(300, 300, 2),
         brick(500, 340, 3),
@@ -753,10 +761,11 @@ def blade_storm():
 
 @level(60)
 def finale():
-    # Everything once more, on one line: past the jaw at the start, through
-    # the window under the cross, off the top bar and through the ghost door.
+    # Everything once more, on one line: past the jaw at the foot of the
+    # first wall, through the window under the cross, off the top bar and
+    # through the ghost door.
     return Level("Finale", (200, 470), (400, 330), (760, 160), [
-        jaw(260, 520),
+        jaw(300, 520),
         kill_column(330, CEIL, 300),
         kill_column(330, 420, FLOOR),
         circle(330, 300),
