@@ -332,7 +332,7 @@ void EditorScreen::act(World& w, int tool) {
       if (const std::string e = shelve(w.ini(), doc.level(), kMadePrefix, file); !e.empty()) return say(w, e);
       st.file = file;
       const std::string stem = file.substr(0, file.size() - 5);
-      w.ini().save_text(stem + ".link.txt", share_link(doc.level(), CAROM_PLAY_ADDRESS) + "\n");
+      w.ini().write_text(stem + ".link.txt", share_link(doc.level(), CAROM_PLAY_ADDRESS) + "\n");
       return say(w, "Shared in My levels; its link is in " + stem + ".link.txt");
     }
   }

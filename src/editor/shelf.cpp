@@ -29,7 +29,7 @@ std::vector<ShelfEntry> shelf(const IniStore& store, const Registry& kinds) {
     }
     std::sort(files.begin(), files.end());
     for (const auto& [n, f] : files) {
-      const auto text = store.load_text(f, kMaxLevelBytes);
+      const auto text = store.read_text(f, kMaxLevelBytes);
       if (!text) continue;
       Read r = read_level(*text, kinds);
       if (r.level) out.push_back({f, std::move(*r.level)});
@@ -49,7 +49,7 @@ std::string shelve(IniStore& store, const Level& level, const std::string& prefi
     if (count >= kShelfSize) return "My levels holds " + std::to_string(kShelfSize) + " of these already";
     file = prefix + std::to_string(last + 1) + ".json";
   }
-  if (!store.save_text(file, level_text(level))) return "The level could not be saved";
+  if (!store.write_text(file, level_text(level))) return "The level could not be saved";
   return "";
 }
 

@@ -400,34 +400,6 @@ bool IniStore::remove(const std::string& file) {
   return true;
 }
 
-bool IniStore::save_text(const std::string& file, const std::string& text) {
-  ++changes_;
-  if (memory_) {
-    memory_files_[file] = text;
-    return true;
-  }
-  if (!save(path_of(file), text)) return false;
-  if (changed_) changed_();
-  return true;
-}
-
-std::optional<std::string> IniStore::load_text(const std::string& file, size_t limit) const {
-  if (memory_) {
-    const auto it = memory_files_.find(file);
-    if (it == memory_files_.end() || it->second.size() > limit) return std::nullopt;
-    return it->second;
-  }
-  std::error_code ec;
-  const fs::path p = file_path(path_of(file));
-  if (!fs::is_regular_file(p, ec)) return std::nullopt;
-  std::ifstream in(p, std::ios::binary);
-  std::string text(limit + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad() || static_cast<size_t>(in.gcount()) > limit) return std::nullopt;
-  text.resize(static_cast<size_t>(in.gcount()));
-  return text;
-}
-
 std::vector<std::string> IniStore::files_with(const std::string& prefix) const {
   std::vector<std::string> out;
   if (memory_) {
@@ -454,33 +426,46 @@ IniStore::Found IniStore::find(const std::string& file) const {
   return fs::is_regular_file(file_path(path_of(file)), ec) ? Found::file : Found::other;
 }
 
-std::optional<std::string> IniStore::read_text(const std::string& file) {
+std::optional<std::string> IniStore::read_text(const std::string& file, size_t limit) const {
+  const auto held = [&](const std::string& text) -> std::optional<std::string> {
+    if (text.size() > limit) return std::nullopt;
+    return text;
+  };
   if (memory_) {
     const auto it = memory_files_.find(file);
     if (it == memory_files_.end()) return std::nullopt;
-    return it->second;
+    return held(it->second);
   }
-  if (const auto it = unsaved_.find(file); it != unsaved_.end()) return it->second;
+  if (const auto it = unsaved_.find(file); it != unsaved_.end()) return held(it->second);
   if (find(file) != Found::file) return std::nullopt;
   std::ifstream in(file_path(path_of(file)), std::ios::binary);
   if (!in) return std::nullopt;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  // Read no more than the limit allows, so that a huge file costs nothing.
+  const size_t want = limit == SIZE_MAX ? SIZE_MAX : limit + 1;
+  std::string text;
+  char buf[1 << 14];
+  while (text.size() < want) {
+    in.read(buf, sizeof buf);
+    if (in.gcount() <= 0) break;
+    text.append(buf, static_cast<size_t>(in.gcount()));
+  }
+  if (in.bad() || text.size() > limit) return std::nullopt;
+  return text;
 }
 
-void IniStore::write_text(const std::string& file, const std::string& text) {
+bool IniStore::write_text(const std::string& file, const std::string& text) {
   ++changes_;
   if (memory_) {
     memory_files_[file] = text;
-    return;
+    return true;
   }
   if (save(path_of(file), text)) {
     unsaved_.erase(file);
     if (changed_) changed_();
-  } else {
-    unsaved_[file] = text;
+    return true;
   }
+  unsaved_[file] = text;
+  return false;
 }
 
 std::optional<std::string> IniStore::set_aside(const std::string& file) {

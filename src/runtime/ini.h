@@ -5,6 +5,7 @@
 // in memory: later reads see it, and every later save tries the disk again.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -97,7 +98,8 @@ class IniStore {
   // on the log), in which case the file stays as it was.
   bool remove(const std::string& file);
 
-  // Whole files of the game's own text formats (records, replays), saved as
+  // Whole files of the game's own text formats (records, replays, the
+  // levels the player made or opened), saved as
   // safely as an INI file: a failed save is kept in memory, later reads see
   // it and every later save of the file tries the disk again. A file name
   // may hold a folder ("replays/level1.txt"), made when needed.
@@ -105,9 +107,11 @@ class IniStore {
   // A file whose last save failed is found, as read_text gives it.
   Found find(const std::string& file) const;
   // The text, from memory when its last save failed; nullopt when there is
-  // no file, or it cannot be read.
-  std::optional<std::string> read_text(const std::string& file);
-  void write_text(const std::string& file, const std::string& text);
+  // no file, it cannot be read, or it is longer than `limit` bytes (for the
+  // files a player brings).
+  std::optional<std::string> read_text(const std::string& file, size_t limit = SIZE_MAX) const;
+  // True when the text reached the disk; false when it lives in memory only.
+  bool write_text(const std::string& file, const std::string& text);
   // Moves a damaged file (or whatever stands in its place) to a free name
   // beside it, "NAME.damaged" or "NAME.damaged-2" and on; gives that name,
   // or nullopt when it cannot be moved. What failed saves held is dropped.
@@ -123,13 +127,6 @@ class IniStore {
   // True while some file could not be saved and lives in memory only.
   bool unsaved() const { return !unsaved_.empty() || !written_back_; }
 
-  // Whole text files beside the INI files (the levels the player made or
-  // opened), kept the same way: each save replaces its file atomically, and
-  // the folder's change is told as a save's is. `file` is a plain name of
-  // the game's own making, never a path. A failed save returns false.
-  bool save_text(const std::string& file, const std::string& text);
-  // None when the file is missing or longer than `limit` bytes.
-  std::optional<std::string> load_text(const std::string& file, size_t limit) const;
   // The names of the files whose names start with `prefix`, sorted.
   std::vector<std::string> files_with(const std::string& prefix) const;
 
