@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 namespace carom {
 
@@ -11,27 +12,18 @@ bool MadeProof::winnable() const {
 
 namespace {
 
-// The widest run of winning angles at any launch frame, as the hints count it.
-int widest_run(const solve::Solver& solver, const solve::Display& d, bool moving, const solve::Options& o) {
-  const int frames = moving ? std::max(1, o.frame_span / std::max(1, o.frame_step)) : 1;
-  size_t widest = 0;
-  for (int f = 0; f < frames; ++f) {
-    widest = std::max(widest, solve::widest_win_run(solver.sweep(solve::kMadeLevel, d, f * o.frame_step, o)).second);
-  }
-  return static_cast<int>(widest);
+std::vector<solve::Task> made_tasks(const std::vector<solve::Display>& displays) {
+  std::vector<solve::Task> tasks;
+  for (const solve::Display& d : displays) tasks.push_back({solve::kMadeLevel, d});
+  return tasks;
 }
 
 }  // namespace
 
-MadeProof prove_made_level(const GameData& data, const editor::Level& level,
-                           const std::vector<solve::Display>& displays, const solve::Options& options,
-                           const solve::Progress& progress) {
-  const solve::Solver solver(data, editor::made_scene(level, ""));
-  std::vector<solve::Task> tasks;
-  for (const solve::Display& d : displays) tasks.push_back({solve::kMadeLevel, d});
+MadeProof made_proof(const std::vector<solve::LevelReport>& reports, const solve::Options& options) {
   MadeProof p;
-  p.reports = solver.solve(tasks, options, progress);
-  for (const solve::LevelReport& r : p.reports) {
+  p.reports = reports;
+  for (const solve::LevelReport& r : reports) {
     editor::ProofFigures f;
     f.display = r.display.name();
     f.win_share = std::round(r.win_share() * 10000) / 10000;
@@ -41,11 +33,66 @@ MadeProof prove_made_level(const GameData& data, const editor::Level& level,
     if (r.win) {
       f.win_angle = std::round(r.win->angle * 1000) / 1000;
       f.win_frame = r.win->frame;
-      f.widest_run = widest_run(solver, r.display, r.moving, options);
+      // The widest run of winning angles at any launch frame, in shots.
+      f.widest_run = static_cast<int>(std::llround(r.widest_run / options.angle_step));
     }
     p.figures.push_back(f);
   }
   return p;
+}
+
+MadeProof prove_made_level(const GameData& data, const editor::Level& level,
+                           const std::vector<solve::Display>& displays, const solve::Options& options,
+                           const solve::Progress& progress) {
+  const solve::Solver solver(data, editor::made_scene(level, ""));
+  return made_proof(solver.solve(made_tasks(displays), options, progress), options);
+}
+
+SplitProof::SplitProof(const GameData& data, const editor::Level& level, const std::vector<solve::Display>& displays,
+                       const solve::Options& options)
+    : solver_(data, editor::made_scene(level, "")), options_(options) {
+  options_.threads = 1;
+  plan_ = solver_.plan(made_tasks(displays), options_);
+}
+
+solve::PartResult SplitProof::play(size_t part) const { return solver_.play_part(plan_, part, options_); }
+
+MadeProof SplitProof::merge(const std::vector<solve::PartResult>& results) const {
+  return made_proof(solve::Solver::merge(plan_, results, options_), options_);
+}
+
+std::string part_text(const solve::PartResult& r) {
+  const solve::Tally& t = r.tally;
+  auto at = [](size_t i) { return i == SIZE_MAX ? std::string("-") : std::to_string(i); };
+  std::string s = std::to_string(t.wins) + " " + std::to_string(t.deaths) + " " + std::to_string(t.timeouts) + " " +
+                  std::to_string(t.simulated) + " " + std::to_string(t.star1) + " " + std::to_string(t.star2) + " " +
+                  std::to_string(t.fastest) + " " + at(t.fastest_at) + " " + at(t.star1_at) + " " + at(t.star2_at) + " ";
+  for (char w : r.won) s += w ? '1' : '0';
+  return s;
+}
+
+std::optional<solve::PartResult> read_part(std::string_view text) {
+  std::istringstream in{std::string(text)};
+  solve::PartResult r;
+  solve::Tally& t = r.tally;
+  auto at = [&in](size_t& i) {
+    std::string w;
+    if (!(in >> w)) return false;
+    if (w == "-") return i = SIZE_MAX, true;
+    if (w.empty() || w.size() > 12 || w.find_first_not_of("0123456789") != std::string::npos) return false;
+    i = std::stoul(w);
+    return true;
+  };
+  std::string won;
+  if (!(in >> t.wins >> t.deaths >> t.timeouts >> t.simulated >> t.star1 >> t.star2 >> t.fastest) ||
+      !at(t.fastest_at) || !at(t.star1_at) || !at(t.star2_at) || !(in >> won)) {
+    return std::nullopt;
+  }
+  if (won.size() > solve::kPartShots || won.find_first_not_of("01") != std::string::npos) return std::nullopt;
+  for (char c : won) r.won.push_back(c == '1');
+  std::string more;
+  if (in >> more) return std::nullopt;
+  return r;
 }
 
 std::vector<solve::Display> proof_displays(int width, int height) {
@@ -101,8 +148,7 @@ void LevelProver::run(editor::Level level) {
   // The main loop keeps a core of its own.
   o.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency() - 1));
   const MadeProof p = prove_made_level(data_, level, displays_, o, [this](long done, long total, const solve::Task&) {
-    // The sweeps for the widest runs come after the shots: the shots are nine tenths of the bar.
-    done_ = 0.9 * static_cast<double>(done) / static_cast<double>(std::max(1L, total));
+    done_ = static_cast<double>(done) / static_cast<double>(std::max(1L, total));
   });
   std::lock_guard<std::mutex> lock(m_);
   status_.figures = p.figures;

@@ -5,6 +5,9 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -23,6 +26,34 @@ struct MadeProof {
 MadeProof prove_made_level(const GameData& data, const editor::Level& level,
                            const std::vector<solve::Display>& displays, const solve::Options& options,
                            const solve::Progress& progress = {});
+
+// The figures of a made level's reports.
+MadeProof made_proof(const std::vector<solve::LevelReport>& reports, const solve::Options& options);
+
+// A made level's proof in parts, for a game whose proof runs in other
+// processes (the browser's workers): each makes the same plan, plays the
+// parts it is handed, and any one of them merges all the parts' results
+// into the figures prove_made_level gives. One thread each.
+class SplitProof {
+ public:
+  SplitProof(const GameData& data, const editor::Level& level, const std::vector<solve::Display>& displays,
+             const solve::Options& options);
+  const solve::Plan& plan() const { return plan_; }
+  solve::PartResult play(size_t part) const;
+  // `results` by part, in the plan's order; throws std::invalid_argument
+  // where they do not fit it.
+  MadeProof merge(const std::vector<solve::PartResult>& results) const;
+
+ private:
+  solve::Solver solver_;
+  solve::Options options_;
+  solve::Plan plan_;
+};
+
+// A part's result as one line of text, for handing between processes, and
+// back; nullopt for text that is not one.
+std::string part_text(const solve::PartResult& result);
+std::optional<solve::PartResult> read_part(std::string_view text);
 
 // The displays the editor proves on: the player's, then the four shapes.
 std::vector<solve::Display> proof_displays(int width, int height);

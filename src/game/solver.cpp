@@ -158,148 +158,149 @@ std::vector<Shot> Solver::shots_for(bool moving, const Options& o) const {
   return shots;
 }
 
-namespace {
-
-// What a run of consecutive shots of one task found; merged in shot order.
-struct Tally {
-  long wins = 0, deaths = 0, timeouts = 0, simulated = 0, star1 = 0, star2 = 0;
-  int fastest = -1;
-  size_t fastest_at = 0, star1_at = SIZE_MAX, star2_at = SIZE_MAX;
-
-  void add(const ShotResult& r, size_t index) {
-    simulated += r.simulated;
-    switch (r.outcome) {
-      case Outcome::win:
-        ++wins;
-        if (fastest < 0 || r.frames < fastest) fastest = r.frames, fastest_at = index;
-        break;
-      case Outcome::death:
-        ++deaths;
-        break;
-      case Outcome::timeout:
-      case Outcome::no_arrow:
-        ++timeouts;
-        break;
-    }
-    if (r.star1) star1_at = std::min(star1_at, index), ++star1;
-    if (r.star2) star2_at = std::min(star2_at, index), ++star2;
+void Tally::add(const ShotResult& r, size_t index) {
+  simulated += r.simulated;
+  switch (r.outcome) {
+    case Outcome::win:
+      ++wins;
+      if (fastest < 0 || r.frames < fastest) fastest = r.frames, fastest_at = index;
+      break;
+    case Outcome::death:
+      ++deaths;
+      break;
+    case Outcome::timeout:
+    case Outcome::no_arrow:
+      ++timeouts;
+      break;
   }
-  // `later` holds shots that all come after this tally's.
-  void merge(const Tally& later) {
-    wins += later.wins;
-    deaths += later.deaths;
-    timeouts += later.timeouts;
-    simulated += later.simulated;
-    star1 += later.star1;
-    star2 += later.star2;
-    if (later.fastest >= 0 && (fastest < 0 || later.fastest < fastest)) fastest = later.fastest, fastest_at = later.fastest_at;
-    star1_at = std::min(star1_at, later.star1_at);
-    star2_at = std::min(star2_at, later.star2_at);
-  }
-};
+  if (r.star1) star1_at = std::min(star1_at, index), ++star1;
+  if (r.star2) star2_at = std::min(star2_at, index), ++star2;
+}
 
-constexpr size_t kChunk = 240;  // shots a worker takes at a time
+void Tally::merge(const Tally& later) {
+  wins += later.wins;
+  deaths += later.deaths;
+  timeouts += later.timeouts;
+  simulated += later.simulated;
+  star1 += later.star1;
+  star2 += later.star2;
+  if (later.fastest >= 0 && (fastest < 0 || later.fastest < fastest)) fastest = later.fastest, fastest_at = later.fastest_at;
+  star1_at = std::min(star1_at, later.star1_at);
+  star2_at = std::min(star2_at, later.star2_at);
+}
 
-}  // namespace
-
-std::vector<LevelReport> Solver::solve(const std::vector<Task>& tasks, const Options& o,
-                                       const Progress& progress) const {
-  struct Work {
-    LevelReport report;
-    std::vector<Shot> shots;
-    std::vector<Tally> tallies;  // one per chunk
-    std::vector<char> won;       // by shot, each written by the worker that plays it
-  };
-  std::vector<Work> work(tasks.size());
-  struct Chunk {
-    size_t task, begin, end;
-  };
-  std::vector<Chunk> chunks;
-  long total = 0;
+Plan Solver::plan(const std::vector<Task>& tasks, const Options& o) const {
+  Plan p;
+  p.tasks = tasks;
+  p.reports.resize(tasks.size());
+  p.shots.resize(tasks.size());
   {
     // Whether each level moves, the tasks side by side too.
     std::atomic<size_t> next{0};
     on_threads(o.threads, [&] {
       for (size_t t; (t = next.fetch_add(1)) < tasks.size();) {
-        work[t].report.moving = level_moves(tasks[t].level, tasks[t].display);
+        p.reports[t].moving = level_moves(tasks[t].level, tasks[t].display);
       }
     });
   }
   for (size_t t = 0; t < tasks.size(); ++t) {
-    Work& wk = work[t];
-    wk.report.level = tasks[t].level;
-    wk.report.display = tasks[t].display;
-    wk.shots = shots_for(wk.report.moving, o);
-    wk.report.shots = static_cast<long>(wk.shots.size());
-    wk.won.assign(wk.shots.size(), 0);
-    total += wk.report.shots;
-    for (size_t b = 0; b < wk.shots.size(); b += kChunk) {
-      wk.tallies.emplace_back();
-      chunks.push_back({t, b, std::min(b + kChunk, wk.shots.size())});
+    LevelReport& rep = p.reports[t];
+    rep.level = tasks[t].level;
+    rep.display = tasks[t].display;
+    p.shots[t] = shots_for(rep.moving, o);
+    rep.shots = static_cast<long>(p.shots[t].size());
+    p.total += rep.shots;
+    for (size_t b = 0; b < p.shots[t].size(); b += kPartShots) {
+      p.parts.push_back({t, b, std::min(b + kPartShots, p.shots[t].size())});
     }
   }
+  return p;
+}
 
-  std::atomic<size_t> next{0};
-  std::atomic<long> done{0};
-  std::mutex m;
-  auto worker = [&] {
-    for (size_t c; (c = next.fetch_add(1)) < chunks.size();) {
-      const Chunk& ch = chunks[c];
-      Work& wk = work[ch.task];
-      Tally& tally = wk.tallies[ch.begin / kChunk];
-      // The level is entered and run to a launch frame once; each shot from
-      // that frame flies from a copy of it.
-      std::unique_ptr<HeadlessGame> start, shot_game;
-      int start_frame = -1;
-      for (size_t i = ch.begin; i < ch.end; ++i) {
-        const Shot& shot = wk.shots[i];
-        if (!start || start_frame != shot.frame) {
-          start = enter_level(wk.report.level, wk.report.display);
-          start->step(shot.frame);
-          start_frame = shot.frame;
-          tally.simulated += shot.frame;
-        }
-        shot_game = start->copy(std::move(shot_game));
-        const ShotResult r = fly_from(*shot_game, shot, o.max_flight, nullptr);
-        wk.won[i] = r.outcome == Outcome::win;
-        tally.add(r, i);
-      }
-      const long n = done += static_cast<long>(ch.end - ch.begin);
-      if (progress) {
-        std::lock_guard<std::mutex> lock(m);
-        progress(n, total, tasks[ch.task]);
-      }
+PartResult Solver::play_part(const Plan& p, size_t part, const Options& o) const {
+  const Plan::Part& pt = p.parts.at(part);
+  const LevelReport& rep = p.reports[pt.task];
+  const std::vector<Shot>& shots = p.shots[pt.task];
+  PartResult out;
+  out.won.assign(pt.end - pt.begin, 0);
+  // The level is entered and run to a launch frame once; each shot from
+  // that frame flies from a copy of it.
+  std::unique_ptr<HeadlessGame> start, shot_game;
+  int start_frame = -1;
+  for (size_t i = pt.begin; i < pt.end; ++i) {
+    const Shot& shot = shots[i];
+    if (!start || start_frame != shot.frame) {
+      start = enter_level(rep.level, rep.display);
+      start->step(shot.frame);
+      start_frame = shot.frame;
+      out.tally.simulated += shot.frame;
     }
-  };
-  on_threads(o.threads, worker);
+    shot_game = start->copy(std::move(shot_game));
+    const ShotResult r = fly_from(*shot_game, shot, o.max_flight, nullptr);
+    out.won[i - pt.begin] = r.outcome == Outcome::win;
+    out.tally.add(r, i);
+  }
+  return out;
+}
 
+std::vector<LevelReport> Solver::merge(const Plan& p, const std::vector<PartResult>& results, const Options& o) {
+  if (results.size() != p.parts.size()) throw std::invalid_argument("the parts' results do not fit the plan");
+  std::vector<Tally> all(p.tasks.size());
+  std::vector<std::vector<char>> won(p.tasks.size());
+  for (size_t t = 0; t < p.tasks.size(); ++t) won[t].assign(p.shots[t].size(), 0);
+  for (size_t i = 0; i < p.parts.size(); ++i) {
+    const Plan::Part& pt = p.parts[i];
+    if (results[i].won.size() != pt.end - pt.begin) throw std::invalid_argument("a part's result does not fit its shots");
+    all[pt.task].merge(results[i].tally);
+    std::copy(results[i].won.begin(), results[i].won.end(), won[pt.task].begin() + static_cast<std::ptrdiff_t>(pt.begin));
+  }
   std::vector<LevelReport> out;
-  for (Work& wk : work) {
-    Tally all;
-    for (const Tally& t : wk.tallies) all.merge(t);
-    LevelReport& rep = wk.report;
-    rep.wins = all.wins;
-    rep.deaths = all.deaths;
-    rep.timeouts = all.timeouts;
-    rep.simulated = all.simulated;
-    rep.star1_shots = all.star1;
-    rep.star2_shots = all.star2;
-    rep.fastest_win = all.fastest;
-    if (all.fastest >= 0) rep.win = wk.shots[all.fastest_at];
-    if (all.star1_at != SIZE_MAX) rep.star1_shot = wk.shots[all.star1_at];
-    if (all.star2_at != SIZE_MAX) rep.star2_shot = wk.shots[all.star2_at];
+  for (size_t t = 0; t < p.tasks.size(); ++t) {
+    const Tally& a = all[t];
+    const std::vector<Shot>& shots = p.shots[t];
+    LevelReport rep = p.reports[t];
+    rep.wins = a.wins;
+    rep.deaths = a.deaths;
+    rep.timeouts = a.timeouts;
+    rep.simulated = a.simulated;
+    rep.star1_shots = a.star1;
+    rep.star2_shots = a.star2;
+    rep.fastest_win = a.fastest;
+    if (a.fastest >= 0) rep.win = shots.at(a.fastest_at);
+    if (a.star1_at != SIZE_MAX) rep.star1_shot = shots.at(a.star1_at);
+    if (a.star2_at != SIZE_MAX) rep.star2_shot = shots.at(a.star2_at);
     // The shots come a launch frame at a time, every angle in order.
     const size_t angles = static_cast<size_t>(std::llround(360.0 / o.angle_step));
-    for (size_t b = 0; angles > 0 && b + angles <= wk.won.size(); b += angles) {
+    for (size_t b = 0; angles > 0 && b + angles <= won[t].size(); b += angles) {
       std::vector<ShotResult> frame(angles);
-      for (size_t i = 0; i < angles; ++i) frame[i].outcome = wk.won[b + i] ? Outcome::win : Outcome::death;
+      for (size_t i = 0; i < angles; ++i) frame[i].outcome = won[t][b + i] ? Outcome::win : Outcome::death;
       const size_t run = widest_win_run(frame).second;
       const double degrees = static_cast<double>(run) * o.angle_step;
-      if (degrees > rep.widest_run) rep.widest_run = degrees, rep.widest_run_frame = wk.shots[b].frame;
+      if (degrees > rep.widest_run) rep.widest_run = degrees, rep.widest_run_frame = shots[b].frame;
     }
     out.push_back(rep);
   }
   return out;
+}
+
+std::vector<LevelReport> Solver::solve(const std::vector<Task>& tasks, const Options& o,
+                                       const Progress& progress) const {
+  const Plan p = plan(tasks, o);
+  std::vector<PartResult> results(p.parts.size());
+  std::atomic<size_t> next{0};
+  std::atomic<long> done{0};
+  std::mutex m;
+  on_threads(o.threads, [&] {
+    for (size_t c; (c = next.fetch_add(1)) < p.parts.size();) {
+      results[c] = play_part(p, c, o);
+      const long n = done += static_cast<long>(p.parts[c].end - p.parts[c].begin);
+      if (progress) {
+        std::lock_guard<std::mutex> lock(m);
+        progress(n, p.total, tasks[p.parts[c].task]);
+      }
+    }
+  });
+  return merge(p, results, o);
 }
 
 LevelReport Solver::solve(int level, const Display& d, const Options& o, const Progress& progress) const {

@@ -2,6 +2,7 @@
 // the real frame loop, and tells which can be won and which stars reached.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -72,6 +73,42 @@ struct Task {
 // task the last finished shot belonged to.
 using Progress = std::function<void(long done, long total, const Task& task)>;
 
+// What a run of consecutive shots of one task found; merged in shot order.
+struct Tally {
+  long wins = 0, deaths = 0, timeouts = 0, simulated = 0, star1 = 0, star2 = 0;
+  int fastest = -1;
+  size_t fastest_at = 0, star1_at = SIZE_MAX, star2_at = SIZE_MAX;
+
+  void add(const ShotResult& r, size_t index);
+  // `later` holds shots that all come after this tally's.
+  void merge(const Tally& later);
+  bool operator==(const Tally&) const = default;
+};
+
+// The work of a solve in parts: each task's shots in runs that can be played
+// apart (on threads, or in other processes that made the same plan) and
+// merged after, with the same reports whoever played which part.
+struct Plan {
+  struct Part {
+    size_t task, begin, end;  // shots [begin, end) of the task
+  };
+  std::vector<Task> tasks;
+  std::vector<LevelReport> reports;      // by task: its level, display, moving and shot count so far
+  std::vector<std::vector<Shot>> shots;  // by task
+  std::vector<Part> parts;
+  long total = 0;  // shots of all the tasks
+};
+
+// What one part's shots found: their tally, and which of them won.
+struct PartResult {
+  Tally tally;
+  std::vector<char> won;  // by shot of the part
+  bool operator==(const PartResult&) const = default;
+};
+
+// Shots a part holds (the last of a task's may hold fewer).
+inline constexpr size_t kPartShots = 240;
+
 // Level 0 is the made level a solver is given (a scene put beside the order,
 // as the editor plays it); 1 … 60 are the shipped levels.
 inline constexpr int kMadeLevel = 0;
@@ -101,6 +138,13 @@ class Solver {
   std::vector<LevelReport> solve(const std::vector<Task>& tasks, const Options& options,
                                  const Progress& progress = {}) const;
   LevelReport solve(int level, const Display& display, const Options& options, const Progress& progress = {}) const;
+
+  // solve() in its three steps: the plan (whether each level moves, the
+  // tasks side by side on the option's threads), each part played, and the
+  // parts' results (by part, in the plan's order) merged into the reports.
+  Plan plan(const std::vector<Task>& tasks, const Options& options) const;
+  PartResult play_part(const Plan& plan, size_t part, const Options& options) const;
+  static std::vector<LevelReport> merge(const Plan& plan, const std::vector<PartResult>& results, const Options& options);
 
   // Where the ball is after each frame of one shot's flight.
   struct Trace {
