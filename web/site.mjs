@@ -36,8 +36,10 @@ function withCustomSection(wasm, name, text) {
 
 export function assemble(web, out, site, { stamp = '' } = {}) {
   const built = {};
-  for (const f of ['carom.js', 'carom.wasm', 'carom.data', 'carom-4x.js', 'carom-4x.data']) built[f] = readFileSync(join(out, f));
+  for (const f of ['carom.js', 'carom.wasm', 'carom.data', 'carom-4x.js', 'carom-4x.data', 'carom-prove.js',
+    'carom-prove.wasm']) built[f] = readFileSync(join(out, f));
   built['saves.mjs'] = readFileSync(join(web, 'saves.mjs'));
+  built['prove.mjs'] = readFileSync(join(web, 'prove.mjs'));
   if (stamp) {
     built['carom.wasm'] = withCustomSection(built['carom.wasm'], 'carom-build', stamp);
     built['carom.js'] = Buffer.concat([built['carom.js'], Buffer.from(`\n// carom build: ${stamp.replace(/\s+/g, ' ')}\n`)]);
@@ -64,7 +66,10 @@ export function assemble(web, out, site, { stamp = '' } = {}) {
   const build = { version, files, sizes, ...(stamp ? { stamp } : {}) };
   writeFileSync(join(site, 'index.html'), page.replace('@CAROM_BUILD@', () => JSON.stringify(build))
     .replace('@CAROM_SAVES@', () => files['saves.mjs']));
-  const later = [files['carom-4x.js'], files['carom-4x.data']];
+  // The 4x pictures, and the editor's Prove (its workers' solver), which
+  // only some players use.
+  const later = [files['carom-4x.js'], files['carom-4x.data'], files['prove.mjs'], files['carom-prove.js'],
+    files['carom-prove.wasm']];
   const first = ['./', ...fixed, ...Object.values(files).filter((f) => !later.includes(f))];
   writeFileSync(join(site, 'sw.js'), worker.replace('@CAROM_VERSION@', () => version)
     .replace('@CAROM_FILES@', () => JSON.stringify(first))

@@ -27,7 +27,7 @@ add_custom_command(
   COMMENT "Packing the 4x pictures")
 add_custom_target(carom_packs DEPENDS ${CAROM_PACKS}/stamp ${CAROM_OUT}/carom-4x.data)
 
-add_executable(carom src/app/web_main.cpp)
+add_executable(carom src/app/web_main.cpp src/app/web_proof.cpp)
 target_link_libraries(carom PRIVATE carom_frontend)
 add_dependencies(carom carom_packs)
 set_target_properties(carom PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CAROM_OUT} SUFFIX .js
@@ -45,12 +45,13 @@ target_link_options(carom PRIVATE
 # The site: the page, its manifest, icons, the save store and the service
 # worker, with the large files named by their content.
 set(CAROM_SITE_SOURCES ${CAROM_WEB}/site.mjs ${CAROM_WEB}/index.html ${CAROM_WEB}/sw.js ${CAROM_WEB}/saves.mjs
+  ${CAROM_WEB}/prove.mjs
   ${CAROM_WEB}/manifest.webmanifest ${CAROM_WEB}/icons/icon-192.png ${CAROM_WEB}/icons/icon-512.png)
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/site.stamp
   COMMAND ${CAROM_NODE} ${CAROM_WEB}/site.mjs ${CAROM_WEB} ${CAROM_OUT} ${CAROM_SITE}
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/site.stamp
-  DEPENDS carom ${CAROM_OUT}/carom-4x.data ${CAROM_OUT}/carom-4x.js ${CAROM_SITE_SOURCES}
+  DEPENDS carom carom-prove ${CAROM_OUT}/carom-4x.data ${CAROM_OUT}/carom-4x.js ${CAROM_SITE_SOURCES}
   COMMENT "Putting the site together")
 add_custom_target(carom_site ALL DEPENDS ${CMAKE_BINARY_DIR}/site.stamp)
 
@@ -63,3 +64,33 @@ target_link_libraries(carom-node PRIVATE carom_runner)
 set_target_properties(carom-node PROPERTIES SUFFIX .js)
 target_link_options(carom-node PRIVATE -fexceptions -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node -sNODERAWFS=1
   -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
+
+# The editor's Prove in the page's workers (src/app/prove_worker.cpp, driven
+# by web/prove.mjs): the solver alone on the game's tables and scenes, built
+# into it, without SDL. Fully optimised, as the proof is all simulation; the
+# page loads it only when a level is proven.
+set(CAROM_PROVE_DATA ${CMAKE_BINARY_DIR}/prove-data)
+add_custom_command(
+  OUTPUT ${CAROM_PROVE_DATA}/stamp
+  COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_CURRENT_SOURCE_DIR}/assets -DOUT=${CAROM_PROVE_DATA} -DTABLES=1
+          -P ${CAROM_WEB}/packs.cmake
+  DEPENDS ${CAROM_ASSET_FILES} ${CAROM_WEB}/packs.cmake
+  COMMENT "Sorting the tables and scenes the solver reads")
+add_custom_target(carom_prove_data DEPENDS ${CAROM_PROVE_DATA}/stamp)
+add_executable(carom-prove src/app/prove_worker.cpp)
+target_link_libraries(carom-prove PRIVATE carom_game)
+target_compile_options(carom-prove PRIVATE -O3)
+add_dependencies(carom-prove carom_prove_data)
+set_target_properties(carom-prove PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CAROM_OUT} SUFFIX .js
+  LINK_DEPENDS "${CAROM_PROVE_DATA}/stamp;${CAROM_WEB}/prove-worker.js")
+target_link_options(carom-prove PRIVATE
+  -O3
+  -fexceptions
+  -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=worker
+  -sEXIT_RUNTIME=0
+  -sINVOKE_RUN=0
+  "-sEXPORTED_FUNCTIONS=[_carom_prove_plan,_carom_prove_part,_carom_prove_merge]"
+  "-sEXPORTED_RUNTIME_METHODS=[ccall]"
+  "SHELL:--pre-js ${CAROM_WEB}/prove-worker.js"
+  "SHELL:--embed-file ${CAROM_PROVE_DATA}/tables@/assets")

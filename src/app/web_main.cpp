@@ -16,6 +16,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/web_proof.h"
 #include "editor/editor_screen.h"
 #include "game/cli.h"
 #include "game/data.h"
@@ -36,7 +37,7 @@ constexpr double kMaxBehindMs = 250;
 class WebGame {
  public:
   WebGame(const GameData& data, const CliOptions& cli, const std::string& asset_dir)
-      : game_(data, options(cli, asset_dir)) {
+      : prover_(data, cli.display_width, cli.display_height), game_(data, options(cli, asset_dir, &prover_)) {
     // The save folder lives in memory and is written back to the browser's
     // storage after every save.
     game_.ini().on_change([] {
@@ -99,7 +100,7 @@ class WebGame {
   }
 
  private:
-  static SdlGameOptions options(const CliOptions& cli, const std::string& asset_dir) {
+  static SdlGameOptions options(const CliOptions& cli, const std::string& asset_dir, editor::ProofService* prover) {
     SdlGameOptions o;
     o.os = cli.os;
     o.display_width = o.window_width = cli.display_width;
@@ -111,6 +112,8 @@ class WebGame {
     // The page has no threads of its own: a hint is proven inside the
     // request (a few milliseconds; the search round a failed one, rarer, longer).
     o.hints = HintProofs::inside;
+    // The editor's Prove runs in the page's workers.
+    o.level_proofs = prover;
     return o;
   }
 
@@ -146,6 +149,7 @@ class WebGame {
     }
   }
 
+  WorkerProver prover_;  // made before the game, which holds it
   SdlGame game_;
   double last_ = -1, due_ = 0, ratio_ = 0, dropped_ms_ = 0;
   long frames_ = 0;

@@ -30,7 +30,8 @@ SdlGame::SdlGame(const GameData& data, const SdlGameOptions& o)
       audio_(data.assets, o.asset_dir, &std::cerr, o.sound),
       system_(o.os, o.display_width, o.display_height, o.dpi),
       ini_(o.data_dir, &std::cerr) {
-  const Machine machine{.canvas = &canvas_, .audio = &audio_, .system = &system_, .ini = &ini_};
+  const Machine machine{.canvas = &canvas_, .audio = &audio_, .system = &system_, .ini = &ini_,
+                        .level_proofs = o.level_proofs};
   game_ = std::make_unique<Game>(data, machine, o.seed, o.hints);
 }
 

@@ -38,6 +38,7 @@ struct SdlGameOptions {
   std::string data_dir;  // the save folder
   uint64_t seed = 1;
   HintProofs hints = HintProofs::threaded;
+  editor::ProofService* level_proofs = nullptr;  // the platform's own Prove (Machine::level_proofs)
   sdl::MixerAudio::Start sound = sdl::MixerAudio::Start::now;
   bool fullscreen_keys = false;  // F11 and Alt+Enter toggle full screen (the desktop's)
   bool screenshot_key = false;   // F12 saves a screenshot (the desktop's)

@@ -15,7 +15,7 @@ Game::Game(const GameData& data, const Machine& machine, uint64_t seed, HintProo
   }
   world_ = std::make_unique<World>(data.kinds, data.assets, World::SharedScenes{data.scenes}, platform(machine), seed);
   editor::put_editor_scenes(*world_);
-  world_->keep<editor::EditorState>().prover = proofs_.get();
+  world_->keep<editor::EditorState>().prover = machine.level_proofs ? machine.level_proofs : proofs_.get();
   world_->settings = data.settings;
 }
 

@@ -23,6 +23,9 @@
 namespace carom {
 
 class LevelProver;
+namespace editor {
+class ProofService;
+}
 
 // The machine's side of the platform: each one the front end's own.
 struct Machine {
@@ -31,6 +34,9 @@ struct Machine {
   System* system = nullptr;
   IniStore* ini = nullptr;
   AdService* ads = nullptr;  // nullptr: no adverts
+  // The editor's Prove where the platform proves levels its own way (the
+  // page's workers); nullptr: the game's own.
+  editor::ProofService* level_proofs = nullptr;
 };
 
 // Where the hints' proofs run.

@@ -1,13 +1,17 @@
 // A level shared as a link, opened in Chromium on a phone's screen (844x390,
 // 3 pixels a point, touch): the link opens straight into play, and the shot
 // the solver proved wins it, as the board's next button then shows by going
-// on to the level map.
+// on to the level map. The editor's Prove in the page's workers gives the
+// figures carom-solve gives for the same file; a page without workers
+// proves in its frames instead.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { launch, openGame, root, runNative, startSite, toPage, waitFrames } from './support.mjs';
+import { click, launch, openGame, root, runNative, startSite, toPage, waitFrames } from './support.mjs';
 
 let site, browser;
 before(async () => {
@@ -23,7 +27,7 @@ const level = join(root, 'tests/editor/open_field.json');
 // The solver beside the native runner the other tests compare with.
 const solver = process.env.CAROM_NATIVE ? join(dirname(process.env.CAROM_NATIVE), 'carom-solve')
                                         : join(root, 'build/carom-solve');
-const solve = (args) => execFileSync(solver, ['--level', level, '--quiet', ...args], { encoding: 'utf8' }).trim();
+const solve = (args, file = level) => execFileSync(solver, ['--level', file, '--quiet', ...args], { encoding: 'utf8' }).trim();
 const arrow = { x: 224, y: 320 };   // the level's arrow
 const next = { x: 575, y: 425 };    // the level-complete board's next button
 
@@ -55,6 +59,69 @@ test('a shared link opens into play on a phone, and its proven shot wins it', as
     await touch('touchEnd');
     await page.waitForFunction(() => Module.caromScene === 'rm_LevelSelection', null, { polling: 50, timeout: 30000 });
     assert.equal(await page.evaluate(() => Module.caromScene), 'rm_LevelSelection', 'won, and on to the map');
+  } finally {
+    await context.close();
+  }
+});
+
+const killBrick = { x: 500, y: 200 };  // the fixture's kill brick
+const turn = { x: 404, y: 532 };       // the editor's tools
+const prove = { x: 708, y: 532 };
+
+// Opens the fixture in the editor on the desktop's display, whose proof
+// covers the four shapes alone, turns its kill brick (the link's level is
+// proven already: a changed one is not) and presses Prove.
+async function proveInEditor(context) {
+  const link = solve(['--link', '--address', site.url]).replace('#play=', '#edit=');
+  const view = runNative('wait 3\ngoto rm_editor\nwait 3\ndump\n', { display: '720x480', os: 'linux' }).dumps[0].view;
+  const page = await openGame(context, link);
+  await page.waitForFunction(() => Module.caromScene === 'rm_editor', null, { polling: 50, timeout: 30000 });
+  await waitFrames(page, 3);
+  for (const p of [killBrick, turn, prove]) await click(page, toPage(view, p.x, p.y, 1));
+  return page;
+}
+
+test('the workers prove a level with the figures of carom-solve, and the game takes them', async () => {
+  const context = await browser.newContext({ viewport: { width: 720, height: 480 } });
+  try {
+    const page = await proveInEditor(context);
+    await page.waitForFunction(() => Module.caromProof && (Module.caromProof.taken || Module.caromProof.error),
+                               null, { polling: 100, timeout: 120000 });
+    const proof = await page.evaluate(() => Module.caromProof);
+    assert.equal(proof.error, null);
+    assert.equal(proof.taken, 4, 'the game took the four shapes');
+    const proven = JSON.parse(proof.text);
+    assert.notDeepEqual(proven.instances, JSON.parse(readFileSync(level, 'utf8')).instances, 'the level was changed');
+    const dir = mkdtempSync(join(tmpdir(), 'carom-prove-'));
+    let want;
+    try {
+      writeFileSync(join(dir, 'proven.json'), proof.text);
+      want = JSON.parse(solve([], join(dir, 'proven.json'))).levels;
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
+    const got = proven.level.proof;
+    assert.deepEqual(got.map((f) => f.display), want.map((r) => r.display));
+    for (const [i, r] of want.entries()) {
+      const f = got[i];
+      assert.deepEqual([f.win_share, f.star1, f.star2, f.fastest_win, f.win.angle, f.win.frame,
+                        Math.round(f.widest_run * 1000) / 10000],
+                       [r.win_share, r.star1, r.star2, r.fastest_win, r.win.angle, r.win.frame,
+                        Math.round(r.widest_run * 1000) / 1000], r.display);
+    }
+  } finally {
+    await context.close();
+  }
+});
+
+test('a page without workers proves the level in its frames', async () => {
+  const context = await browser.newContext({ viewport: { width: 720, height: 480 } });
+  await context.addInitScript(() => { delete window.Worker; });
+  try {
+    const page = await proveInEditor(context);
+    await page.waitForFunction(() => Module.caromProofInFrames, null, { polling: 100, timeout: 120000 });
+    assert.equal(await page.evaluate(() => Module.caromProofInFrames), 4);
+    assert.equal(await page.evaluate(() => Module.caromProof), undefined, 'no worker was asked');
   } finally {
     await context.close();
   }

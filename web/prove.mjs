@@ -1,0 +1,58 @@
+// The editor's Prove on the page's side: the level handed to a few workers
+// that each run the solver (carom-prove.js, started with prove-worker.js
+// before it), the parts of the proof dealt out one at a time to whichever
+// worker is free, as the window's threads take them, and the parts' results
+// merged by one worker into the level's text with its proof. The game loads
+// this module only when a level is first proven.
+//
+//   prove({files, level, width, height, workers, onProgress}) -> Promise<text>
+// files: the build's names of its files (caromBuild.files); onProgress(share)
+// as parts come back. The promise fails with the reason when a worker does.
+export async function prove({ files, level, width, height, workers = navigator.hardwareConcurrency || 4, onProgress }) {
+  const script = new URL(files['carom-prove.js'], document.baseURI);
+  script.searchParams.set('wasm', files['carom-prove.wasm']);
+  const count = Math.max(1, Math.min(32, workers | 0));
+  const pool = Array.from({ length: count }, () => new Worker(script.href));
+  try {
+    return await new Promise((resolve, reject) => {
+      let plan = null, sizes = [], next = 0, total = 0, done = 0, back = 0, merging = false;
+      const results = [];
+      const give = (w) => {
+        if (next < sizes.length) w.postMessage({ part: next++ });
+      };
+      const fail = (why) => reject(new Error(why));
+      pool.forEach((w, i) => {
+        w.onerror = (e) => { e.preventDefault(); fail(`a worker could not run: ${e.message || 'no reason given'}`); };
+        w.onmessage = ({ data }) => {
+          if (data.error) return fail(data.error);
+          if (data.plan !== undefined) {
+            // Every worker makes the same plan from the same level.
+            if (plan === null) {
+              plan = data.plan;
+              sizes = plan.split(' ').slice(2).map(Number);
+              total = sizes.reduce((a, b) => a + b, 0);
+            } else if (data.plan !== plan) {
+              return fail('the workers planned the proof differently');
+            }
+            return give(w);
+          }
+          if (data.part !== undefined) {
+            if (results[data.part] !== undefined) return fail('a part came back twice');
+            results[data.part] = data.result;
+            done += sizes[data.part];
+            if (onProgress) onProgress(total ? done / total : 1);
+            if (++back === sizes.length && !merging) {
+              merging = true;
+              pool[0].postMessage({ merge: { results, level } });
+            }
+            return give(w);
+          }
+          if (data.merged !== undefined && i === 0) resolve(data.merged);
+        };
+        w.postMessage({ plan: { level, width, height } });
+      });
+    });
+  } finally {
+    for (const w of pool) w.terminate();
+  }
+}
