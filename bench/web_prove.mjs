@@ -7,13 +7,15 @@ import { basename } from 'node:path';
 import { launch, openGame, startSite } from '../tools/web/tests/support.mjs';
 
 const [runs, ...files] = process.argv.slice(2);
+// CAROM_PROVE_WORKERS: as many workers as that instead of one a core.
+const asked = Number(process.env.CAROM_PROVE_WORKERS) || 0;
 const site = await startSite();
 const browser = await launch();
 const context = await browser.newContext({ viewport: { width: 720, height: 480 } });
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor((v.length - 1) / 2)];
 try {
   const page = await openGame(context, site.url);
-  const workers = await page.evaluate(() => navigator.hardwareConcurrency);
+  const workers = asked || await page.evaluate(() => navigator.hardwareConcurrency);
   console.log(`headless Chromium, ${workers} workers, median of ${runs} proofs`);
   console.log('| level file | median | range | game frames a second while proving |');
   console.log('| --- | ---: | ---: | ---: |');
@@ -21,13 +23,13 @@ try {
     const level = readFileSync(file, 'utf8');
     const times = [], rates = [];
     for (let i = 0; i < Number(runs); ++i) {
-      const r = await page.evaluate(async (text) => {
+      const r = await page.evaluate(async ([text, workers]) => {
         const m = await import(new URL(caromBuild.files['prove.mjs'], document.baseURI).href);
         const frames = Module.caromFrames, t0 = performance.now();
-        await m.prove({ files: caromBuild.files, level: text, width: 720, height: 480 });
+        await m.prove({ files: caromBuild.files, level: text, width: 720, height: 480, workers });
         const s = (performance.now() - t0) / 1000;
         return { s, rate: (Module.caromFrames - frames) / s };
-      }, level);
+      }, [level, workers]);
       times.push(r.s);
       rates.push(r.rate);
     }

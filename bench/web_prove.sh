@@ -6,6 +6,7 @@
 # and range of each, and the game's frames a second while proving.
 #
 #   bench/web_prove.sh [RUNS]     (after tools/web/build.sh and the native build)
+#   CAROM_PROVE_WORKERS=N bench/web_prove.sh    (N workers, not one a core)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}

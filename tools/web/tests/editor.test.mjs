@@ -11,7 +11,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { click, launch, openGame, root, runNative, startSite, toPage, waitFrames } from './support.mjs';
+import { click, gotoGame, launch, loadedFiles, offlineReady, openGame, siteBuild, root, runNative, startSite, toPage, waitFrames } from './support.mjs';
 
 let site, browser;
 before(async () => {
@@ -68,16 +68,19 @@ const killBrick = { x: 500, y: 200 };  // the fixture's kill brick
 const turn = { x: 404, y: 532 };       // the editor's tools
 const prove = { x: 708, y: 532 };
 
-// Opens the fixture in the editor on the desktop's display, whose proof
-// covers the four shapes alone, turns its kill brick (the link's level is
-// proven already: a changed one is not) and presses Prove.
-async function proveInEditor(context) {
-  const link = solve(['--link', '--address', site.url]).replace('#play=', '#edit=');
-  const view = runNative('wait 3\ngoto rm_editor\nwait 3\ndump\n', { display: '720x480', os: 'linux' }).dumps[0].view;
-  const page = await openGame(context, link);
+// The fixture in the editor on the desktop's display, whose proof covers the
+// four shapes alone: its kill brick turned (the link's level is proven
+// already: a changed one is not), and Prove pressed.
+const editorView = () => runNative('wait 3\ngoto rm_editor\nwait 3\ndump\n', { display: '720x480', os: 'linux' }).dumps[0].view;
+async function changeAndProve(page, view) {
   await page.waitForFunction(() => Module.caromScene === 'rm_editor', null, { polling: 50, timeout: 30000 });
   await waitFrames(page, 3);
   for (const p of [killBrick, turn, prove]) await click(page, toPage(view, p.x, p.y, 1));
+}
+async function proveInEditor(context) {
+  const link = solve(['--link', '--address', site.url]).replace('#play=', '#edit=');
+  const page = await openGame(context, link);
+  await changeAndProve(page, editorView());
   return page;
 }
 
@@ -122,6 +125,31 @@ test('a page without workers proves the level in its frames', async () => {
     await page.waitForFunction(() => Module.caromProofInFrames, null, { polling: 100, timeout: 120000 });
     assert.equal(await page.evaluate(() => Module.caromProofInFrames), 4);
     assert.equal(await page.evaluate(() => Module.caromProof), undefined, 'no worker was asked');
+  } finally {
+    await context.close();
+  }
+});
+
+test('the workers\' files are fetched only at the first proof, and kept for proving offline', async () => {
+  const { files } = siteBuild();
+  const proving = ['prove.mjs', 'carom-prove.js', 'carom-prove.wasm'].map((f) => files[f]);
+  const context = await browser.newContext({ viewport: { width: 720, height: 480 } });
+  const proven = (page) => page.waitForFunction(() => Module.caromProof && (Module.caromProof.taken || Module.caromProof.error),
+                                                null, { polling: 100, timeout: 120000 });
+  try {
+    const page = await openGame(context, site.url);
+    await offlineReady(page);
+    assert.deepEqual((await loadedFiles(page)).filter((f) => proving.includes(f)), [], 'nothing of the proof at the start');
+    await page.close();
+    const editing = await proveInEditor(context);
+    await proven(editing);
+    assert.equal(await editing.evaluate(() => Module.caromProof.error), null);
+    for (const f of proving) assert.ok(await editing.evaluate((name) => caches.match(name).then(Boolean), f), `${f} is kept`);
+    await context.setOffline(true);
+    await gotoGame(editing, editing.url(), 'reload');
+    await changeAndProve(editing, editorView());
+    await proven(editing);
+    assert.deepEqual(await editing.evaluate(() => [Module.caromProof.error, Module.caromProof.taken]), [null, 4], 'offline');
   } finally {
     await context.close();
   }
