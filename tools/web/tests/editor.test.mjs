@@ -117,18 +117,27 @@ test('the workers prove a level with the figures of carom-solve, and the game ta
   }
 });
 
-test('a page without workers proves the level in its frames', async () => {
-  const context = await browser.newContext({ viewport: { width: 720, height: 480 } });
-  await context.addInitScript(() => { delete window.Worker; });
-  try {
-    const page = await proveInEditor(context);
-    await page.waitForFunction(() => Module.caromProofInFrames, null, { polling: 100, timeout: 120000 });
-    assert.equal(await page.evaluate(() => Module.caromProofInFrames), 4);
-    assert.equal(await page.evaluate(() => Module.caromProof), undefined, 'no worker was asked');
-  } finally {
-    await context.close();
-  }
-});
+// Without workers the page proves in its frames at once; where the workers
+// fail (their solver cannot be fetched) it says why and proves there too.
+for (const [what, spoil, asked] of [
+  ['a page without workers', (context) => context.addInitScript(() => { delete window.Worker; }), false],
+  ['a page whose workers fail', (context) => context.route(/carom-prove\.[0-9a-f]+\.wasm$/, (r) => r.abort()), true],
+]) {
+  test(`${what} proves the level in its frames`, async () => {
+    const context = await browser.newContext({ viewport: { width: 720, height: 480 } });
+    await spoil(context);
+    try {
+      const page = await proveInEditor(context);
+      await page.waitForFunction(() => Module.caromProofInFrames, null, { polling: 100, timeout: 120000 });
+      assert.equal(await page.evaluate(() => Module.caromProofInFrames), 4);
+      const proof = await page.evaluate(() => Module.caromProof);
+      if (asked) assert.match(proof.error, /\S/, 'the workers said why');
+      else assert.equal(proof, undefined, 'no worker was asked');
+    } finally {
+      await context.close();
+    }
+  });
+}
 
 test('the workers\' files are fetched only at the first proof, and kept for proving offline', async () => {
   const { files } = siteBuild();
