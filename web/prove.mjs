@@ -1,9 +1,9 @@
 // The editor's Prove on the page's side: the level handed to a few workers
 // that each run the solver (carom-prove.js, started with prove-worker.js
-// before it), the parts of the proof dealt out one at a time to whichever
-// worker is free, as the window's threads take them, and the parts' results
-// merged by one worker into the level's text with its proof. The game loads
-// this module only when a level is first proven.
+// before it), the parts of the proof dealt out to whichever worker is free
+// (two at a time, the next at hand), as the window's threads take them, and
+// the parts' results merged by one worker into the level's text with its
+// proof. The game loads this module only when a level is first proven.
 //
 //   prove({files, level, width, height, workers, onProgress}) -> Promise<text>
 // files: the build's names of its files (caromBuild.files); onProgress(share)
@@ -34,6 +34,9 @@ export async function prove({ files, level, width, height, workers = navigator.h
             } else if (data.plan !== plan) {
               return fail('the workers planned the proof differently');
             }
+            // Two parts at a time, so that a worker has the next at hand
+            // while the page, busy with the game's frame, hears of the last.
+            give(w);
             return give(w);
           }
           if (data.part !== undefined) {
