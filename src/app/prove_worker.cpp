@@ -77,7 +77,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* carom_prove_merge(const char* result
     editor::Level level = *read.level;
     level.proof = g_proof->merge(parts).figures;
     return answer(editor::level_text(level));
-  } catch (const std::invalid_argument& e) {
+  } catch (const std::exception& e) {  // results that do not fit the plan
     return answer(std::string("error: ") + e.what());
   }
 }
