@@ -7,7 +7,7 @@ import { basename } from 'node:path';
 import { launch, openGame, startSite } from '../tools/web/tests/support.mjs';
 
 const [runs, ...files] = process.argv.slice(2);
-// CAROM_PROVE_WORKERS: as many workers as that instead of one a core.
+// CAROM_PROVE_WORKERS: as many workers as that instead of one a core but one (what the game asks for).
 const asked = Number(process.env.CAROM_PROVE_WORKERS) || 0;
 const site = await startSite();
 const browser = await launch();
@@ -15,7 +15,7 @@ const context = await browser.newContext({ viewport: { width: 720, height: 480 }
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor((v.length - 1) / 2)];
 try {
   const page = await openGame(context, site.url);
-  const workers = asked || await page.evaluate(() => navigator.hardwareConcurrency);
+  const workers = asked || await page.evaluate(() => Math.max(1, navigator.hardwareConcurrency - 1));
   console.log(`headless Chromium, ${workers} workers, median of ${runs} proofs`);
   console.log('| level file | median | range | game frames a second while proving |');
   console.log('| --- | ---: | ---: | ---: |');

@@ -1,15 +1,26 @@
 // The worker side of the editor's Prove (put before the solver's code in
-// carom-prove.js). The page (prove.mjs) starts the worker as
-// carom-prove.js?wasm=NAME, NAME being the build's own name of the
-// solver's WebAssembly, and talks to it in messages:
+// carom-prove.js). The page (prove.mjs) starts the worker, hands it the
+// solver's WebAssembly compiled, and talks to it in messages:
+//   {module: WebAssembly.Module}    (first; no answer)
 //   {plan: {level, width, height}} -> {plan: "parts N n1 n2 ..."}
 //   {part: i}                      -> {part: i, result: "..."}
 //   {merge: {results, level}}      -> {merged: "the level's text, proven"}
 // and {error: "why"} for any of them.
 var Module = typeof Module === 'object' ? Module : {};
 (function () {
-  const wasm = new URL(self.location.href).searchParams.get('wasm');
-  if (wasm) Module.locateFile = (path) => (path.endsWith('.wasm') ? new URL(wasm, self.location.href).href : path);
+  // The solver's WebAssembly comes compiled from the page, which compiles it
+  // once for all its workers: the first message is {module}.
+  let compiled = null, asked = null;
+  const instantiate = () => {
+    if (!compiled || !asked) return;
+    WebAssembly.instantiate(compiled, asked.imports).then((instance) => asked.receive(instance, compiled),
+      (e) => postMessage({ error: 'the solver cannot start: ' + String((e && e.message) || e) }));
+  };
+  Module.instantiateWasm = (imports, receive) => {
+    asked = { imports, receive };
+    instantiate();
+    return {};
+  };
   Module.print = (text) => console.log(text);
   Module.printErr = (text) => console.warn(text);
   const waiting = [];
@@ -36,5 +47,11 @@ var Module = typeof Module === 'object' ? Module : {};
     for (const m of waiting.splice(0)) take(m);
   };
   Module.onAbort = (what) => postMessage({ error: 'the solver stopped: ' + what });
-  self.onmessage = (e) => (ready ? take(e.data) : waiting.push(e.data));
+  self.onmessage = (e) => {
+    if (e.data.module) {
+      compiled = e.data.module;
+      return instantiate();
+    }
+    return ready ? take(e.data) : waiting.push(e.data);
+  };
 })();

@@ -8,11 +8,36 @@
 //   prove({files, level, width, height, workers, onProgress}) -> Promise<text>
 // files: the build's names of its files (caromBuild.files); onProgress(share)
 // as parts come back. The promise fails with the reason when a worker does.
-export async function prove({ files, level, width, height, workers = navigator.hardwareConcurrency || 4, onProgress }) {
-  const script = new URL(files['carom-prove.js'], document.baseURI);
-  script.searchParams.set('wasm', files['carom-prove.wasm']);
+// The solver's WebAssembly, compiled once for every worker and every proof
+// of this page (the workers share the compiled code); a failed compile is
+// tried again at the next proof.
+let compiling = null;
+function solver(url) {
+  if (!compiling) {
+    compiling = (async () => {
+      const response = await fetch(url);
+      if (!response.ok) throw new Error(`the solver cannot be fetched: ${response.status}`);
+      // Streaming needs the host to call it application/wasm; else from its bytes.
+      if (WebAssembly.compileStreaming) {
+        try {
+          return await WebAssembly.compileStreaming(response.clone());
+        } catch { /* compiled from the bytes below */ }
+      }
+      return WebAssembly.compile(await response.arrayBuffer());
+    })();
+    compiling.catch(() => { compiling = null; });
+  }
+  return compiling;
+}
+
+// As many workers as the machine has cores but one, which the game's own
+// frames keep, as the window's proof leaves one to its loop.
+const cores = () => Math.max(1, (navigator.hardwareConcurrency || 4) - 1);
+
+export async function prove({ files, level, width, height, workers = cores(), onProgress }) {
+  const module = await solver(new URL(files['carom-prove.wasm'], document.baseURI).href);
   const count = Math.max(1, Math.min(32, workers | 0));
-  const pool = Array.from({ length: count }, () => new Worker(script.href));
+  const pool = Array.from({ length: count }, () => new Worker(new URL(files['carom-prove.js'], document.baseURI).href));
   try {
     return await new Promise((resolve, reject) => {
       let plan = null, sizes = [], next = 0, total = 0, done = 0, back = 0, merging = false;
@@ -52,6 +77,7 @@ export async function prove({ files, level, width, height, workers = navigator.h
           }
           if (data.merged !== undefined && i === 0) resolve(data.merged);
         };
+        w.postMessage({ module });
         w.postMessage({ plan: { level, width, height } });
       });
     });
