@@ -8,6 +8,7 @@
 //   prove({files, level, width, height, workers, onProgress}) -> Promise<text>
 // files: the build's names of its files (caromBuild.files); onProgress(share)
 // as parts come back. The promise fails with the reason when a worker does.
+
 // The solver's WebAssembly, compiled once for every worker and every proof
 // of this page (the workers share the compiled code); a failed compile is
 // tried again at the next proof.
