@@ -172,11 +172,17 @@ std::string replay_differences(const Replay& replay, const std::string& version,
 
 bool replay_shows_here(const GameData& data, const Replay& replay, OsFamily os, int display_width, int display_height,
                        std::string& note) {
-  note = replay_differences(replay, data.settings.version, display_width, display_height);
-  if (note.empty()) return true;
+  note.clear();
+  if (replay_differences(replay, data.settings.version, display_width, display_height).empty()) return true;
   const ReplayOutcome o = play_replay(data, replay, os, display_width, display_height);
   if (!o.won) return false;
-  note = "it was " + note + ", and it wins here too";
+  // Short, as it stands over the level beside "Replay: ".
+  if (replay.version != data.settings.version) note = "made by version " + replay.version;
+  if (replay.display_width != display_width || replay.display_height != display_height) {
+    note += (note.empty() ? "made on " : " on ") + std::to_string(replay.display_width) + "x" +
+            std::to_string(replay.display_height);
+  }
+  note += ", wins here too";
   return true;
 }
 

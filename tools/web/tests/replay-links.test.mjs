@@ -5,7 +5,7 @@
 // clipboard where the browser allows it, else in the address bar.
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -98,17 +98,40 @@ test('a replay link opens into the replay, which looks as the native game draws 
   }
 });
 
-test('a replay file dropped on the page plays and wins', async () => {
+test('a replay made on another display plays where it wins there too, and is refused with the reason where it does not', async () => {
+  const context = await newContext({ viewport: { width: 1080, height: 720 } });
+  const lost = join(dirname(reference.replayFile), 'lost.txt');
+  writeFileSync(lost, reference.replay.replace(/^angle .*$/m, 'angle 90'));  // into the top bar
+  try {
+    const other = '?os=linux&display=1080x720';
+    const page = await openGame(context, linkFor(reference.replayFile).replace(query, other));
+    await page.waitForFunction(() => Module.caromReplay === 'won', null, { polling: 50, timeout: 30000 });
+    const refused = await openGame(context, linkFor(lost).replace(query, other));
+    await refused.waitForFunction(() => Module.caromTold, null, { polling: 50, timeout: 30000 });
+    assert.equal(await refused.evaluate(() => Module.caromTold),
+                 'This replay does not win here: it was\nmade on a 720x480 display, this one is 1080x720');
+    assert.equal(await refused.evaluate(() => Module.caromReplay || ''), '', 'nothing plays');
+  } finally {
+    await context.close();
+  }
+});
+
+// Drops a file of `text` named `name` on the game.
+const drop = (page, name, text) => page.evaluate(([n, t]) => {
+  const data = new DataTransfer();
+  data.items.add(new File([t], n, { type: 'text/plain' }));
+  document.getElementById('canvas').dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true }));
+}, [name, text]);
+
+test('a replay file dropped on the page plays and wins; a level file dropped opens into play', async () => {
   const context = await newContext();
   try {
     const page = await openGame(context, site.url + query);
     await waitFrames(page, 30);
-    await page.evaluate((text) => {
-      const data = new DataTransfer();
-      data.items.add(new File([text], 'level1.txt', { type: 'text/plain' }));
-      document.getElementById('canvas').dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true }));
-    }, reference.replay);
+    await drop(page, 'level1.txt', reference.replay);
     assert.equal(await wonFlight(page), flight);
+    await drop(page, 'open_field.json', readFileSync(join(root, 'tests/editor/open_field.json'), 'utf8'));
+    await page.waitForFunction(() => Module.caromScene === 'rm_made', null, { polling: 50, timeout: 30000 });
   } finally {
     await context.close();
   }
@@ -124,11 +147,7 @@ test('a bad replay link, or a dropped file that is no replay, is said on screen 
                  'The link\'s replay cannot be played:\nthe link is damaged (cut short or changed)');
     await page.waitForFunction(() => Module.caromScene === 'rm_menu', null, { polling: 50, timeout: 30000 });
 
-    await page.evaluate(() => {
-      const data = new DataTransfer();
-      data.items.add(new File(['carom-replay 1\nversion 0.1.0\nlevel 99\n'], 'mine.txt'));
-      document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true }));
-    });
+    await drop(page, 'mine.txt', 'carom-replay 1\nversion 0.1.0\nlevel 99\n');
     await page.waitForFunction(() => Module.caromTold.startsWith('This file cannot be opened'), null,
                                { polling: 50, timeout: 30000 });
     assert.match(await page.evaluate(() => Module.caromTold), /^This file cannot be opened:\nmine\.txt:3: /);
