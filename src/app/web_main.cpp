@@ -150,15 +150,19 @@ class WebGame {
 
     // A little slack, so that a screen of exactly 60 Hz whose frames come a
     // hair early still runs one game frame in each.
-    const int steps = static_cast<int>(std::floor((due_ + 0.5) / kFrameMs));
+    int steps = static_cast<int>(std::floor((due_ + 0.5) / kFrameMs));
     due_ -= steps * kFrameMs;
+    // The page's tests may hold the game at a frame (Module.caromHoldAt), to
+    // take a picture of a moving scene at that very frame.
+    const double hold = EM_ASM_DOUBLE({ return Module.caromHoldAt || 0; });
+    if (hold > 0) steps = static_cast<int>(std::clamp(hold - static_cast<double>(frames_), 0.0, static_cast<double>(steps)));
     // What the page was given opens once start-up has fitted the display
     // (the logo's scene has begun), as the window's replay does.
     up_ = up_ || game_.world().scene_name() == "rm_logo";
     if (steps > 0 && up_ && opening_) open_given();
     for (int i = 0; i < steps && !game_.world().ended(); ++i) {
       game_.frame(i == steps - 1);
-      note_replay();
+      note_replay(frames_ + i + 1);
     }
     if (steps > 0) game_.present();
     frames_ += steps;
@@ -191,9 +195,10 @@ class WebGame {
   }
 
   // How a replay being watched goes, for the page (and its tests):
-  // Module.caromReplay is "playing" while one plays, "won" once its board
-  // stands, with the frames it flew in Module.caromReplayFlight.
-  void note_replay() {
+  // Module.caromReplay is "playing" while one plays (since the frame count
+  // Module.caromReplayFrom, the frame its level began in), "won" once its
+  // board stands, with the frames it flew in Module.caromReplayFlight.
+  void note_replay(long frame_count) {
     const World& w = game_.world();
     const bool on = w.visit.watch.on;
     const bool won = on && w.visit.launched >= 0 && w.exists(kinds::LevelCompleteMenu);
@@ -202,8 +207,9 @@ class WebGame {
     replay_state_ = state;
     EM_ASM({
       Module.caromReplay = $0 === 2 ? 'won' : $0 === 1 ? 'playing' : '';
+      if ($0 === 1) Module.caromReplayFrom = $2;
       if ($0 === 2) Module.caromReplayFlight = $1;
-    }, state, won ? static_cast<double>(w.frame() - 1 - w.visit.launched) : 0.0);
+    }, state, won ? static_cast<double>(w.frame() - 1 - w.visit.launched) : 0.0, static_cast<double>(frame_count));
   }
 
   // Says `text` on screen and on the console.

@@ -19,25 +19,27 @@ const solver = process.env.CAROM_NATIVE ? join(dirname(process.env.CAROM_NATIVE)
 // Level 1 won straight at the exit by the native runner, and its replay
 // watched from the board: one dump a frame while the level is entered, then
 // a picture of the replay in flight, `inFlight` frames after the entry.
-const inFlight = 40;
+const inFlight = 25;
 const reference = (() => {
   const dir = mkdtempSync(join(tmpdir(), 'carom-replay-links-'));
   const entering = Array.from({ length: 30 }, () => 'wait 1\ndump\n').join('');
   const script = `wait 3\ngoto rm_level1\nwait 2\nmove 400 320\nwait 1\nrelease 400 320\nwait 120\n` +
-                 `tap 640 224\n${entering}wait ${inFlight}\nshot ${join(dir, 'replay.png')}\n` +
-                 `wait 20\nshot ${join(dir, 'later.png')}\n`;
+                 `dump\ntap 640 224\n${entering}wait ${inFlight}\nshot ${join(dir, 'replay.png')}\n` +
+                 `wait 10\nshot ${join(dir, 'later.png')}\n`;
   const run = spawnSync(native, ['--headless', '--os', 'linux', '--display', '720x480', '--data-dir', join(dir, 'data'),
                                  '--seed', '1', '--script', '-'], { input: script, encoding: 'utf8' });
   if (run.status !== 0) throw new Error(`native runner failed (${run.status}): ${run.stderr}`);
   const dumps = run.stdout.split('\n').filter(Boolean).map((l) => JSON.parse(l));
-  const entry = dumps.find((d) => d.scene === 'rm_level1' && !d.instances.some((i) => i.kind === 'LevelCompleteMenu'));
+  // The level begins again for the replay: its instances are made anew.
+  const board = dumps[0].instances[0].id;
+  const entry = dumps.find((d) => d.scene === 'rm_level1' && d.instances[0].id !== board);
   if (!entry) throw new Error('the native replay never entered level 1');
   const last = dumps.at(-1).frame;
   const out = {
     replayFile: join(dir, 'data/replays/level1.txt'),
     replay: readFileSync(join(dir, 'data/replays/level1.txt'), 'utf8'),
     picture: readFileSync(join(dir, 'replay.png')),
-    later: readFileSync(join(dir, 'later.png')),  // the same flight 20 frames on
+    later: readFileSync(join(dir, 'later.png')),  // the same flight 10 frames on
     // Frames into the level the picture was taken at.
     at: last + inFlight - entry.frame,
   };
@@ -74,24 +76,21 @@ test('a replay link opens into the replay, which looks as the native game draws 
   const context = await newContext();
   try {
     const page = await openGame(context, linkFor(reference.replayFile));
-    // The frame the page first shows the level in, to the animation frame.
-    const entry = await page.evaluate(() => new Promise((ok, fail) => {
-      const until = performance.now() + 30000;
-      const look = () => {
-        if (Module.caromScene === 'rm_level1') ok(Module.caromFrames);
-        else if (performance.now() > until) fail(new Error('the replay\'s level never began'));
-        else requestAnimationFrame(look);
-      };
-      look();
-    }));
-    await page.waitForFunction((until) => Module.caromFrames >= until, entry + reference.at, { polling: 'raf' });
+    // The frame the replay's level began in.
+    await page.waitForFunction(() => Module.caromReplay === 'playing', null, { polling: 50, timeout: 30000 });
+    const entry = await page.evaluate(() => Module.caromReplayFrom);
+    // Held at the frame of the native picture while the page's picture is taken.
+    await page.evaluate((at) => { Module.caromHoldAt = at; }, entry + reference.at);
+    await page.waitForFunction((at) => Module.caromFrames === at, entry + reference.at, { polling: 50, timeout: 30000 });
     const shown = await page.screenshot();
+    await page.evaluate(() => { Module.caromHoldAt = 0; });
     const d = await difference(browser, shown, reference.picture);
     console.log(`replay in flight: ${(d * 100).toFixed(2)}% of the pixels differ`);
     assert.ok(d < 0.02, `the replay in flight: ${(d * 100).toFixed(2)}% of the pixels differ from the native picture`);
-    // The ball flies where the native one flew at that moment, not 20 frames on.
+    // The ball flies where the native one flew at that moment, not 10 frames on.
     const later = await difference(browser, shown, reference.later);
-    assert.ok(d < later, `closer to the native flight at its moment (${d}) than 20 frames on (${later})`);
+    console.log(`10 frames on: ${(later * 100).toFixed(2)}%`);
+    assert.ok(d < later, `closer to the native flight at its moment (${d}) than 10 frames on (${later})`);
     assert.equal(await wonFlight(page), flight, 'won after the recorded flight');
   } finally {
     await context.close();
