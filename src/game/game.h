@@ -34,6 +34,7 @@ struct Machine {
   System* system = nullptr;
   IniStore* ini = nullptr;
   AdService* ads = nullptr;  // nullptr: no adverts
+  LinkHandOver* links = nullptr;  // nullptr: links are kept in files only
   // The editor's Prove where the platform proves levels its own way (the
   // page's workers); nullptr: the game's own.
   editor::ProofService* level_proofs = nullptr;
