@@ -104,6 +104,53 @@ TEST(Editor, ALevelBuiltByTapsIsPlayedWonAndProven) {
   }
 }
 
+const nlohmann::json* kill_brick_of(const nlohmann::json& dump) {
+  for (const auto& in : dump["instances"]) {
+    if (in["kind"] == "kill_brick") return &in;
+  }
+  return nullptr;
+}
+
+TEST(Editor, AKillBrickGivenAPathByTapsMovesInPlayAndTheProofsShotWinsAsWatched) {
+  TempDir scratch;
+  const RunResult run = run_carom("--data-dir '" + (scratch.path() / "data").string() + "'",
+                                  slurp(std::string(CAROM_TEST_FIXTURES) + "/editor/moving_level.script"), scratch);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto dumps = run.dumps();
+  ASSERT_EQ(dumps.size(), 6u);
+  EXPECT_EQ(dumps[0]["editor"]["message"], "Tap a kill brick first: Path chooses how it moves");
+
+  const auto made = pieces_after_frame(dumps[1]);
+  ASSERT_EQ(made.size(), 4u);
+  EXPECT_EQ(made[3], nlohmann::json::parse(R"({"kind": "kill_brick", "x": 560, "y": 224, "motion": "updown 192"})"));
+  EXPECT_EQ(dumps[1]["editor"]["message"], "Path: up and down, 192 px");
+
+  // In play it swings down from where it stands, on its own column.
+  double ys[2];
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(dumps[2 + i]["scene"], "rm_made");
+    const auto* brick = kill_brick_of(dumps[2 + i]);
+    ASSERT_TRUE(brick);
+    EXPECT_EQ((*brick)["x"], 560);
+    ys[i] = (*brick)["y"];
+    EXPECT_GT(ys[i], 224);
+    EXPECT_LE(ys[i], 224 + 192 + 4);
+  }
+  EXPECT_NE(ys[0], ys[1]);
+
+  // Proven on every display as it is played: winnable, but not by every shot,
+  // and the winning shot the panel offers wins when it is watched.
+  const auto proof = dumps[4]["editor"]["level"]["level"]["proof"];
+  ASSERT_EQ(proof.size(), 4u);
+  for (const auto& f : proof) {
+    EXPECT_GT(f["win_share"].get<double>(), 0.0) << f;
+    EXPECT_LT(f["win_share"].get<double>(), 0.9) << f;
+  }
+  EXPECT_EQ(dumps[5]["scene"], "rm_made");
+  EXPECT_TRUE(first_of(dumps[5], "shotreplay"));
+  EXPECT_TRUE(first_of(dumps[5], "LevelCompleteMenu")) << "the watched shot wins, whatever the finger that tapped Watch";
+}
+
 TEST(Editor, AWalledOffLevelOpenedFromAFileIsProvenAndRefusedForSharingWithTheReason) {
   TempDir scratch;
   const auto data = scratch.path() / "data";
