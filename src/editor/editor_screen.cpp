@@ -6,6 +6,7 @@
 
 #include "common/sound.h"
 #include "common/texts.h"
+#include "editor/difficulty.h"
 #include "editor/kinds.h"
 #include "editor/shelf.h"
 #include "level/aiming.h"
@@ -514,6 +515,12 @@ void EditorScreen::draw_panel(World& w) {
                   100 * f.win_share, f.widest_run / 10.0);
     w.draw_text("fnt_menu", line, a.x0 + 24, y, colours::white, Align::left);
     y += 22;
+  }
+  // On the shipped levels' scale.
+  if (const auto d = won ? level_difficulty(level) : std::nullopt) {
+    w.draw_text("fnt_menu",
+                tr(w, "Difficulty") + ": " + tr(w, d->band) + ", " + tr(w, "like level") + " " + std::to_string(d->like),
+                a.x0 + 24, y + 4, kSelectColour, Align::left);
   }
   if (won) {
     const Area b = watch_area(w);

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "editor/difficulty.h"
 #include "editor/pack.h"
 #include "level/brick_motion.h"
 #include "level/kinds.h"
@@ -220,7 +221,7 @@ Level read_level_json(const json& j, const Registry& kinds) {
   if (!j.contains("level") || !j["level"].is_object()) refuse("missing the header \"level\"");
   const json& h = j["level"];
   const std::string hw = "level: ";
-  only_fields(h, {"format", "name", "maker", "version", "rules", "proof"}, hw);
+  only_fields(h, {"format", "name", "maker", "version", "rules", "proof", "difficulty"}, hw);
   const int format = whole(h, "format", hw, std::nullopt, 1, 1000);
   if (format > kFormat) refuse("made by a newer version of the game (format " + std::to_string(format) + ")");
   Level level;
@@ -229,6 +230,8 @@ Level read_level_json(const json& j, const Registry& kinds) {
   level.version = text(h, "version", hw, 1, 24);
   if (!version_like(level.version)) refuse(hw + "field \"version\" is not a version");
   level.rules = whole(h, "rules", hw, 0, 0, kLevels);
+  // Said for whoever reads the file; the game tells it again from the proof's figures.
+  if (h.contains("difficulty")) text(h, "difficulty", hw, 0, 40);
   if (h.contains("proof")) {
     const json& list = h["proof"];
     if (!list.is_array()) refuse(hw + "field \"proof\" must be an array");
@@ -288,6 +291,7 @@ nlohmann::ordered_json header_json(const Level& level) {
     proofs.push_back(p);
   }
   if (!proofs.empty()) h["proof"] = proofs;
+  if (const std::string d = difficulty_label(level); !d.empty()) h["difficulty"] = d;
   return h;
 }
 
