@@ -14,6 +14,7 @@
 #include "level/kinds.h"
 #include "progress/progress.h"
 #include "support/game_data.h"
+#include "support/level_fixture.h"
 #include "support/run_carom.h"
 #include "tools/solve/solver.h"
 
@@ -32,15 +33,8 @@ double distance_to(const std::vector<Vec2>& track, Vec2 p) {
   return best;
 }
 
-editor::Level moving_bricks() {
-  const editor::Read r =
-      editor::read_level(slurp(std::string(CAROM_TEST_FIXTURES) + "/editor/moving_bricks.json"), game_data().kinds);
-  if (!r.level) throw std::runtime_error(r.error);
-  return *r.level;
-}
-
 TEST(BrickMotion, EachBrickRunsItsOwnTrackFromWhereItStandsAndReachesItsFarEnd) {
-  editor::Level level = moving_bricks();
+  editor::Level level = fixture_level("moving_bricks.json");
   // One brick of each motion, spread out on the field.
   level.pieces.erase(std::remove_if(level.pieces.begin(), level.pieces.end(),
                                     [](const editor::Piece& p) { return !p.motion.empty(); }),
@@ -117,7 +111,7 @@ TEST(BrickMotion, TheEditorKeepsATrackInsideTheFrameThroughMovesTurnsAndUndo) {
 }
 
 TEST(BrickMotion, TheSolverPlaysAMadeBricksMotion) {
-  editor::Level level = moving_bricks();
+  editor::Level level = fixture_level("moving_bricks.json");
   const solve::Solver solver(game_data(), editor::made_scene(level, ""));
   EXPECT_TRUE(solver.level_moves(solve::kMadeLevel, {720, 480}));
   for (editor::Piece& p : level.pieces) p.motion.clear();

@@ -9,6 +9,7 @@
 #include "editor/level_file.h"
 #include "game/level_proof.h"
 #include "support/game_data.h"
+#include "support/level_fixture.h"
 #include "support/run_carom.h"
 
 namespace carom::test {
@@ -27,16 +28,9 @@ bool wait_for(F&& done, std::chrono::seconds deadline) {
   return true;
 }
 
-editor::Level moving_level() {
-  const editor::Read r =
-      editor::read_level(slurp(std::string(CAROM_TEST_FIXTURES) + "/editor/moving_bricks.json"), game_data().kinds);
-  if (!r.level) throw std::runtime_error(r.error);
-  return *r.level;
-}
-
 TEST(ProofStop, AStoppedProofEndsWithinAFewShotsAndLeavesNothingFound) {
   LevelProver prover(game_data(), 720, 480, true);
-  prover.start(moving_level(), 7);
+  prover.start(fixture_level("moving_bricks.json"), 7);
   ASSERT_TRUE(wait_for([&] { return prover.shots_played() > 0; }, 120s)) << "the proof got going";
   prover.stop();
   EXPECT_EQ(prover.status().state, editor::ProofStatus::State::idle) << "said at once";
@@ -47,7 +41,7 @@ TEST(ProofStop, AStoppedProofEndsWithinAFewShotsAndLeavesNothingFound) {
   EXPECT_TRUE(prover.status().figures.empty());
 
   // A new proof after one given up runs to its end as ever.
-  editor::Level still = moving_level();
+  editor::Level still = fixture_level("moving_bricks.json");
   for (editor::Piece& p : still.pieces) p.motion.clear();
   prover.start(still, 8);
   ASSERT_TRUE(wait_for([&] { return prover.status().state == editor::ProofStatus::State::done; }, 600s));
