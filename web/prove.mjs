@@ -7,7 +7,8 @@
 //
 //   prove({files, level, width, height, workers, onProgress}) -> Promise<text>
 // files: the build's names of its files (caromBuild.files); onProgress(share)
-// as parts come back. The promise fails with the reason when a worker does.
+// as parts come back; signal (an AbortSignal) gives the proof up. The promise
+// fails with the reason when a worker does.
 
 // The solver's WebAssembly, compiled once for every worker and every proof
 // of this page (the workers share the compiled code); a failed compile is
@@ -35,7 +36,7 @@ function solver(url) {
 // frames keep, as the window's proof leaves one to its loop.
 const cores = () => Math.max(1, (navigator.hardwareConcurrency || 4) - 1);
 
-export async function prove({ files, level, width, height, workers = cores(), onProgress }) {
+export async function prove({ files, level, width, height, workers = cores(), onProgress, signal }) {
   const module = await solver(new URL(files['carom-prove.wasm'], document.baseURI).href);
   const count = Math.max(1, Math.min(32, workers | 0));
   const pool = Array.from({ length: count }, () => new Worker(new URL(files['carom-prove.js'], document.baseURI).href));
@@ -47,6 +48,8 @@ export async function prove({ files, level, width, height, workers = cores(), on
         if (next < sizes.length) w.postMessage({ part: next++ });
       };
       const fail = (why) => reject(new Error(why));
+      // Given up: the workers end with the promise.
+      if (signal) signal.addEventListener('abort', () => fail('the proof was given up'), { once: true });
       pool.forEach((w, i) => {
         w.onerror = (e) => { e.preventDefault(); fail(`a worker could not run: ${e.message || 'no reason given'}`); };
         w.onmessage = ({ data }) => {

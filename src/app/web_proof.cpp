@@ -52,10 +52,11 @@ void WorkerProver::start(const editor::Level& level, long changes) {
   const std::string text = editor::level_text(level_);
   // The workers' module is fetched at the first proof, never with the game.
   EM_ASM({
-    const p = (Module.caromProof = ({ done: 0, text: null, error: null, started: performance.now() }));
+    const p = (Module.caromProof = ({ done: 0, text: null, error: null, started: performance.now(),
+                                      abort: new AbortController() }));
     const level = UTF8ToString($0);
     import(new URL(caromBuild.files['prove.mjs'], document.baseURI).href)
-      .then((m) => m.prove({ files: caromBuild.files, level, width: $1, height: $2,
+      .then((m) => m.prove({ files: caromBuild.files, level, width: $1, height: $2, signal: p.abort.signal,
                              onProgress: (share) => { p.done = share; } }))
       .then((t) => { p.text = t; p.seconds = (performance.now() - p.started) / 1000; },
             (e) => { p.error = String((e && e.message) || e); });
@@ -100,6 +101,16 @@ void WorkerProver::advance() {
   status_.state = editor::ProofStatus::State::done;
   // For the page's tests and benchmarks: the game has the workers' figures.
   EM_ASM({ Module.caromProof.taken = $0; }, static_cast<int>(status_.figures.size()));
+}
+
+void WorkerProver::stop() {
+  if (in_frames_) return frames_.stop();
+  if (status_.state != editor::ProofStatus::State::running) return;
+  // The workers are ended at once; what they found is let go.
+  EM_ASM({
+    if (Module.caromProof && Module.caromProof.abort) Module.caromProof.abort.abort();
+  });
+  status_ = {};
 }
 
 editor::ProofStatus WorkerProver::status() const { return in_frames_ ? frames_.status() : status_; }

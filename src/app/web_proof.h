@@ -19,6 +19,7 @@ class WorkerProver final : public editor::ProofService {
   void start(const editor::Level& level, long changes) override;
   editor::ProofStatus status() const override;
   void advance() override;
+  void stop() override;
 
  private:
   // The workers' proof failed: the level is proven in the frames instead.

@@ -228,6 +228,7 @@ PartResult Solver::play_part(const Plan& p, size_t part, const Options& o) const
   std::unique_ptr<HeadlessGame> start, shot_game;
   int start_frame = -1;
   for (size_t i = pt.begin; i < pt.end; ++i) {
+    if (o.stopped()) break;  // given up: the rest stays unplayed
     const Shot& shot = shots[i];
     if (!start || start_frame != shot.frame) {
       start = enter_level(rep.level, rep.display);
@@ -286,13 +287,16 @@ std::vector<LevelReport> Solver::merge(const Plan& p, const std::vector<PartResu
 std::vector<LevelReport> Solver::solve(const std::vector<Task>& tasks, const Options& o,
                                        const Progress& progress) const {
   const Plan p = plan(tasks, o);
+  // Parts a stop leaves unplayed stay as no shot played.
   std::vector<PartResult> results(p.parts.size());
+  for (size_t c = 0; c < p.parts.size(); ++c) results[c].won.assign(p.parts[c].end - p.parts[c].begin, 0);
   std::atomic<size_t> next{0};
   std::atomic<long> done{0};
   std::mutex m;
   on_threads(o.threads, [&] {
     for (size_t c; (c = next.fetch_add(1)) < p.parts.size();) {
       results[c] = play_part(p, c, o);
+      if (o.stopped()) return;  // given up: the part was left part-played
       const long n = done += static_cast<long>(p.parts[c].end - p.parts[c].begin);
       if (progress) {
         std::lock_guard<std::mutex> lock(m);
@@ -316,6 +320,7 @@ std::vector<ShotResult> Solver::sweep(int level, const Display& d, int frame, co
     start->step(frame);
     std::unique_ptr<HeadlessGame> shot_game;
     for (int i; (i = next.fetch_add(1)) < angles;) {
+      if (o.stopped()) return;
       ShotResult& r = out[static_cast<size_t>(i)];
       shot_game = start->copy(std::move(shot_game));
       r = fly_from(*shot_game, {i * o.angle_step, frame}, o.max_flight, nullptr);
