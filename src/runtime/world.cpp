@@ -386,9 +386,16 @@ void World::run_drawing(long frame) {
     for (; k > 0 && draw_order_[k - 1]->depth < in->depth; --k) draw_order_[k] = draw_order_[k - 1];
     draw_order_[k] = in;
   }
+  // Drawing leaves the world as it found it, its drawing opacity and colour
+  // included, so that a frame drawn or not (the solver, the runner's frames
+  // that nobody looks at) goes on alike.
+  const double alpha = alpha_;
+  const Colour colour = colour_;
   for (Instance* in : draw_order_) {
     if (live(*in)) in->on_draw(*this);
   }
+  alpha_ = alpha;
+  colour_ = colour;
   platform_.canvas->end_frame();
 }
 
