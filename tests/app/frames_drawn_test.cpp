@@ -15,12 +15,6 @@
 namespace carom {
 namespace {
 
-std::vector<std::string> scene_names() {
-  std::vector<std::string> out;
-  for (const SceneData& s : test::game_data().scenes) out.push_back(s.name);
-  return out;
-}
-
 // A shot that writes what the last frame drew, call by call, into the output.
 ShotFn recording_shot(std::ostringstream& out) {
   return [&out](HeadlessGame& game, const std::string& file, std::string&) {
@@ -45,7 +39,7 @@ std::string run(const std::string& script, ScriptDrawing drawing, OsFamily os) {
   game.start();
   std::istringstream in(script);
   std::ostringstream err, out;
-  const auto commands = parse_script(in, scene_names(), err);
+  const auto commands = parse_script(in, test::scene_names(), err);
   EXPECT_TRUE(commands) << err.str();
   if (!commands) return "";
   EXPECT_EQ(run_script(game, *commands, out, err, recording_shot(out), drawing), 0) << err.str();

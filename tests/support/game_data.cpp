@@ -17,4 +17,10 @@ const GameData& game_data(const std::string& scene_dir) {
   return *d;
 }
 
+std::vector<std::string> scene_names() {
+  std::vector<std::string> out;
+  for (const SceneData& s : game_data().scenes) out.push_back(s.name);
+  return out;
+}
+
 }  // namespace carom::test
