@@ -290,7 +290,7 @@ int run_script(HeadlessGame& game, const std::vector<Command>& commands, std::os
         }
         break;
       case Command::Op::dump:
-        out << dump_state(game).dump() << "\n";
+        out << dump_line(game) << "\n";
         break;
       case Command::Op::shot: {
         std::string error = "this build has no renderer, so it cannot write " + c.name;

@@ -4,6 +4,9 @@
 #include <memory>
 #include <mutex>
 
+#include "editor/editor_screen.h"
+#include "progress/progress.h"
+
 namespace carom::test {
 
 std::string asset_dir() { return CAROM_SOURCE_ASSETS; }
@@ -20,6 +23,7 @@ const GameData& game_data(const std::string& scene_dir) {
 std::vector<std::string> scene_names() {
   std::vector<std::string> out;
   for (const SceneData& s : game_data().scenes) out.push_back(s.name);
+  out.insert(out.end(), {editor::kEditorScene, progress::kMadeScene, editor::kShelfScene});
   return out;
 }
 

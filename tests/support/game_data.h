@@ -17,7 +17,8 @@ std::string asset_dir();
 // call for each folder and kept for the run.
 const GameData& game_data(const std::string& scene_dir = "");
 
-// The names of the built-in scenes, which a runner script may go to.
+// The names of the scenes a runner script may go to: the built-in ones and
+// the editor's.
 std::vector<std::string> scene_names();
 
 }  // namespace carom::test
