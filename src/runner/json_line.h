@@ -15,6 +15,7 @@ namespace carom {
 
 class JsonLine {
  public:
+  JsonLine() { out_.reserve(16 * 1024); }  // a level's dump without growing
   std::string& text() { return out_; }
 
   JsonLine& object() { return open('{'); }

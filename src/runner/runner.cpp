@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <istream>
 #include <ostream>
-#include <sstream>
 
 #include "game/navigation.h"
 #include "game/presence.h"
@@ -76,12 +75,27 @@ bool frame_before_read(const std::vector<Command>& commands, size_t from, bool e
   return false;  // the script ends: nothing reads the frame
 }
 
+// The words of a line, between the spaces of the C locale (space, tab, line
+// and page ends, carriage return).
+void split_words(const std::string& line, std::vector<std::string>& words) {
+  words.clear();
+  const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && space(line[i])) ++i;
+    const size_t start = i;
+    while (i < line.size() && !space(line[i])) ++i;
+    if (i > start) words.emplace_back(line, start, i - start);
+  }
+}
+
 }  // namespace
 
 std::optional<std::vector<Command>> parse_script(std::istream& in, const std::vector<std::string>& scenes,
                                                  std::ostream& err) {
   std::vector<Command> out;
   std::string raw;
+  std::vector<std::string> w;  // the line's words
   int line_no = 0;
   for (;;) {
     const LineRead got = read_line(in, raw);
@@ -92,9 +106,7 @@ std::optional<std::vector<Command>> parse_script(std::istream& in, const std::ve
       return std::nullopt;
     }
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-    std::istringstream words(raw);
-    std::vector<std::string> w;
-    for (std::string s; words >> s;) w.push_back(s);
+    split_words(raw, w);
     if (w.empty() || w[0][0] == '#') continue;
     auto fail = [&](const std::string& what) {
       err << "script:" << line_no << ": " << what << "\n";
