@@ -25,6 +25,11 @@ constexpr MenuPart kPauseMenu[] = {
 };
 
 constexpr double kTitleX = 478, kTitleShadowY = 160, kTitleY = 157;
+// The title's place: across the board, its shadow down to the resume button's top.
+constexpr TextBox kTitleBox{kTitleX - 196, kTitleY - 4, kTitleX + 196, 204 - (kTitleShadowY - kTitleY)};
+// The shadow's, the same place moved with it, so both are set alike.
+constexpr TextBox kShadowBox{kTitleBox.left, kTitleBox.top + (kTitleShadowY - kTitleY), kTitleBox.right,
+                             kTitleBox.bottom + (kTitleShadowY - kTitleY)};
 
 // Takes the menu down but for the dimmer, which goes its own way, and the
 // button that closes it, which goes after.
@@ -112,8 +117,8 @@ void ResumeButton::on_timer(World& w, int timer) {
 
 void ResumeButton::on_draw(World& w) {
   w.draw_self(*this);
-  w.draw_text(fonts::levelpass.name, tr(w, "Paused"), kTitleX, kTitleShadowY, colours::grey, Align::center);
-  w.draw_text(fonts::levelpass.name, tr(w, "Paused"), kTitleX, kTitleY, colours::black, Align::center);
+  w.draw_text(fonts::levelpass.name, tr(w, "Paused"), kTitleX, kTitleShadowY, colours::grey, Align::center, kShadowBox);
+  w.draw_text(fonts::levelpass.name, tr(w, "Paused"), kTitleX, kTitleY, colours::black, Align::center, kTitleBox);
 }
 
 void RestartButton::act(World& w) { restart_level(w); }

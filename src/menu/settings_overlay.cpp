@@ -42,8 +42,10 @@ constexpr KindId kBoardKinds[] = {kinds::hoverBoard, kinds::instructButton, kind
 struct Label {
   const char* text;
   double dx, dy;
+  TextBox box;  // where it stays, from the centre: on the board, left of its box
 };
-constexpr Label kLabels[] = {{"Sound: ", -40, -80}, {"Reset Game: ", -40, 0}};
+constexpr Label kLabels[] = {{"Sound: ", -40, -80, {-196, -84, 6, -8}},
+                             {"Reset Game: ", -40, 0, {-196, -4, 36, 80}}};
 
 }  // namespace
 
@@ -150,7 +152,10 @@ void CloseButton::on_draw(World& w) {
   w.draw_self(*this);
   if (!w.exists(kinds::pausemenu)) return;
   const Centre c = centre(w);
-  for (const Label& l : kLabels) w.draw_text(fonts::small.name, tr(w, l.text), c.x + l.dx, c.y + l.dy, colours::red, Align::center);
+  for (const Label& l : kLabels) {
+    w.draw_text(fonts::small.name, tr(w, l.text), c.x + l.dx, c.y + l.dy, colours::red, Align::center,
+                {c.x + l.box.left, c.y + l.box.top, c.x + l.box.right, c.y + l.box.bottom});
+  }
 }
 
 }  // namespace carom
