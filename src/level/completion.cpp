@@ -28,8 +28,8 @@ constexpr double kWatchLabelBelow = 26;  // the label "Watch" under the button
 // Where the board's texts stay: the title across the board above the big star
 // and the watch button; the records' lines, a line each; the watch label
 // under its button, within the board's right edge.
-constexpr TextBox kTitleBox{kTitle.x - 204, kTitle.y - 4, kTitle.x + 204, kWatchButton.y - 26};
-constexpr double kRecordHalfWidth = 204;
+constexpr TextBox kTitleBox{kTitle.x - 194, kTitle.y - 4, kTitle.x + 194, kWatchButton.y - 26};
+constexpr double kRecordHalfWidth = 194;
 constexpr double kWatchLabelHalfWidth = 46, kWatchLabelHeight = 28;
 
 void create_at(World& w, KindId kind, Vec2 at) { w.create(kind, at.x, at.y); }

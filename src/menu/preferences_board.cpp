@@ -101,7 +101,7 @@ void PreferencesButton::on_draw(World& w) {
   const Centre c = centre(w);
   // On the board, left of the button.
   w.draw_text(fonts::small.name, tr(w, "More settings: "), c.x + kButtonLabelDx, c.y + kButtonLabelDy, colours::red,
-              Align::center, {c.x - 196, c.y + kButtonLabelDy - 4, c.x + 50, c.y + 216});
+              Align::center, {c.x - 184, c.y + kButtonLabelDy - 4, c.x + 50, c.y + 204});
 }
 
 // --- prefsBoard ----------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "common/fonts.h"
 #include "common/kinds.h"
+#include "common/painted_word.h"
 #include "common/texts.h"
 #include "menu/kinds.h"
 #include "progress/preferences.h"
@@ -44,8 +45,8 @@ struct Label {
   double dx, dy;
   TextBox box;  // where it stays, from the centre: on the board, left of its box
 };
-constexpr Label kLabels[] = {{"Sound: ", -40, -80, {-196, -84, 6, -8}},
-                             {"Reset Game: ", -40, 0, {-196, -4, 36, 80}}};
+constexpr Label kLabels[] = {{"Sound: ", -40, -80, {-184, -84, 6, -8}},
+                             {"Reset Game: ", -40, 0, {-184, -4, 36, 80}}};
 
 }  // namespace
 
@@ -117,7 +118,11 @@ void ResetNotice::on_timer(World& w, int) { w.destroy(*this); }
 
 void ResetNotice::on_draw(World& w) {
   if (!failed_) {
-    w.draw_self(*this);
+    // Right of the tick (picture 320 by 120).
+    static constexpr PaintedWord kWords[] = {
+        {"Progress reset", fonts::button, Colour{27, 36, 64}, 193, 30, {86, 26, 300, 62}},
+        {"Back to level 1", fonts::menu, Colour{122, 106, 74}, 193, 63, {86, 62, 300, 98}}};
+    draw_with_words(w, *this, kWords);
     return;
   }
   // A plain panel in the notice's place, in the game's colours, with the two lines.

@@ -7,6 +7,7 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -27,25 +28,36 @@ struct Screen {
   const char* name;
   const char* script;  // from the start; the texts of its last frame are looked at
   const char* shows = nullptr;  // a kind the screen must show: the script reached it
+  const char* then_tap = nullptr;  // after the script, a tap on this kind where it stands (it moves with the display)
+  bool painted_in_english = false;  // in English its words are in its pictures
 };
+#define WIN_LEVEL_1 "wait 3\ngoto rm_level1\nwait 30\nmove 700 320\nwait 1\ntap 700 320\nwait 240\n"
 const Screen kScreens[] = {
-    {"settings overlay", "wait 200\ntap 360 400\nwait 2\n"},
-    {"settings board", "wait 200\ntap 360 400\ntap 555 430\nwait 2\n"},
-    {"credits", "wait 200\ntap 480 400\nwait 10\n"},
-    {"instructions", "wait 200\ntap 600 400\nwait 10\n"},
-    {"level", "wait 3\ngoto rm_level1\nwait 20\n"},
-    {"paused", "wait 3\ngoto rm_level1\nwait 20\nkey p tap\nwait 5\n"},
-    {"level complete", "wait 3\ngoto rm_level1\nwait 30\nmove 700 320\nwait 1\ntap 700 320\nwait 240\n"},
+    {"menu", "wait 200\n", "playButton", nullptr, true},
+    {"settings overlay", "wait 200\ntap 360 400\nwait 2\n", "pausemenu"},
+    {"settings board", "wait 200\ntap 360 400\ntap 555 430\nwait 2\n", "prefsBoard"},
+    {"credits", "wait 200\ntap 480 400\nwait 10\n", "hoverBoard"},
+    {"instructions", "wait 200\ntap 600 400\nwait 10\n", "hoverBoard"},
+    {"level", "wait 3\ngoto rm_level1\nwait 20\n", "arrow_ball"},
+    {"paused", "wait 3\ngoto rm_level1\nwait 20\nkey p tap\nwait 5\n", "resumebutton"},
+    {"level complete with its records", WIN_LEVEL_1, "recordnotice"},
     {"closing screen", "wait 3\ngoto rm_allcomplete\nwait 10\n"},
+    {"level map", WIN_LEVEL_1 "goto rm_LevelSelection\nwait 10\n", "makebutton"},
+    {"records board", WIN_LEVEL_1 "goto rm_LevelSelection\nwait 10\n", "recordsBoard", "recordsButton"},
+    {"editor", "wait 3\ngoto rm_editor\nwait 5\n", "editorscreen"},
+    {"my levels", "wait 3\ngoto rm_mylevels\nwait 5\n", "shelfscreen"},
 };
+#undef WIN_LEVEL_1
 
 // What a text must stay clear of: every button and box.
 const char* const kSolid[] = {"checkboxso", "checkboxsa", "closeButton", "prefsButton", "pausebutton", "resumebutton",
-                              "restartbutton", "homebutton", "ButtonLevels", "restart", "ButtonNextLevel"};
+                              "restartbutton", "homebutton", "ButtonLevels", "restart", "ButtonNextLevel", "playButton",
+                              "watchbutton", "recordsButton", "makebutton", "mylevelsbutton"};
 // Where the settings board's sliders and boxes begin, right of the scene centre.
 constexpr double kBoardControls = 6;
 // What a text stands on, and must stay inside.
 const char* const kBoards[] = {"pausemenu", "hoverBoard", "LevelCompleteMenu"};
+const char* const kBoardPictures[] = {"spr_pausemenu", "spr_hoverBoard", "spr_LevelCompleteMenu"};
 
 bool shows(const World& w, const std::string& kind) {
   for (const auto& p : w.instances()) {
@@ -57,6 +69,8 @@ bool shows(const World& w, const std::string& kind) {
 std::vector<std::string> scene_names() {
   std::vector<std::string> out;
   for (const SceneData& s : test::game_data().scenes) out.push_back(s.name);
+  // and those the editor puts beside them
+  out.insert(out.end(), {"rm_editor", "rm_made", "rm_mylevels"});
   return out;
 }
 
@@ -108,6 +122,24 @@ std::string show(const Box& b) {
   return s.str();
 }
 
+// Is the picture drawn at (x, y) under a board drawn after it?
+bool covered(const std::vector<headless::DrawCall>& calls, const std::vector<std::pair<size_t, Box>>& covers,
+             const Sprite& sp, double x, double y) {
+  size_t last = 0;
+  bool drawn = false;
+  for (size_t i = 0; i < calls.size(); ++i) {
+    const auto& c = calls[i];
+    if (c.op == headless::DrawCall::Op::sprite && c.sprite && c.x == x && c.y == y &&
+        (c.sprite == &sp || c.sprite->name == sp.name + "_plain")) {
+      last = i;
+      drawn = true;
+    }
+  }
+  return drawn && std::any_of(covers.begin(), covers.end(), [&](const auto& c) {
+           return c.first > last && x >= c.second.l && x <= c.second.r && y >= c.second.t && y <= c.second.b;
+         });
+}
+
 struct Shape {
   int text_size;
   solve::Display display;
@@ -129,7 +161,22 @@ TEST_P(TextsFit, EveryScreenInEveryLanguageStaysInItsBoxes) {
       o.display_height = shape.display.height;
       HeadlessGame g(test::game_data(), o);
       g.start();
-      std::istringstream in(screen.script);
+      std::string script = screen.script;
+      if (screen.then_tap) {
+        // The script's own frames first, to find where the kind stands.
+        std::istringstream first(script);
+        std::ostringstream o, e;
+        auto run = parse_script(first, scene_names(), e);
+        ASSERT_TRUE(run) << e.str();
+        ASSERT_EQ(run_script(g, *run, o, e, {}), 0) << e.str();
+        const Instance* target = nullptr;
+        for (const auto& p : g.world().instances()) {
+          if (p->active() && !p->destroyed() && p->kind() == screen.then_tap) target = p.get();
+        }
+        ASSERT_TRUE(target) << screen.name << ": no " << screen.then_tap;
+        script = "tap " + std::to_string(target->x) + " " + std::to_string(target->y) + "\nwait 5\n";
+      }
+      std::istringstream in(script);
       std::ostringstream out, err;
       auto commands = parse_script(in, scene_names(), err);
       ASSERT_TRUE(commands) << err.str();
@@ -142,6 +189,18 @@ TEST_P(TextsFit, EveryScreenInEveryLanguageStaysInItsBoxes) {
       }
       const View& v = g.world().view();
       const Box view{v.left, v.top, v.left + v.width, v.top + v.height};
+      // A board drawn over earlier texts hides those under it.
+      const auto& calls = g.canvas().calls();
+      std::vector<std::pair<size_t, Box>> covers;  // the call that draws a board, and where
+      for (size_t i = 0; i < calls.size(); ++i) {
+        const auto& c = calls[i];
+        if (c.op != headless::DrawCall::Op::sprite || !c.sprite) continue;
+        for (const char* k : kBoardPictures) {
+          if (c.sprite->name != k) continue;
+          const double l = c.x - c.sprite->origin.x * c.xscale, t = c.y - c.sprite->origin.y * c.yscale;
+          covers.push_back({i, {l, t, l + c.sprite->width * c.xscale, t + c.sprite->height * c.yscale}});
+        }
+      }
       std::vector<Box> solids, boards;
       for (const auto& p : g.world().instances()) {
         if (!p->active() || p->destroyed() || !p->visible || !p->sprite()) continue;
@@ -150,14 +209,25 @@ TEST_P(TextsFit, EveryScreenInEveryLanguageStaysInItsBoxes) {
         const double l = p->x - sp.origin.x * p->xscale, t = p->y - sp.origin.y * p->yscale;
         const Box b{l, t, l + sp.width * p->xscale, t + sp.height * p->yscale};
         for (const char* k : kSolid) {
-          if (p->kind() == k) solids.push_back(b);
+          // Left out where a board is drawn over it.
+          if (p->kind() == k && !covered(calls, covers, sp, p->x, p->y)) solids.push_back(b);
         }
         for (const char* k : kBoards) {
           if (p->kind() == k) boards.push_back(b);
         }
       }
-      ASSERT_FALSE(g.canvas().texts().empty()) << where << "no text drawn";
-      for (const auto& t : g.canvas().texts()) {
+      if (!(screen.painted_in_english && lang.code == std::string("en"))) {
+        ASSERT_FALSE(g.canvas().texts().empty()) << where << "no text drawn";
+      }
+      for (size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].op != headless::DrawCall::Op::text) continue;
+        const auto& t = g.canvas().texts()[calls[i].text];
+        const bool hidden = std::any_of(covers.begin(), covers.end(), [&](const auto& c) {
+          return c.first > i && t.x >= c.second.l && t.x <= c.second.r && t.y >= c.second.t && t.y <= c.second.b;
+        });
+        if (hidden) continue;
+        // The level map's other pages stand beside the view, out of sight.
+        if (t.x < view.l || t.x > view.r || t.y < view.t || t.y > view.b) continue;
         // Drawn in the language chosen, where it has the text.
         EXPECT_EQ(g.world().assets().translate(lang.code, t.text), t.text)
             << where << "\"" << t.text << "\" is drawn in English";
@@ -182,7 +252,9 @@ TEST_P(TextsFit, EveryScreenInEveryLanguageStaysInItsBoxes) {
           EXPECT_TRUE(box.inside(view)) << where << "\"" << line << "\" " << show(box) << " leaves the view";
           for (const Box& b : boards) {
             const bool on_it = t.x >= b.l && t.x <= b.r && t.y >= b.t && t.y <= b.b;
-            if (on_it) EXPECT_TRUE(box.inside(b)) << where << "\"" << line << "\" " << show(box) << " leaves its board " << show(b);
+            if (on_it) {
+              EXPECT_TRUE(box.inside(b)) << where << "\"" << line << "\" " << show(box) << " leaves its board " << show(b);
+            }
           }
           // The settings board's labels end before its sliders and boxes begin.
           if (screen.name == std::string("settings board") && t.align == Align::left && t.x < v.left + v.width / 2) {
@@ -190,7 +262,13 @@ TEST_P(TextsFit, EveryScreenInEveryLanguageStaysInItsBoxes) {
                 << where << "\"" << line << "\" runs into its row's control";
           }
           for (const Box& s : solids) {
-            EXPECT_FALSE(box.meets(s)) << where << "\"" << line << "\" " << show(box) << " runs into a button " << show(s);
+            // A button's own word stays on it; any other text clear of it.
+            const bool own_word = t.x > s.l && t.x < s.r && t.y > s.t && t.y < s.b;
+            if (own_word) {
+              EXPECT_TRUE(box.inside(s)) << where << "\"" << line << "\" " << show(box) << " leaves its button " << show(s);
+            } else {
+              EXPECT_FALSE(box.meets(s)) << where << "\"" << line << "\" " << show(box) << " runs into a button " << show(s);
+            }
           }
         }
       }
