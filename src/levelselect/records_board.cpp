@@ -125,12 +125,15 @@ void RecordsBoard::on_draw(World& w) {
   w.draw_text("fnt_small", tr(w, "Records"), x, y + kTitleDy, colours::red, Align::center);
   // Each head within its column: half-way to the columns beside it.
   constexpr int kCount = static_cast<int>(std::size(kColumns));
-  for (int c = 0; c < kCount; ++c) {
-    if (!*kHeads[c]) continue;
+  auto column = [&](int c, double top, double bottom) {
     const double l = c > 0 ? (kColumns[c - 1] + kColumns[c]) / 2 : kColumns[c] - kHeadReach;
     const double r = c + 1 < kCount ? (kColumns[c] + kColumns[c + 1]) / 2 : kColumns[c] + kHeadReach;
+    return TextBox{x + l, top, x + r, bottom};
+  };
+  for (int c = 0; c < kCount; ++c) {
+    if (!*kHeads[c]) continue;
     w.draw_text(kFont, tr(w, kHeads[c]), x + kColumns[c], y + kHeadDy, colours::grey, Align::center,
-                {x + l, y + kHeadDy, x + r, y + kFirstRowDy});
+                column(c, y + kHeadDy, y + kFirstRowDy));
   }
   const int first = first_level(w);
   for (int row = 0; row < kRows && first + row <= kLevels; ++row) {
@@ -145,7 +148,10 @@ void RecordsBoard::on_draw(World& w) {
                                  won ? flight_text(r.flight) : "-",
                                  r.first_try ? tr(w, "yes") : "",
                                  r.both_stars ? tr(w, "yes") : ""};
-    for (int c = 0; c < 7; ++c) w.draw_text(kFont, cells[c], x + kColumns[c], ry, colours::black, Align::center);
+    // Each cell in its column and row.
+    for (int c = 0; c < 7; ++c) {
+      w.draw_text(kFont, cells[c], x + kColumns[c], ry, colours::black, Align::center, column(c, ry, ry + kRowGap + 2));
+    }
     if (replays_[static_cast<size_t>(n)]) {
       w.draw_text(kFont, tr(w, "Watch"), x + kColumns[kWatchColumn], ry, colours::teal, Align::center,
                   {x + kColumns[kWatchColumn] - kWatchHalfWidth, ry, x + kColumns[kWatchColumn] + kWatchHalfWidth,
