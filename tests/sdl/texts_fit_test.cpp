@@ -145,6 +145,8 @@ struct Shape {
   solve::Display display;
 };
 
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.text_size << " % on " << s.display.name(); }
+
 class TextsFit : public testing::TestWithParam<Shape> {};
 
 TEST_P(TextsFit, EveryScreenInEveryLanguageStaysInItsBoxes) {
