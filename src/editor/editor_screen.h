@@ -60,11 +60,12 @@ class EditorScreen final : public Instance {
   void on_key_release(World& w, int key) override;
 
  private:
-  enum class Drag { none, carry, move, stretch_x, stretch_y, tool };
+  enum class Drag { none, carry, move, stretch_x, stretch_y, tool, panel };
   void press(World& w, Vec2 at);
   void release(World& w, Vec2 at);
   void say(World& w, const std::string& message);
   void act(World& w, int tool);
+  void leave(World& w);  // to the level map, giving up a proof that runs
   void draw_panel(World& w);
 
   Drag drag_ = Drag::none;
