@@ -706,6 +706,11 @@ void World::draw_text(const std::string& font, const std::string& text, double x
   if (platform_.canvas) platform_.canvas->text(font, text, x, y, colour, align, alpha_);
 }
 
+void World::draw_text(const std::string& font, const std::string& text, double x, double y, Colour colour,
+                      Align align, const TextBox& box) {
+  if (platform_.canvas) platform_.canvas->text_in(font, text, x, y, colour, align, alpha_, box);
+}
+
 void World::draw_rect(double x1, double y1, double x2, double y2) {
   if (platform_.canvas) platform_.canvas->rect(x1, y1, x2, y2, colour_, alpha_);
 }

@@ -280,6 +280,10 @@ class World : private WorldCourse {
   void draw_sprite(const Sprite& s, int frame, Vec2 at, double xscale, double yscale, double angle, double alpha);
   void draw_text(const std::string& font, const std::string& text, double x, double y, Colour colour,
                  Align align);
+  // A text that must stay inside `box` (its button, board or line) at every
+  // text size and in every language.
+  void draw_text(const std::string& font, const std::string& text, double x, double y, Colour colour,
+                 Align align, const TextBox& box);
   void draw_rect(double x1, double y1, double x2, double y2);
 
   // --- Events --------------------------------------------------------------------
