@@ -178,10 +178,11 @@ sdl::Libraries* libraries() {
 }
 
 Rig& rig(const std::string& name) {
+  // The libraries first, so that they are closed after the rigs at exit.
+  libraries();
   static std::map<std::string, std::unique_ptr<Rig>> rigs;
   auto& r = rigs[name];
   if (!r) {
-    libraries();
     r = std::make_unique<Rig>(screens().at(name));
   }
   return *r;
@@ -212,6 +213,25 @@ void run(benchmark::State& state, const std::string& name) {
   state.SetLabel(r->renderer());
 }
 
+// The bare loop the window is held to: a window of the game's size that
+// only clears and presents, as bench/floor/bare_window.cpp does.
+void BM_BareLoop(benchmark::State& state) {
+  libraries();
+  static sdl::GameWindow window("carom bare", kDesktopWidth, kDesktopHeight,
+                                (std::filesystem::path(CAROM_SOURCE_ASSETS) / "icons" / "carom.png").string());
+  SDL_Renderer* renderer = window.renderer();
+  const long before = g_allocations.load();
+  for (auto _ : state) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    SDL_PumpEvents();
+  }
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+  state.SetLabel(window.renderer_name());
+}
+
 void BM_DrawFloor(benchmark::State& state, const std::string& name) { run<true>(state, name); }
 void BM_DrawGame(benchmark::State& state, const std::string& name) { run<false>(state, name); }
 
@@ -228,6 +248,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark((std::string("BM_DrawGame/") + name).c_str(), BM_DrawGame, std::string(name))
         ->Unit(benchmark::kMicrosecond);
   }
+  benchmark::RegisterBenchmark("BM_BareLoop", BM_BareLoop)->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -81,6 +81,7 @@ class CopyCacheTest : public ::testing::Test {
   const Sprite& star_ = *assets_.sprite("spr_collection1");  // turns a degree a frame
   const Sprite& lock_ = *assets_.sprite("spr_levelLock");
   const Sprite& heli_ = *assets_.sprite("spr_heli");
+  const Sprite& cross_ = *assets_.sprite("spr_circle");  // 128 × 128, turns 1.33° a frame
 };
 
 TEST_F(CopyCacheTest, TurnedMirroredAndResizedCopiesDrawTheRenderersOwnPixels) {
@@ -134,12 +135,32 @@ TEST_F(CopyCacheTest, TheAngleStepMovesNoPixelByMoreThanHalfAPixelAndDividesTheC
   EXPECT_EQ(CopyCache::step_for(28.3), 2);  // the stars: every other degree
 }
 
-TEST_F(CopyCacheTest, APictureOverTheBudgetIsTurnedByTheRendererAsBefore) {
+TEST_F(CopyCacheTest, AMirroredTurnOverTheBudgetIsTurnedByTheRendererAsBefore) {
   Rig direct(0), tight(1024);
-  auto draw = [&](Canvas& cv) { cv.sprite(star_, 0, 100, 100, 1, 1, 37, 1, colours::white); };
+  auto draw = [&](Canvas& cv) { cv.sprite(heli_, 0, 100, 100, -1, 1, 37, 1, colours::white); };
   const Image want = direct.frame(draw);
   EXPECT_EQ(differing(want, tight.frame(draw)), 0);
   EXPECT_EQ(tight.canvas().copies()->bytes(), 0u);
+}
+
+TEST_F(CopyCacheTest, APictureOverTheBudgetIsTurnedOnlyWhereItIsOpaqueAndLooksAsTheRenderersTurn) {
+  // The cross's turns at the fine step would take about 70 MiB: each draw is turned afresh.
+  Rig direct(0), turned(SdlCanvas::kCopyBudget);
+  const struct {
+    double x, y, angle, alpha;
+  } cases[] = {{100, 100, 1.33, 1},  {100, 100, 45.5, 1},    {100.4, 99.7, 133, 1}, {37.5, 160.25, 200.66, 1},
+               {100, 100, 359.5, 0.6}, {150, 30, 90, 1},   {-20, 100, 17, 1}};
+  for (const auto& c : cases) {
+    auto draw = [&](Canvas& cv) { cv.sprite(cross_, 0, c.x, c.y, 1, 1, c.angle, c.alpha, colours::white); };
+    const Image want = direct.frame(draw);
+    const Image got = turned.frame(draw);
+    // Held to a reference picture's tolerance, and far within it.
+    EXPECT_EQ(differing(want, got, 12), 0) << c.angle;
+    EXPECT_LT(differing(want, got, 3), 40) << c.angle;
+  }
+  const size_t kept = turned.canvas().copies()->bytes();
+  EXPECT_GT(kept, 0u);
+  EXPECT_LT(kept, 256u << 10);  // the picture and one turn, not its turns
 }
 
 TEST_F(CopyCacheTest, PicturesNoSceneInViewDrawsAreGivenBackAndComeBackWhenDrawn) {
