@@ -128,7 +128,7 @@ class Rig {
     for (long i = 0; i < kRecordFrames; ++i) frame();
     canvas_.record_into(nullptr);
     if (std::getenv("CAROM_BENCH_CALLS")) {
-      long n[6] = {}, scaled = 0;
+      long n[8] = {}, scaled = 0;
       for (const auto& c : recording_.calls) {
         ++n[static_cast<int>(c.op)];
         if (c.op == sdl::DrawCall::Op::copy && !c.whole && (c.src.w != (int)c.dst.w || c.src.h != (int)c.dst.h)) ++scaled;

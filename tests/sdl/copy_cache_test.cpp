@@ -163,6 +163,58 @@ TEST_F(CopyCacheTest, APictureOverTheBudgetIsTurnedOnlyWhereItIsOpaqueAndLooksAs
   EXPECT_LT(kept, 256u << 10);  // the picture and one turn, not its turns
 }
 
+TEST_F(CopyCacheTest, AFrozenSceneUnderTheDimmerIsDrawnOnceAndTheBoardOverItAsItChanges) {
+  // A level under the dimmer, and over it a board whose star lands and then rests.
+  auto scene = [&](double hazard_angle, double star_y) {
+    return [=, this](Canvas& cv) {
+      cv.sprite(cross_, 0, 90, 110, 1, 1, hazard_angle, 1, colours::white);
+      cv.sprite(lock_, 0, 40, 40, 1, 1, 0, 1, colours::white);
+      cv.rect(0, 0, 200, 200, colours::black, 0.6);
+      cv.sprite(star_, 0, 100, star_y, 1, 1, 0, 1, colours::white);
+      cv.text("fnt_menu", "PAUSED", 100, 20, colours::white, Align::center, 1);
+    };
+  };
+  const struct {
+    const char* what;
+    double hazard_angle, star_y;
+    size_t still;  // calls drawn from the still picture
+  } frames[] = {
+      {"first", 30, 60, 0},           {"second", 30, 70, 0},           {"the scene is still: taken", 30, 80, 0},
+      {"drawn from it", 30, 90, 6},   {"the star rests", 30, 100, 6},  {"", 30, 100, 6},
+      {"the whole frame still", 30, 100, 6}, {"drawn from it", 30, 100, 9}, {"the hazard turns", 31.33, 100, 0},
+      {"turning on", 32.66, 100, 0},
+  };
+  Rig direct(0), rig(SdlCanvas::kCopyBudget);
+  for (const auto& f : frames) {
+    const Image want = direct.frame(scene(f.hazard_angle, f.star_y));
+    const Image got = rig.frame(scene(f.hazard_angle, f.star_y));
+    EXPECT_EQ(rig.canvas().still_calls(), f.still) << f.what;
+    EXPECT_EQ(differing(want, got, 12), 0) << f.what;
+  }
+}
+
+TEST_F(CopyCacheTest, WhatLiesOffThePortIsNotDrawn) {
+  Rig rig(SdlCanvas::kCopyBudget), direct(0);
+  auto draw = [&](Canvas& cv) {
+    cv.sprite(lock_, 0, -60, 100, 1, 1, 0, 1, colours::white);      // off to the left
+    cv.sprite(lock_, 0, 100, 290, 1.2, 1.2, 0, 1, colours::white);  // resized, below
+    cv.sprite(cross_, 0, 300, 100, 1, 1, 20, 1, colours::white);    // turning, off to the right
+    cv.sprite(cross_, 0, 250, 100, 1, 1, 20, 1, colours::white);    // turning, its arm in
+    cv.rect(-50, -50, -10, 300, colours::red, 1);
+    cv.text("fnt_menu", "GONE", 100, -200, colours::white, Align::center, 1);
+    cv.sprite(lock_, 0, 190, 190, 1, 1, 0, 1, colours::white);      // a corner in
+  };
+  rig.frame(draw);
+  DrawRecording recording;
+  rig.canvas().record_into(&recording);
+  const Image got = rig.frame(draw);
+  rig.canvas().record_into(nullptr);
+  long drawn = 0;
+  for (const DrawCall& c : recording.calls) drawn += c.op == DrawCall::Op::copy || c.op == DrawCall::Op::turned || c.op == DrawCall::Op::fill;
+  EXPECT_EQ(drawn, 2);
+  EXPECT_EQ(differing(direct.frame(draw), got, 12), 0);
+}
+
 TEST_F(CopyCacheTest, PicturesNoSceneInViewDrawsAreGivenBackAndComeBackWhenDrawn) {
   Rig rig(SdlCanvas::kCopyBudget);
   auto star = [&](Canvas& cv) { cv.sprite(star_, 0, 100, 100, 1, 1, 10, 1, colours::white); };

@@ -69,6 +69,7 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const ArtTables& art, std::ostream*
 }
 
 SdlCanvas::~SdlCanvas() {
+  if (still_texture_) SDL_DestroyTexture(still_texture_);
   copies_.reset();
   for (auto& [file, p] : pictures_) {
     if (p.texture) SDL_DestroyTexture(p.texture);
@@ -77,6 +78,7 @@ SdlCanvas::~SdlCanvas() {
 }
 
 void SdlCanvas::forget_texts() {
+  ++given_back_;
   for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
   texts_.clear();
   for (auto& [name, f] : fonts_) {
@@ -109,8 +111,138 @@ void SdlCanvas::warn(const std::string& what) {
 }
 
 void SdlCanvas::issue(const DrawCall& call) {
+  // Drawn over a frame after its end (the save notice): at once.
+  if (copies_ && in_frame_) {
+    calls_.push_back(call);
+    return;
+  }
   if (recording_) recording_->calls.push_back(call);
   perform(renderer_, call);
+}
+
+void SdlCanvas::run(const DrawCall& call, SDL_Rect& clip, bool& clipped) {
+  switch (call.op) {
+    case DrawCall::Op::clip:
+      clip = call.src;
+      clipped = true;
+      break;
+    case DrawCall::Op::unclip: clipped = false; break;
+    case DrawCall::Op::clear: break;
+    default: {
+      // What lies wholly off the port (or the window) is left out.
+      const SDL_Rect r = reach(call);
+      SDL_Rect on;
+      if (!SDL_IntersectRect(&r, &clip, &on)) return;
+      if (!clipped) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        const SDL_Rect all{0, 0, w, h};
+        if (!SDL_IntersectRect(&r, &all, &on)) return;
+      }
+    }
+  }
+  if (recording_) recording_->calls.push_back(call);
+  perform(renderer_, call);
+}
+
+bool SdlCanvas::covers_port(const DrawCall& c) const {
+  if (c.op != DrawCall::Op::fill || c.blend != SDL_BLENDMODE_BLEND) return false;
+  int px, py, pw, ph;
+  map_.port_rect(px, py, pw, ph);
+  return c.dst.x <= px && c.dst.y <= py && c.dst.x + c.dst.w >= px + pw && c.dst.y + c.dst.h >= py + ph;
+}
+
+void SdlCanvas::drop_still() {
+  still_.clear();
+  if (still_texture_ && !recording_) {
+    SDL_DestroyTexture(still_texture_);
+    still_texture_ = nullptr;
+  }
+}
+
+bool SdlCanvas::take_still(size_t calls, int w, int h) {
+  // The window's own format, so that the picture is copied back unchanged.
+  SDL_Window* window = SDL_RenderGetWindow(renderer_);
+  const Uint32 format = window ? SDL_GetWindowPixelFormat(window) : SDL_PIXELFORMAT_ARGB8888;
+  if (still_texture_ && (still_w_ != w || still_h_ != h)) {
+    SDL_DestroyTexture(still_texture_);
+    still_texture_ = nullptr;
+  }
+  if (!still_texture_) {
+    still_texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!still_texture_) return false;
+    still_w_ = w;
+    still_h_ = h;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  bool ok = SDL_LockTexture(still_texture_, nullptr, &pixels, &pitch) == 0;
+  if (ok) {
+    ok = SDL_RenderReadPixels(renderer_, nullptr, format, pixels, pitch) == 0;
+    SDL_UnlockTexture(still_texture_);
+  }
+  if (!ok) {
+    SDL_DestroyTexture(still_texture_);
+    still_texture_ = nullptr;
+    return false;
+  }
+  SDL_SetTextureBlendMode(still_texture_, SDL_BLENDMODE_NONE);
+  still_.assign(calls_.begin(), calls_.begin() + static_cast<long>(calls));
+  still_given_back_ = given_back_ + copies_->given_back();
+  return true;
+}
+
+void SdlCanvas::flush() {
+  const size_t n = calls_.size();
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_Rect clip{0, 0, w, h};
+  bool clipped = false;
+  // Where a frozen scene ends: after the last fill over the whole port (the dimmer).
+  size_t dimmed = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (covers_port(calls_[i])) dimmed = i + 1;
+  }
+  size_t common = 0;
+  while (common < n && common < last_calls_.size() && same(calls_[common], last_calls_[common])) ++common;
+  // The still picture, where this frame starts with its calls.
+  size_t from = 0;
+  const bool kept = still_texture_ && still_given_back_ == given_back_ + copies_->given_back() && still_w_ == w &&
+                    still_h_ == h && !still_.empty() && still_.size() <= n;
+  if (kept && std::equal(still_.begin(), still_.end(), calls_.begin(), [](const DrawCall& a, const DrawCall& b) {
+        return same(a, b);
+      })) {
+    DrawCall c;
+    c.op = DrawCall::Op::unclip;
+    run(c, clip, clipped);
+    c.op = DrawCall::Op::copy;
+    c.texture = still_texture_;
+    c.dst = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+    run(c, clip, clipped);
+    from = still_.size();
+    // The clip the calls left.
+    for (size_t i = from; i-- > 0;) {
+      if (calls_[i].op == DrawCall::Op::clip || calls_[i].op == DrawCall::Op::unclip) {
+        run(calls_[i], clip, clipped);
+        break;
+      }
+    }
+  } else if (!still_.empty() || still_texture_) {
+    drop_still();
+  }
+  still_used_ = from;
+  // A longer start that the last frames drew alike: the whole frame, or the scene under the dimmer.
+  const size_t cut = common == n && last_calls_.size() == n ? n : dimmed > 0 && common >= dimmed ? dimmed : 0;
+  still_frames_ = cut > 0 && cut == still_cut_ ? still_frames_ + 1 : 1;
+  still_cut_ = cut;
+  if (cut > from && still_frames_ >= 2) {
+    for (size_t i = from; i < cut; ++i) run(calls_[i], clip, clipped);
+    take_still(cut, w, h);
+    from = cut;
+  }
+  for (size_t i = from; i < n; ++i) run(calls_[i], clip, clipped);
+  last_calls_.swap(calls_);
+  calls_.clear();
 }
 
 SdlCanvas::Picture* SdlCanvas::picture(const std::string& file) {
@@ -216,6 +348,7 @@ bool SdlCanvas::decode_backdrop(Picture& p) {
 
 void SdlCanvas::drop(Picture& p) {
   if (!p.texture) return;
+  ++given_back_;
   if (copies_) copies_->forget(p.texture);
   SDL_DestroyTexture(p.texture);
   p.texture = nullptr;
@@ -289,6 +422,7 @@ void SdlCanvas::begin_frame(const View& view, int scene_width, int) {
   map_ = PortMap::fit(view, w, h);
   // A new size of the window: texts are rendered afresh at the new size.
   if (map_.ky != was) forget_texts();
+  in_frame_ = true;
   DrawCall c;
   c.op = DrawCall::Op::unclip;
   issue(c);
@@ -499,9 +633,15 @@ void SdlCanvas::rect(double x1, double y1, double x2, double y2, Colour colour, 
 }
 
 void SdlCanvas::end_frame() {
+  DrawCall c;
+  c.op = DrawCall::Op::unclip;
+  issue(c);
+  if (copies_) flush();
+  in_frame_ = false;
   const bool keep_all = recording_ != nullptr;
   for (auto it = texts_.begin(); it != texts_.end() && !keep_all;) {
     if (frame_ - it->second.used > kTextKeepFrames) {
+      ++given_back_;
       SDL_DestroyTexture(it->second.texture);
       it = texts_.erase(it);
     } else {
@@ -514,9 +654,6 @@ void SdlCanvas::end_frame() {
     if (copies_) copies_->forget_unused_since(scene_entered_);
   }
   if (copies_ && !keep_all && frame_ % kCopySweepFrames == 0) copies_->forget_unused_since(frame_ - kCopyKeepFrames);
-  DrawCall c;
-  c.op = DrawCall::Op::unclip;
-  issue(c);
   if (recording_) recording_->frame_ends.push_back(recording_->calls.size());
   ++frame_;
 }

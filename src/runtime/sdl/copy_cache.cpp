@@ -58,6 +58,7 @@ double CopyCache::step_for(double radius) {
 }
 
 void CopyCache::drop(Group& g) {
+  ++given_back_;
   for (Turn& t : g.turns) {
     if (t.texture) {
       bytes_ -= static_cast<size_t>(t.w) * t.h * 4;
@@ -135,17 +136,9 @@ const DrawCall* CopyCache::prepared(const DrawCall& call, long frame) {
   if (g.turner) {
     // Quarter turns the renderer makes by moving pixels, which is cheap.
     if (std::fmod(call.angle, 90.0) == 0) return nullptr;
-    // The renderer turns about the centre from the whole pixel of the draw's corner.
-    SDL_Rect box, at;
-    SDL_Texture* t = g.turner->turn(call.angle, static_cast<int>(call.dst.x) + static_cast<double>(call.centre.x),
-                                    static_cast<int>(call.dst.y) + static_cast<double>(call.centre.y), box, at);
-    if (!t) return nullptr;
     out_ = call;
-    out_.op = DrawCall::Op::copy;
-    out_.whole = false;
-    out_.texture = t;
-    out_.src = box;
-    out_.dst = {static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.w), static_cast<float>(at.h)};
+    out_.op = DrawCall::Op::turned;
+    out_.turner = g.turner.get();
     return &out_;
   }
   double a = turns ? std::fmod(call.angle, 360.0) : 0;

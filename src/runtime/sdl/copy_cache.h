@@ -43,6 +43,9 @@ class CopyCache {
   void clear();
   size_t bytes() const { return bytes_; }
   size_t reserved() const { return reserved_; }
+  // Counts the textures and turners given back: a drawing call kept from
+  // an earlier frame may name a texture only while this stays the same.
+  long given_back() const { return given_back_; }
 
   // The angle step (degrees) for a picture whose farthest corner lies
   // `radius` pixels from the centre of the turn: whole degrees that divide
@@ -82,6 +85,7 @@ class CopyCache {
   SDL_Renderer* renderer_;
   size_t budget_;
   size_t bytes_ = 0, reserved_ = 0;
+  long given_back_ = 0;
   std::unordered_map<Key, Group, KeyHash> groups_;
   std::vector<Uint32> pixels_;  // read back from a fresh turn
   DrawCall out_;
