@@ -164,30 +164,32 @@ TEST_F(CopyCacheTest, APictureOverTheBudgetIsTurnedOnlyWhereItIsOpaqueAndLooksAs
 }
 
 TEST_F(CopyCacheTest, AFrozenSceneUnderTheDimmerIsDrawnOnceAndTheBoardOverItAsItChanges) {
-  // A level under the dimmer, and over it a board whose star lands and then rests.
-  auto scene = [&](double hazard_angle, double star_y) {
+  // A level under the dimmer, its star turning at times, and over it a
+  // board whose button lands and then rests.
+  auto scene = [&](double star_angle, double button_y) {
     return [=, this](Canvas& cv) {
-      cv.sprite(cross_, 0, 90, 110, 1, 1, hazard_angle, 1, colours::white);
-      cv.sprite(lock_, 0, 40, 40, 1, 1, 0, 1, colours::white);
+      cv.sprite(star_, 0, 150, 150, 1, 1, star_angle, 1, colours::white);
+      cv.sprite(cross_, 0, 40, 40, 1, 1, 20, 1, colours::white);
       cv.rect(0, 0, 200, 200, colours::black, 0.6);
-      cv.sprite(star_, 0, 100, star_y, 1, 1, 0, 1, colours::white);
+      cv.sprite(lock_, 0, 100, button_y, 1, 1, 0, 1, colours::white);
       cv.text("fnt_menu", "PAUSED", 100, 20, colours::white, Align::center, 1);
     };
   };
   const struct {
     const char* what;
-    double hazard_angle, star_y;
+    double star_angle, button_y;
     size_t still;  // calls drawn from the still picture
   } frames[] = {
       {"first", 30, 60, 0},           {"second", 30, 70, 0},           {"the scene is still: taken", 30, 80, 0},
-      {"drawn from it", 30, 90, 6},   {"the star rests", 30, 100, 6},  {"", 30, 100, 6},
-      {"the whole frame still", 30, 100, 6}, {"drawn from it", 30, 100, 9}, {"the hazard turns", 31.33, 100, 0},
-      {"turning on", 32.66, 100, 0},
+      {"drawn from it", 30, 90, 6},   {"the button rests", 30, 100, 6},  {"", 30, 100, 6},
+      {"the whole frame still", 30, 100, 6}, {"drawn from it", 30, 100, 9}, {"the star turns", 31.33, 100, 0},
+      {"turning on: taken", 32.66, 100, 0}, {"drawn from it, the star's part afresh", 34, 100, 6},
+      {"and the button moves", 35.33, 90, 6},
   };
   Rig direct(0), rig(SdlCanvas::kCopyBudget);
   for (const auto& f : frames) {
-    const Image want = direct.frame(scene(f.hazard_angle, f.star_y));
-    const Image got = rig.frame(scene(f.hazard_angle, f.star_y));
+    const Image want = direct.frame(scene(f.star_angle, f.button_y));
+    const Image got = rig.frame(scene(f.star_angle, f.button_y));
     EXPECT_EQ(rig.canvas().still_calls(), f.still) << f.what;
     EXPECT_EQ(differing(want, got, 12), 0) << f.what;
   }

@@ -164,6 +164,7 @@ bool SdlCanvas::take_still(size_t calls, int w, int h) {
   // The window's own format, so that the picture is copied back unchanged.
   SDL_Window* window = SDL_RenderGetWindow(renderer_);
   const Uint32 format = window ? SDL_GetWindowPixelFormat(window) : SDL_PIXELFORMAT_ARGB8888;
+  still_format_ = format;
   if (still_texture_ && (still_w_ != w || still_h_ != h)) {
     SDL_DestroyTexture(still_texture_);
     still_texture_ = nullptr;
@@ -192,6 +193,56 @@ bool SdlCanvas::take_still(size_t calls, int w, int h) {
   return true;
 }
 
+void SdlCanvas::redraw(const SDL_Rect& region, size_t calls) {
+  // As the calls drew it, within the region: a clear (which the clip does
+  // not hold) becomes a fill of the region.
+  DrawCall c;
+  c.op = DrawCall::Op::clip;
+  c.src = region;
+  emit(c);
+  SDL_Rect clip = region;
+  bool shut = false;  // the calls' own clip lies off the region
+  for (size_t i = 0; i < calls; ++i) {
+    const DrawCall& k = calls_[i];
+    switch (k.op) {
+      case DrawCall::Op::clip:
+      case DrawCall::Op::unclip:
+        clip = region;
+        shut = k.op == DrawCall::Op::clip && !SDL_IntersectRect(&k.src, &region, &clip);
+        if (!shut) {
+          c.src = clip;
+          emit(c);
+        }
+        break;
+      case DrawCall::Op::clear: {
+        DrawCall fill = k;
+        fill.op = DrawCall::Op::fill;
+        fill.blend = SDL_BLENDMODE_NONE;
+        fill.dst = {static_cast<float>(region.x), static_cast<float>(region.y), static_cast<float>(region.w),
+                    static_cast<float>(region.h)};
+        c.src = region;
+        emit(c);
+        emit(fill);
+        if (!shut) {
+          c.src = clip;
+          emit(c);
+        }
+        break;
+      }
+      default: {
+        const SDL_Rect r = reach(k);
+        SDL_Rect on;
+        if (!shut && SDL_IntersectRect(&r, &clip, &on)) emit(k);
+      }
+    }
+  }
+}
+
+void SdlCanvas::emit(const DrawCall& call) {
+  if (recording_) recording_->calls.push_back(call);
+  perform(renderer_, call);
+}
+
 void SdlCanvas::flush() {
   const size_t n = calls_.size();
   int w = 0, h = 0;
@@ -205,44 +256,115 @@ void SdlCanvas::flush() {
   }
   size_t common = 0;
   while (common < n && common < last_calls_.size() && same(calls_[common], last_calls_[common])) ++common;
-  // The still picture, where this frame starts with its calls.
+  // The still picture, where this frame starts with its calls, or with
+  // calls of the same kinds, some of them changed, under the same dimmer.
   size_t from = 0;
-  const bool kept = still_texture_ && still_given_back_ == given_back_ + copies_->given_back() && still_w_ == w &&
-                    still_h_ == h && !still_.empty() && still_.size() <= n;
-  if (kept && std::equal(still_.begin(), still_.end(), calls_.begin(), [](const DrawCall& a, const DrawCall& b) {
-        return same(a, b);
-      })) {
+  const size_t k = still_.size();
+  bool usable = still_texture_ && still_given_back_ == given_back_ + copies_->given_back() && still_w_ == w &&
+                still_h_ == h && k > 0 && k <= n && (still_dimmed_ ? k == dimmed : k == n);
+  dirty_.clear();
+  long dirty_area = 0;
+  for (size_t i = 0; usable && i < k; ++i) {
+    if (same(still_[i], calls_[i])) continue;
+    const DrawCall& a = still_[i];
+    const DrawCall& b = calls_[i];
+    // Only drawing calls may change; the dimmer stays.
+    const bool draws = a.op != DrawCall::Op::clip && a.op != DrawCall::Op::unclip && a.op != DrawCall::Op::clear;
+    if (!still_dimmed_ || i + 1 == k || a.op != b.op || !draws) {
+      usable = false;
+      break;
+    }
+    for (const SDL_Rect& r : {reach(a), reach(b)}) {
+      SDL_Rect on;
+      const SDL_Rect all{0, 0, w, h};
+      if (!SDL_IntersectRect(&r, &all, &on)) continue;
+      // Joined with a region it overlaps, else a region of its own.
+      bool joined = false;
+      for (SDL_Rect& d : dirty_) {
+        if (SDL_HasIntersection(&d, &on)) {
+          dirty_area -= static_cast<long>(d.w) * d.h;
+          SDL_UnionRect(&d, &on, &d);
+          dirty_area += static_cast<long>(d.w) * d.h;
+          joined = true;
+          break;
+        }
+      }
+      if (!joined) {
+        dirty_.push_back(on);
+        dirty_area += static_cast<long>(on.w) * on.h;
+      }
+    }
+  }
+  // Redrawing more than half the window costs more than it saves.
+  if (usable && dirty_area * 2 > static_cast<long>(w) * h) usable = false;
+  if (usable) {
     DrawCall c;
     c.op = DrawCall::Op::unclip;
-    run(c, clip, clipped);
+    emit(c);
     c.op = DrawCall::Op::copy;
     c.texture = still_texture_;
     c.dst = {0, 0, static_cast<float>(w), static_cast<float>(h)};
-    run(c, clip, clipped);
-    from = still_.size();
+    emit(c);
+    if (!dirty_.empty()) {
+      for (const SDL_Rect& d : dirty_) redraw(d, k);
+      update_still(k);
+    }
+    from = k;
     // The clip the calls left.
+    clipped = false;
     for (size_t i = from; i-- > 0;) {
       if (calls_[i].op == DrawCall::Op::clip || calls_[i].op == DrawCall::Op::unclip) {
         run(calls_[i], clip, clipped);
         break;
       }
     }
+    if (!clipped) {
+      c.op = DrawCall::Op::unclip;
+      run(c, clip, clipped);
+    }
   } else if (!still_.empty() || still_texture_) {
     drop_still();
   }
   still_used_ = from;
-  // A longer start that the last frames drew alike: the whole frame, or the scene under the dimmer.
-  const size_t cut = common == n && last_calls_.size() == n ? n : dimmed > 0 && common >= dimmed ? dimmed : 0;
+  // A longer start that the last frames drew alike (the whole frame), or
+  // the same dimmer over a scene of the same calls.
+  size_t cut = 0;
+  bool cut_dimmed = false;
+  if (common == n && last_calls_.size() == n) {
+    cut = n;
+  } else if (dimmed > 0 && last_calls_.size() >= dimmed && same(calls_[dimmed - 1], last_calls_[dimmed - 1])) {
+    cut = dimmed;
+    cut_dimmed = true;
+  }
   still_frames_ = cut > 0 && cut == still_cut_ ? still_frames_ + 1 : 1;
   still_cut_ = cut;
   if (cut > from && still_frames_ >= 2) {
     for (size_t i = from; i < cut; ++i) run(calls_[i], clip, clipped);
     take_still(cut, w, h);
+    still_dimmed_ = cut_dimmed;
     from = cut;
   }
   for (size_t i = from; i < n; ++i) run(calls_[i], clip, clipped);
   last_calls_.swap(calls_);
   calls_.clear();
+}
+
+void SdlCanvas::update_still(size_t calls) {
+  // The picture is the window as these calls leave it: the redrawn regions read back.
+  for (const SDL_Rect& d : dirty_) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool ok = SDL_LockTexture(still_texture_, &d, &pixels, &pitch) == 0;
+    if (ok) {
+      ok = SDL_RenderReadPixels(renderer_, &d, still_format_, pixels, pitch) == 0;
+      SDL_UnlockTexture(still_texture_);
+    }
+    if (!ok) {
+      drop_still();
+      return;
+    }
+  }
+  std::copy(calls_.begin(), calls_.begin() + static_cast<long>(calls), still_.begin());
 }
 
 SdlCanvas::Picture* SdlCanvas::picture(const std::string& file) {

@@ -132,6 +132,10 @@ class SdlCanvas final : public Canvas {
   void run(const DrawCall& call, SDL_Rect& clip, bool& clipped);
   bool covers_port(const DrawCall& call) const;
   bool take_still(size_t calls, int w, int h);
+  // Draws the frame's first `calls` calls again within `region`.
+  void redraw(const SDL_Rect& region, size_t calls);
+  void update_still(size_t calls);
+  void emit(const DrawCall& call);
   void drop_still();
 
   SDL_Renderer* renderer_;
@@ -164,7 +168,9 @@ class SdlCanvas final : public Canvas {
   size_t still_cut_ = 0;       // the calls the last frames began with alike
   int still_frames_ = 0;       // … for so many frames in a row
   size_t still_used_ = 0;
-  std::vector<Uint32> still_pixels_;
+  bool still_dimmed_ = false;  // it ends at the dimmer (else it is a whole frame)
+  Uint32 still_format_ = 0;
+  std::vector<SDL_Rect> dirty_;  // regions of it drawn afresh this frame
 };
 
 }  // namespace carom::sdl
