@@ -85,6 +85,11 @@ void tap(World& w, long frame, long every, double x, double y) {
   if (frame % every == 1) w.push_pointer(PointerAction::release, x, y);
 }
 
+void tap_once(World& w, long frame, long at, double x, double y) {
+  if (frame == at) w.push_pointer(PointerAction::press, x, y);
+  if (frame == at + 1) w.push_pointer(PointerAction::release, x, y);
+}
+
 const std::map<std::string, Screen>& screens() {
   static const std::map<std::string, Screen> s = {
       {"menu", {"rm_menu", [](World&, long) {}}},
@@ -99,6 +104,13 @@ const std::map<std::string, Screen>& screens() {
         }}},
       // A shot every four seconds across the level; it dies or wins, and the level goes on.
       {"level35", {"rm_level35", [](World& w, long frame) { tap(w, frame, 240, 700, 320); }}},
+      // Still screens: the level map at rest; level 1 paused (its stars turn
+      // on under the dimmer); level 1 won straight across, its board's stars
+      // landed; level 35 paused, its hazards turning under the dimmer.
+      {"map_rest", {"rm_LevelSelection", [](World&, long) {}}},
+      {"pause", {"rm_level1", [](World& w, long frame) { tap_once(w, frame, 10, 180, 140); }}},
+      {"board", {"rm_level1", [](World& w, long frame) { tap_once(w, frame, 10, 700, 320); }}},
+      {"pause35", {"rm_level35", [](World& w, long frame) { tap_once(w, frame, 10, 180, 140); }}},
   };
   return s;
 }
@@ -135,7 +147,9 @@ class Rig {
       }
       std::cerr << screen.scene << ": per frame clear " << n[0] / kRecordFrames << " fill " << n[1] / kRecordFrames << " copy "
                 << n[2] / kRecordFrames << " (scaled " << scaled / kRecordFrames << ") copy_ex " << n[3] / kRecordFrames
-                << " prepared copies " << (canvas_.copies() ? canvas_.copies()->bytes() : 0) << " bytes\n";
+                << " turned " << n[6] / kRecordFrames << " prepared copies "
+                << (canvas_.copies() ? canvas_.copies()->bytes() : 0) << " bytes, the last frame from the still picture "
+                << canvas_.still_calls() << " calls\n";
     }
   }
 
@@ -242,7 +256,7 @@ int main(int argc, char** argv) {
   SDL_SetMemoryFunctions(counted_malloc, counted_calloc, counted_realloc, counted_free);
   // The floor of a screen runs before the game plays on: the recording's
   // textures are the ones the game had then.
-  for (const char* name : {"menu", "map", "level35"}) {
+  for (const char* name : {"menu", "map", "level35", "map_rest", "pause", "board", "pause35"}) {
     benchmark::RegisterBenchmark((std::string("BM_DrawFloor/") + name).c_str(), BM_DrawFloor, std::string(name))
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark((std::string("BM_DrawGame/") + name).c_str(), BM_DrawGame, std::string(name))

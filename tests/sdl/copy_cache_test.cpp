@@ -163,33 +163,40 @@ TEST_F(CopyCacheTest, APictureOverTheBudgetIsTurnedOnlyWhereItIsOpaqueAndLooksAs
   EXPECT_LT(kept, 256u << 10);  // the picture and one turn, not its turns
 }
 
-TEST_F(CopyCacheTest, AFrozenSceneUnderTheDimmerIsDrawnOnceAndTheBoardOverItAsItChanges) {
-  // A level under the dimmer, its star turning at times, and over it a
-  // board whose button lands and then rests.
-  auto scene = [&](double star_angle, double button_y) {
+TEST_F(CopyCacheTest, AStillFrameOrAFrozenSceneUnderTheDimmerIsDrawnFromItsPictureAndOnlyItsChangesAfresh) {
+  // A level under the dimmer, its star turning, and over it a board whose
+  // stars land one by one, and a button.
+  auto scene = [&](double star_angle, double button_y, int stars) {
     return [=, this](Canvas& cv) {
       cv.sprite(star_, 0, 150, 150, 1, 1, star_angle, 1, colours::white);
       cv.sprite(cross_, 0, 40, 40, 1, 1, 20, 1, colours::white);
       cv.rect(0, 0, 200, 200, colours::black, 0.6);
       cv.sprite(lock_, 0, 100, button_y, 1, 1, 0, 1, colours::white);
+      for (int i = 0; i < stars; ++i) cv.sprite(star_, 0, 40 + 30 * i, 170, 1, 1, 0, 1, colours::white);
       cv.text("fnt_menu", "PAUSED", 100, 20, colours::white, Align::center, 1);
     };
   };
   const struct {
     const char* what;
     double star_angle, button_y;
+    int stars;
     size_t still;  // calls drawn from the still picture
   } frames[] = {
-      {"first", 30, 60, 0},           {"second", 30, 70, 0},           {"the scene is still: taken", 30, 80, 0},
-      {"drawn from it", 30, 90, 6},   {"the button rests", 30, 100, 6},  {"", 30, 100, 6},
-      {"the whole frame still", 30, 100, 6}, {"drawn from it", 30, 100, 9}, {"the star turns", 31.33, 100, 0},
-      {"turning on: taken", 32.66, 100, 0}, {"drawn from it, the star's part afresh", 34, 100, 6},
-      {"and the button moves", 35.33, 90, 6},
+      {"first", 30, 60, 1, 0},
+      {"a star lands", 30, 60, 2, 0},
+      {"another: the scene under the dimmer is taken", 30, 60, 3, 0},
+      {"drawn from it, its star afresh", 31.33, 60, 4, 6},
+      {"the board rests", 32.66, 60, 4, 6},
+      {"the whole frame is taken", 34, 60, 4, 6},
+      {"drawn from it, the level's star afresh", 35.33, 60, 4, 13},
+      {"and the button", 36.66, 64, 4, 13},
+      {"nothing changes", 36.66, 64, 4, 13},
+      {"a star more: the frozen scene's picture went with the whole frame's", 38, 64, 5, 0},
   };
   Rig direct(0), rig(SdlCanvas::kCopyBudget);
   for (const auto& f : frames) {
-    const Image want = direct.frame(scene(f.star_angle, f.button_y));
-    const Image got = rig.frame(scene(f.star_angle, f.button_y));
+    const Image want = direct.frame(scene(f.star_angle, f.button_y, f.stars));
+    const Image got = rig.frame(scene(f.star_angle, f.button_y, f.stars));
     EXPECT_EQ(rig.canvas().still_calls(), f.still) << f.what;
     EXPECT_EQ(differing(want, got, 12), 0) << f.what;
   }

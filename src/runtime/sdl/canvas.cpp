@@ -243,60 +243,67 @@ void SdlCanvas::emit(const DrawCall& call) {
   perform(renderer_, call);
 }
 
+long SdlCanvas::changes(const std::vector<DrawCall>& was, size_t count, int w, int h, std::vector<SDL_Rect>& regions) const {
+  // The regions where the first `count` calls of this frame draw other
+  // than `was` did, or -1 where they are not the same calls but for where
+  // some of them draw (another kind of call, another clip, a clear).
+  regions.clear();
+  if (was.size() < count || calls_.size() < count) return -1;
+  long area = 0;
+  const SDL_Rect all{0, 0, w, h};
+  for (size_t i = 0; i < count; ++i) {
+    const DrawCall& a = was[i];
+    const DrawCall& b = calls_[i];
+    if (same(a, b)) continue;
+    const bool draws = a.op != DrawCall::Op::clip && a.op != DrawCall::Op::unclip && a.op != DrawCall::Op::clear;
+    if (a.op != b.op || !draws) return -1;
+    for (const SDL_Rect& r : {reach(a), reach(b)}) {
+      SDL_Rect on;
+      if (!SDL_IntersectRect(&r, &all, &on)) continue;
+      // Joined with a region it overlaps, else a region of its own.
+      bool joined = false;
+      for (SDL_Rect& d : regions) {
+        if (SDL_HasIntersection(&d, &on)) {
+          area -= static_cast<long>(d.w) * d.h;
+          SDL_UnionRect(&d, &on, &d);
+          area += static_cast<long>(d.w) * d.h;
+          joined = true;
+          break;
+        }
+      }
+      if (!joined) {
+        regions.push_back(on);
+        area += static_cast<long>(on.w) * on.h;
+      }
+    }
+  }
+  return area;
+}
+
 void SdlCanvas::flush() {
   const size_t n = calls_.size();
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   SDL_Rect clip{0, 0, w, h};
   bool clipped = false;
+  // Redrawing more than a third of the window costs more than the picture saves.
+  const long most = static_cast<long>(w) * h / 3;
   // Where a frozen scene ends: after the last fill over the whole port (the dimmer).
   size_t dimmed = 0;
   for (size_t i = 0; i < n; ++i) {
     if (covers_port(calls_[i])) dimmed = i + 1;
   }
-  size_t common = 0;
-  while (common < n && common < last_calls_.size() && same(calls_[common], last_calls_[common])) ++common;
-  // The still picture, where this frame starts with its calls, or with
-  // calls of the same kinds, some of them changed, under the same dimmer.
+  // The still picture, where this frame starts with its calls, some of
+  // them changed in small parts of the window: the whole frame, or the
+  // scene under the same dimmer.
   size_t from = 0;
   const size_t k = still_.size();
   bool usable = still_texture_ && still_given_back_ == given_back_ + copies_->given_back() && still_w_ == w &&
-                still_h_ == h && k > 0 && k <= n && (still_dimmed_ ? k == dimmed : k == n);
-  dirty_.clear();
-  long dirty_area = 0;
-  for (size_t i = 0; usable && i < k; ++i) {
-    if (same(still_[i], calls_[i])) continue;
-    const DrawCall& a = still_[i];
-    const DrawCall& b = calls_[i];
-    // Only drawing calls may change; the dimmer stays.
-    const bool draws = a.op != DrawCall::Op::clip && a.op != DrawCall::Op::unclip && a.op != DrawCall::Op::clear;
-    if (!still_dimmed_ || i + 1 == k || a.op != b.op || !draws) {
-      usable = false;
-      break;
-    }
-    for (const SDL_Rect& r : {reach(a), reach(b)}) {
-      SDL_Rect on;
-      const SDL_Rect all{0, 0, w, h};
-      if (!SDL_IntersectRect(&r, &all, &on)) continue;
-      // Joined with a region it overlaps, else a region of its own.
-      bool joined = false;
-      for (SDL_Rect& d : dirty_) {
-        if (SDL_HasIntersection(&d, &on)) {
-          dirty_area -= static_cast<long>(d.w) * d.h;
-          SDL_UnionRect(&d, &on, &d);
-          dirty_area += static_cast<long>(d.w) * d.h;
-          joined = true;
-          break;
-        }
-      }
-      if (!joined) {
-        dirty_.push_back(on);
-        dirty_area += static_cast<long>(on.w) * on.h;
-      }
-    }
+                still_h_ == h && k > 0 && (still_dimmed_ ? k == dimmed : k == n);
+  if (usable) {
+    const long area = changes(still_, k, w, h, dirty_);
+    usable = area >= 0 && area <= most && (!still_dimmed_ || same(still_[k - 1], calls_[k - 1]));
   }
-  // Redrawing more than half the window costs more than it saves.
-  if (usable && dirty_area * 2 > static_cast<long>(w) * h) usable = false;
   if (usable) {
     DrawCall c;
     c.op = DrawCall::Op::unclip;
@@ -326,15 +333,19 @@ void SdlCanvas::flush() {
     drop_still();
   }
   still_used_ = from;
-  // A longer start that the last frames drew alike (the whole frame), or
-  // the same dimmer over a scene of the same calls.
+  // A picture to take where the last frames were alike but for small parts.
   size_t cut = 0;
   bool cut_dimmed = false;
-  if (common == n && last_calls_.size() == n) {
-    cut = n;
-  } else if (dimmed > 0 && last_calls_.size() >= dimmed && same(calls_[dimmed - 1], last_calls_[dimmed - 1])) {
-    cut = dimmed;
-    cut_dimmed = true;
+  if (last_calls_.size() == n) {
+    const long area = changes(last_calls_, n, w, h, dirty_);
+    if (area >= 0 && area <= most) cut = n;
+  }
+  if (cut == 0 && dimmed > 0) {
+    const long area = changes(last_calls_, dimmed, w, h, dirty_);
+    if (area >= 0 && area <= most && same(last_calls_[dimmed - 1], calls_[dimmed - 1])) {
+      cut = dimmed;
+      cut_dimmed = true;
+    }
   }
   still_frames_ = cut > 0 && cut == still_cut_ ? still_frames_ + 1 : 1;
   still_cut_ = cut;

@@ -135,6 +135,7 @@ class SdlCanvas final : public Canvas {
   // Draws the frame's first `calls` calls again within `region`.
   void redraw(const SDL_Rect& region, size_t calls);
   void update_still(size_t calls);
+  long changes(const std::vector<DrawCall>& was, size_t count, int w, int h, std::vector<SDL_Rect>& regions) const;
   void emit(const DrawCall& call);
   void drop_still();
 
