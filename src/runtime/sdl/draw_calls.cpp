@@ -78,7 +78,8 @@ SDL_Rect reach(const DrawCall& c) {
       const double cy = static_cast<int>(c.dst.y) + static_cast<double>(c.centre.y);
       const double dx = std::max(std::abs(c.centre.x), std::abs(c.dst.w - c.centre.x));
       const double dy = std::max(std::abs(c.centre.y), std::abs(c.dst.h - c.centre.y));
-      const double r = std::hypot(dx, dy) + 2;
+      // A turner knows how far its opaque pixels reach.
+      const double r = (c.op == DrawCall::Op::turned ? c.turner->reach() : std::hypot(dx, dy)) + 2;
       const int x0 = static_cast<int>(std::floor(cx - r)), y0 = static_cast<int>(std::floor(cy - r));
       const int x1 = static_cast<int>(std::ceil(cx + r)), y1 = static_cast<int>(std::ceil(cy + r));
       return {x0, y0, x1 - x0, y1 - y0};

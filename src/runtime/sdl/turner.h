@@ -29,6 +29,8 @@ class Turner {
   // at window pixel (`x`, `y`); returns the texture that holds the turn and
   // sets `box` to its part there and `at` to where that part goes.
   SDL_Texture* turn(double angle, double x, double y, SDL_Rect& box, SDL_Rect& at);
+  // How far from the centre a turn may draw.
+  double reach() const { return reach_; }
   // What it keeps: the picture, the turn and the texture.
   size_t bytes() const;
 
