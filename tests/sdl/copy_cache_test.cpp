@@ -202,8 +202,7 @@ TEST_F(CopyCacheTest, AStillFrameOrAFrozenSceneUnderTheDimmerIsDrawnFromItsPictu
   }
 }
 
-TEST_F(CopyCacheTest, WhatLiesOffThePortIsNotDrawn) {
-  Rig rig(SdlCanvas::kCopyBudget), direct(0);
+TEST_F(CopyCacheTest, WhatLiesOffThePortIsNotDrawnWhoeverTurnsThePictures) {
   auto draw = [&](Canvas& cv) {
     cv.sprite(lock_, 0, -60, 100, 1, 1, 0, 1, colours::white);      // off to the left
     cv.sprite(lock_, 0, 100, 290, 1.2, 1.2, 0, 1, colours::white);  // resized, below
@@ -213,15 +212,23 @@ TEST_F(CopyCacheTest, WhatLiesOffThePortIsNotDrawn) {
     cv.text("fnt_menu", "GONE", 100, -200, colours::white, Align::center, 1);
     cv.sprite(lock_, 0, 190, 190, 1, 1, 0, 1, colours::white);      // a corner in
   };
-  rig.frame(draw);
-  DrawRecording recording;
-  rig.canvas().record_into(&recording);
-  const Image got = rig.frame(draw);
-  rig.canvas().record_into(nullptr);
-  long drawn = 0;
-  for (const DrawCall& c : recording.calls) drawn += c.op == DrawCall::Op::copy || c.op == DrawCall::Op::turned || c.op == DrawCall::Op::fill;
-  EXPECT_EQ(drawn, 2);
-  EXPECT_EQ(differing(direct.frame(draw), got, 12), 0);
+  Rig reference(0);
+  const Image want = reference.frame(draw);
+  for (size_t budget : {size_t{0}, SdlCanvas::kCopyBudget}) {
+    Rig rig(budget);
+    rig.frame(draw);
+    DrawRecording recording;
+    rig.canvas().record_into(&recording);
+    const Image got = rig.frame(draw);
+    rig.canvas().record_into(nullptr);
+    long drawn = 0;
+    for (const DrawCall& c : recording.calls) {
+      drawn += c.op == DrawCall::Op::copy || c.op == DrawCall::Op::copy_ex || c.op == DrawCall::Op::turned ||
+               c.op == DrawCall::Op::fill;
+    }
+    EXPECT_EQ(drawn, 2) << budget;
+    EXPECT_EQ(differing(want, got, 12), 0) << budget;
+  }
 }
 
 TEST_F(CopyCacheTest, PicturesNoSceneInViewDrawsAreGivenBackAndComeBackWhenDrawn) {

@@ -116,8 +116,8 @@ void SdlCanvas::issue(const DrawCall& call) {
     calls_.push_back(call);
     return;
   }
-  if (recording_) recording_->calls.push_back(call);
-  perform(renderer_, call);
+  // Renderers that draw on the card leave out what lies off the port too.
+  run(call, clip_, clipped_);
 }
 
 void SdlCanvas::run(const DrawCall& call, SDL_Rect& clip, bool& clipped) {
@@ -126,19 +126,19 @@ void SdlCanvas::run(const DrawCall& call, SDL_Rect& clip, bool& clipped) {
       clip = call.src;
       clipped = true;
       break;
-    case DrawCall::Op::unclip: clipped = false; break;
+    case DrawCall::Op::unclip: {
+      int w = 0, h = 0;
+      SDL_GetRendererOutputSize(renderer_, &w, &h);
+      clip = {0, 0, w, h};
+      clipped = false;
+      break;
+    }
     case DrawCall::Op::clear: break;
     default: {
       // What lies wholly off the port (or the window) is left out.
       const SDL_Rect r = reach(call);
       SDL_Rect on;
       if (!SDL_IntersectRect(&r, &clip, &on)) return;
-      if (!clipped) {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
-        const SDL_Rect all{0, 0, w, h};
-        if (!SDL_IntersectRect(&r, &all, &on)) return;
-      }
     }
   }
   if (recording_) recording_->calls.push_back(call);

@@ -160,6 +160,9 @@ class SdlCanvas final : public Canvas {
   // The frame's calls, performed at its end, and the last frame's.
   std::vector<DrawCall> calls_, last_calls_;
   bool in_frame_ = false;
+  // The clip of the calls performed as they come (renderers on the card, drawing after a frame's end).
+  SDL_Rect clip_{0, 0, 1 << 20, 1 << 20};
+  bool clipped_ = false;
   // The window as the first calls of `still_` left it.
   std::vector<DrawCall> still_;
   SDL_Texture* still_texture_ = nullptr;
