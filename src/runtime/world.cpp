@@ -215,21 +215,27 @@ bool World::leave_seen_still() {
   LeaveSeen& s = leave_seen_;
   const double dpi = platform_.system ? platform_.system->display_dpi() : 96;
   const bool touch = touch_areas();
-  bool same = s.valid && s.pointer.x == pointer_.x && s.pointer.y == pointer_.y && s.view == view_ && s.dpi == dpi &&
-              s.touch == touch && s.controls.size() == roster_.pointer.size();
-  if (!same) s.controls.resize(roster_.pointer.size());
-  for (size_t k = 0; k < roster_.pointer.size(); ++k) {
+  const size_t n = roster_.pointer.size();
+  bool same = s.valid && s.pointer.x == pointer_.x && s.pointer.y == pointer_.y && s.dpi == dpi && s.touch == touch &&
+              s.controls.size() == n && s.view == view_;
+  for (size_t k = 0; same && k < n; ++k) {
     const Instance& in = *instances_[roster_.pointer[k]];
-    const LeaveSeen::Control c{&in, in.id_, in.sprite_, in.x, in.y, in.angle, in.xscale, in.yscale, live(in), in.visible};
-    if (same && c == s.controls[k]) continue;
-    same = false;
-    s.controls[k] = c;
+    const LeaveSeen::Control& c = s.controls[k];
+    same = c.in == &in && c.id == in.id_ && c.sprite == in.sprite_ && c.x == in.x && c.y == in.y &&
+           c.angle == in.angle && c.xscale == in.xscale && c.yscale == in.yscale && c.live == live(in) &&
+           c.visible == in.visible;
+  }
+  if (same) return true;
+  s.controls.resize(n);
+  for (size_t k = 0; k < n; ++k) {
+    const Instance& in = *instances_[roster_.pointer[k]];
+    s.controls[k] = {&in, in.id_, in.sprite_, in.x, in.y, in.angle, in.xscale, in.yscale, live(in), in.visible};
   }
   s.pointer = pointer_;
   s.view = view_;
   s.dpi = dpi;
   s.touch = touch;
-  return same;
+  return false;
 }
 
 void World::pointer_leave_check() {

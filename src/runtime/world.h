@@ -406,7 +406,6 @@ class World : private WorldCourse {
       const Sprite* sprite;
       double x, y, angle, xscale, yscale;
       bool live, visible;
-      bool operator==(const Control&) const = default;
     };
     bool valid = false;
     Vec2 pointer{};
