@@ -37,7 +37,7 @@ target_link_options(carom PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
   -sEXIT_RUNTIME=0
-  "-sEXPORTED_FUNCTIONS=[_main,_carom_back,_carom_saves_kept]"
+  "-sEXPORTED_FUNCTIONS=[_main,_carom_back,_carom_saves_kept,_carom_link_handed,_carom_dropped]"
   "-sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency,ccall]"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CAROM_WEB}/library-funcs.txt"
   "SHELL:--preload-file ${CAROM_PACKS}/core@/assets")

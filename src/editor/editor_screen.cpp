@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "common/sound.h"
+#include "common/texts.h"
 #include "editor/kinds.h"
 #include "editor/shelf.h"
 #include "level/aiming.h"
@@ -332,7 +333,14 @@ void EditorScreen::act(World& w, int tool) {
       if (const std::string e = shelve(w.ini(), doc.level(), kMadePrefix, file); !e.empty()) return say(w, e);
       st.file = file;
       const std::string stem = file.substr(0, file.size() - 5);
-      w.ini().write_text(stem + ".link.txt", share_link(doc.level(), CAROM_PLAY_ADDRESS) + "\n");
+      LinkHandOver* links = w.links();
+      const std::string link = share_link(doc.level(), links ? links->address() : std::string(CAROM_PLAY_ADDRESS));
+      w.ini().write_text(stem + ".link.txt", link + "\n");
+      // Where the machine can hand the link over, it does, and says where it went.
+      if (links) {
+        links->hand_over(link);
+        return say(w, tr(w, "Shared in My levels"));
+      }
       return say(w, "Shared in My levels; its link is in " + stem + ".link.txt");
     }
   }

@@ -46,6 +46,9 @@ struct EditorState {
 // in My levels among the opened ones, and opened once the game is up. ""
 // when it will open, else what is wrong with it (the game goes on).
 std::string open_level(World& w, std::string_view text);
+// Opens the level that open_level() took, now: into play, or into the editor
+// when its link asked for that. Nothing when none waits.
+void open_given_level(World& w);
 
 // The editor's one instance: it reads the pointer each frame and draws the
 // level, the palette and the tools.
