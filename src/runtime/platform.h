@@ -39,6 +39,7 @@ struct View {
   double left = 0, top = 0;
   int width = 0, height = 0;
   std::array<int, 4> port{0, 0, 0, 0};  // x, y, width, height on the display
+  bool operator==(const View&) const = default;
 };
 
 // Draws one frame. Coordinates are scene coordinates; the canvas maps them
