@@ -14,7 +14,10 @@
 //   second, game frames a second and the main thread's busy time a frame.
 //
 //   node bench/web/web_bench.mjs [--loads N] [--seconds S] [--throttle R] [--screens menu,map,level35]
-//                                [--json FILE] [--write]
+//                                [--site DIR] [--before DIR] [--json FILE] [--write]
+//
+// --site measures another build of the game's site than build-web/site;
+// --before DIR measures an older build's site too, in the same turns.
 //
 // Needs the site (tools/web/build.sh), the bare program's folder (cmake
 // --build --preset web --target carom_bare_web) and the native game (for
@@ -34,6 +37,7 @@ const { values: opt } = parseArgs({ options: {
   loads: { type: 'string', default: '7' }, seconds: { type: 'string', default: '5' },
   throttle: { type: 'string', default: '6' }, json: { type: 'string', default: '' },
   screens: { type: 'string', default: 'menu,map,level35' }, write: { type: 'boolean', default: false },
+  site: { type: 'string', default: '' }, before: { type: 'string', default: '' },
 } });
 const loads = Number(opt.loads), seconds = Number(opt.seconds), throttle = Number(opt.throttle);
 const viewport = { width: 844, height: 390 };
@@ -265,21 +269,24 @@ async function bareScreen(browser, url) {
 }
 
 const bareDir = bareSite();
-const game = await countedSite(join(root, 'build-web/site'));
+const game = await countedSite(opt.site || join(root, 'build-web/site'));
+const before = opt.before ? await countedSite(opt.before) : null;
 const bare = await countedSite(bareDir);
 const browser = await launch();
-const out = { loads, throttle, seconds, viewport, visits: { game: [], bare: [] }, screens: {} };
+const out = { loads, throttle, seconds, viewport, visits: { game: [], bare: [], ...(before ? { before: [] } : {}) }, screens: {} };
 try {
   // Turn about, so that the machine's moods fall on both.
   for (let i = 0; i < loads; i++) {
     out.visits.game.push(await visits(browser, game, true));
     out.visits.bare.push(await visits(browser, bare, false));
-    say(`visit ${i + 1}: game ${out.visits.game[i].first.toFixed(0)} / ${out.visits.game[i].second.toFixed(0)} ms, ` +
+    if (before) out.visits.before.push(await visits(browser, before, true));
+    say(`visit ${i + 1}: ${before ? `before ${out.visits.before[i].first.toFixed(0)} / ${out.visits.before[i].second.toFixed(0)} ms, ` : ''}game ${out.visits.game[i].first.toFixed(0)} / ${out.visits.game[i].second.toFixed(0)} ms, ` +
         `bare ${out.visits.bare[i].first.toFixed(0)} / ${out.visits.bare[i].second.toFixed(0)} ms`);
   }
   const v = places();
   for (const name of opt.screens.split(',').filter(Boolean)) {
     out.screens[name] = { game: await gameScreen(browser, game.url, name, v), bare: await bareScreen(browser, bare.url) };
+    if (before) out.screens[name].before = await gameScreen(browser, before.url, name, v);
     const s = out.screens[name];
     say(`${name}: game ${s.game.fps.toFixed(1)} fps (${s.game.taskMs.toFixed(2)} ms a frame), ` +
         `bare ${s.bare.fps.toFixed(1)} fps (${s.bare.taskMs.toFixed(2)} ms)`);
@@ -289,11 +296,12 @@ try {
   await browser.close();
   game.server.close();
   bare.server.close();
+  before?.server.close();
   rmSync(bareDir, { recursive: true, force: true });
 }
 
 const summary = {};
-for (const who of ['game', 'bare']) {
+for (const who of Object.keys(out.visits)) {
   const list = out.visits[who];
   summary[who] = Object.fromEntries(['first', 'second', 'firstBytes', 'allBytes', 'secondBytes'].map((k) => [k, {
     median: median(list.map((x) => x[k])), min: Math.min(...list.map((x) => x[k])), max: Math.max(...list.map((x) => x[k])),
@@ -308,7 +316,7 @@ for (const [name, s] of Object.entries(out.screens)) console.log(name, JSON.stri
 function section() {
   const ms = (x) => `${Math.round(x)} ms`;
   const mb = (x) => `${(x / 1e6).toFixed(2)} MB`;
-  const g = summary.game, b = summary.bare;
+  const g = summary.game, b = summary.bare, o = summary.before;
   const spread = (f, k, fmt) => `${fmt(f[k].median)} (${fmt(f[k].min)} – ${fmt(f[k].max)})`;
   const ratio = (k) => `${(g[k].median / b[k].median).toFixed(2)}×`;
   const lines = [BEGIN, '', '## Measured by bench/web/run.sh', '',
@@ -317,23 +325,28 @@ function section() {
     `${loadavg().map((x) => x.toFixed(1)).join(' ')}. The game's page against the bare SDL program ` +
     '(`bench/web/bare_web.cpp`, the same libraries and flags), their visits taking turns; ' +
     `${loads} visits each, medians (lowest – highest), at ${viewport.width}×${viewport.height}, one pixel a point.`, '',
-    '| first frame | game | bare SDL | ratio |', '| --- | ---: | ---: | ---: |',
-    `| first visit (nothing cached) | ${spread(g, 'first', ms)} | ${ms(b.first.median)} | ${ratio('first')} |`,
-    `| second visit | ${spread(g, 'second', ms)} | ${ms(b.second.median)} | ${ratio('second')} |`,
-    `| downloaded to the first frame, first visit | ${mb(g.firstBytes.median)} | ${mb(b.firstBytes.median)} | ${ratio('firstBytes')} |`,
-    `| downloaded in all, first visit (2 s after the first frame, offline copy installed) | ${mb(g.allBytes.median)} | ` +
-      `${mb(b.allBytes.median)} | ${ratio('allBytes')} |`,
-    `| downloaded, second visit | ${mb(g.secondBytes.median)} | ${mb(b.secondBytes.median)} | |`, ''];
+    `| first frame | game | bare SDL | ratio |${o ? ' before (`--before`) | its ratio |' : ''}`,
+    `| --- | ---: | ---: | ---: |${o ? ' ---: | ---: |' : ''}`];
+  const row = (label, k, fmt, withRatio = true) => lines.push(`| ${label} | ${k === 'first' || k === 'second' ? spread(g, k, fmt) : fmt(g[k].median)} | ` +
+    `${fmt(b[k].median)} | ${withRatio ? ratio(k) : ''} |` +
+    (o ? ` ${fmt(o[k].median)} | ${withRatio ? `${(o[k].median / b[k].median).toFixed(2)}×` : ''} |` : ''));
+  row('first visit (nothing cached)', 'first', ms);
+  row('second visit', 'second', ms);
+  row('downloaded to the first frame, first visit', 'firstBytes', mb);
+  row('downloaded in all, first visit (2 s after the first frame, offline copy installed)', 'allBytes', mb);
+  row('downloaded, second visit', 'secondBytes', mb, false);
+  lines.push('');
   if (Object.keys(out.screens).length) {
     lines.push(`With the processor throttled ${throttle}× (\`Emulation.setCPUThrottlingRate\`), over ${seconds} s of each screen: ` +
       'animation frames a second (the screen refreshes at 60), the game\'s frames a second, and the main thread\'s busy ' +
       'time an animation frame (`TaskDuration` of the page\'s performance metrics). The bare program clears and presents.', '',
-      '| screen | game: frames a second | game frames a second | main thread a frame | bare: frames a second | main thread a frame |',
-      '| --- | ---: | ---: | ---: | ---: | ---: |');
+      `| screen | game: frames a second | game frames a second | main thread a frame | bare: frames a second | main thread a frame |${o ? ' before: frames a second | main thread a frame |' : ''}`,
+      `| --- | ---: | ---: | ---: | ---: | ---: |${o ? ' ---: | ---: |' : ''}`);
     const names = { menu: 'menu', map: 'level map, sliding from page to page', level35: 'level 35, a shot every 4 s' };
     for (const [name, s] of Object.entries(out.screens)) {
       lines.push(`| ${names[name] || name} | ${s.game.fps.toFixed(1)} | ${s.game.gameFps.toFixed(1)} | ${s.game.taskMs.toFixed(2)} ms | ` +
-        `${s.bare.fps.toFixed(1)} | ${s.bare.taskMs.toFixed(2)} ms |`);
+        `${s.bare.fps.toFixed(1)} | ${s.bare.taskMs.toFixed(2)} ms |` +
+        (s.before ? ` ${s.before.fps.toFixed(1)} | ${s.before.taskMs.toFixed(2)} ms |` : ''));
     }
     lines.push('');
   }
