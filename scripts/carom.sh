@@ -49,6 +49,15 @@ build() {  # build [TARGET]: everything, or the one target
   cmake --build --preset default -j "$(nproc)" ${1:+--target "$1"}
 }
 
+# stage NAME COMMAND...: runs one stage of the tests and says how long it took,
+# so that a slow machine's log shows where its time went.
+stage() {
+  local name="$1" start=$SECONDS
+  shift
+  "$@"
+  echo "carom: $name took $((SECONDS - start)) s"
+}
+
 # True when the game's binary is built and nothing it is built from changed
 # since: its sources, the build's files, the installed libraries. (A removed
 # file changes its folder, which counts too.)
@@ -75,12 +84,13 @@ case "${1:-}" in
     install_missing test "${game_packages[@]}" "${test_packages[@]}"
     # Again, so that libraries installed since the last run are found.
     configure
-    build
-    ctest --preset default
-    scripts/fuzz.sh 15
-    scripts/sanitize.sh
-    scripts/test-windows.sh
-    tools/web/test.sh
+    stage build build
+    stage tests ctest --preset default
+    stage fuzzing scripts/fuzz.sh 15
+    stage sanitizers scripts/sanitize.sh
+    stage windows scripts/test-windows.sh
+    stage web tools/web/test.sh
+    echo "carom: every test passed in $SECONDS s"
     ;;
   web)
     tools/web/build.sh

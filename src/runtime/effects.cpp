@@ -133,6 +133,7 @@ void Effects::still_marks(Canvas& c, const EventLog& log, long frame) const {
         break;
       case EventKind::bounce: dot(c, ring_, e.at, 30, 0, 0.6, kFlashTint); break;
       case EventKind::level_complete: dot(c, ring_, e.at, 80, 0, 0.7, kGold); break;
+      case EventKind::ball_launched:
       case EventKind::ball_moved:
       case EventKind::scene_changed: break;
     }
