@@ -37,7 +37,7 @@ const { values: opt } = parseArgs({ options: {
   loads: { type: 'string', default: '7' }, seconds: { type: 'string', default: '5' },
   throttle: { type: 'string', default: '6' }, json: { type: 'string', default: '' },
   screens: { type: 'string', default: 'menu,map,level35' }, write: { type: 'boolean', default: false },
-  site: { type: 'string', default: '' }, before: { type: 'string', default: '' },
+  site: { type: 'string', default: '' }, before: { type: 'string', default: '' }, rounds: { type: 'string', default: '2' },
 } });
 const loads = Number(opt.loads), seconds = Number(opt.seconds), throttle = Number(opt.throttle);
 const viewport = { width: 844, height: 390 };
@@ -285,8 +285,18 @@ try {
   }
   const v = places();
   for (const name of opt.screens.split(',').filter(Boolean)) {
-    out.screens[name] = { game: await gameScreen(browser, game.url, name, v), bare: await bareScreen(browser, bare.url) };
-    if (before) out.screens[name].before = await gameScreen(browser, before.url, name, v);
+    // Rounds in turn forwards and backwards, so that a machine whose load
+    // drifts favours none of the pages; the figures are the rounds' means.
+    const runs = { game: [], bare: [], ...(before ? { before: [] } : {}) };
+    for (let r = 0; r < Number(opt.rounds); r++) {
+      const order = Object.keys(runs);
+      for (const who of r % 2 ? order.reverse() : order) {
+        runs[who].push(who === 'bare' ? await bareScreen(browser, bare.url)
+          : await gameScreen(browser, (who === 'game' ? game : before).url, name, v));
+      }
+    }
+    const mean = (list) => Object.fromEntries(Object.keys(list[0]).map((k) => [k, list.reduce((a, x) => a + x[k], 0) / list.length]));
+    out.screens[name] = Object.fromEntries(Object.entries(runs).map(([who, list]) => [who, mean(list)]));
     const s = out.screens[name];
     say(`${name}: game ${s.game.fps.toFixed(1)} fps (${s.game.taskMs.toFixed(2)} ms a frame), ` +
         `bare ${s.bare.fps.toFixed(1)} fps (${s.bare.taskMs.toFixed(2)} ms)`);
@@ -337,7 +347,8 @@ function section() {
   row('downloaded, second visit', 'secondBytes', mb, false);
   lines.push('');
   if (Object.keys(out.screens).length) {
-    lines.push(`With the processor throttled ${throttle}× (\`Emulation.setCPUThrottlingRate\`), over ${seconds} s of each screen: ` +
+    lines.push(`With the processor throttled ${throttle}× (\`Emulation.setCPUThrottlingRate\`), over ${seconds} s of each screen, ` +
+      `the mean of ${opt.rounds} rounds taken in turn forwards and backwards: ` +
       'animation frames a second (the screen refreshes at 60), the game\'s frames a second, and the main thread\'s busy ' +
       'time an animation frame (`TaskDuration` of the page\'s performance metrics). The bare program clears and presents.', '',
       `| screen | game: frames a second | game frames a second | main thread a frame | bare: frames a second | main thread a frame |${o ? ' before: frames a second | main thread a frame |' : ''}`,
