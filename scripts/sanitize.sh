@@ -10,12 +10,15 @@
 # of times over; under the sanitizers they take longer than all the rest
 # together, so CI leaves them to the ordinary suite. The package check is left
 # out too: it lints the .deb of the build, and what ships is the optimised
-# build, not this one. `--all` runs them all.
+# build, not this one. The editor's moving level made by taps proves a level
+# that moves on four displays inside the runner's frames (four minutes here
+# under the sanitizers); its motions and its proof's stop run under them in
+# BrickMotion and ProofStop. `--all` runs them all.
 #
 #   scripts/sanitize.sh [--all]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-exclude=(-E 'Levels\.EveryLevelIsWon|Levels\.TheSolversShotsPlayAlike|MadeLevels\.EveryShippedLevel|PageScroller\.EveryTimingOfPresses|Package\.')
+exclude=(-E 'Levels\.EveryLevelIsWon|Levels\.TheSolversShotsPlayAlike|MadeLevels\.EveryShippedLevel|PageScroller\.EveryTimingOfPresses|Package\.|Editor\.AKillBrickGivenAPath')
 [ "${1:-}" = "--all" ] && exclude=()
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$(nproc)"

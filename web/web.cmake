@@ -54,7 +54,7 @@ set(CAROM_PAGE_LINK_OPTIONS
   -sEXIT_RUNTIME=0)
 target_link_options(carom PRIVATE
   ${CAROM_PAGE_LINK_OPTIONS}
-  "-sEXPORTED_FUNCTIONS=[_main,_carom_back,_carom_saves_kept]"
+  "-sEXPORTED_FUNCTIONS=[_main,_carom_back,_carom_saves_kept,_carom_link_handed,_carom_dropped]"
   "-sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency,ccall]"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CAROM_WEB}/library-funcs.txt"
   -sFORCE_FILESYSTEM=1)

@@ -13,12 +13,18 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <sstream>
 
+#include "common/texts.h"
 #include "editor/editor_screen.h"
 #include "game/cli.h"
 #include "game/data.h"
+#include "game/replays.h"
+#include "level/kinds.h"
 #include "frontend/sdl_game.h"
 #include "runtime/sdl/libraries.h"
 
@@ -31,12 +37,64 @@ constexpr double kFrameMs = 1000.0 / kFrameRate;
 // where it was instead of racing through the frames it missed.
 constexpr double kMaxBehindMs = 250;
 
+// How long the page's bands of text (a link handed over, a replay or level
+// that cannot be opened) stay on screen.
+constexpr int kToldFrames = 360;
+
+// Where the page puts a dropped file's bytes, and the most of them the game reads.
+constexpr const char* kDropped = "/dropped";
+constexpr size_t kMostDroppedBytes = std::max(kMostReplayBytes, editor::kMaxLevelBytes * 2);
+
+// A text of the page: `which` 0 is the address's fragment, 1 the address the
+// game's links open (the page's own, without its query or fragment).
+std::string page_text(int which) {
+  const int n = EM_ASM_INT({
+    const s = $0 ? location.origin + location.pathname : (location.hash || String());
+    return lengthBytesUTF8(s);
+  }, which);
+  if (n <= 0) return "";
+  std::string out(static_cast<size_t>(n) + 1, '\0');
+  EM_ASM({
+    const s = $0 ? location.origin + location.pathname : (location.hash || String());
+    stringToUTF8(s, $1, $2);
+  }, which, out.data(), n + 1);
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+// The page's hand-over of links: the clipboard where the browser lets the
+// page write it, else the address bar (web/index.html); the page answers
+// through carom_link_handed().
+class PageLinks final : public LinkHandOver {
+ public:
+  std::string address() const override { return page_text(1); }
+  void hand_over(const std::string& link) override {
+    EM_ASM({
+      if (Module.handOverLink) Module.handOverLink(UTF8ToString($0));
+    }, link.c_str());
+  }
+};
+
+// Whether a file's text begins as a replay does (the reader then says what
+// else is wrong with it).
+bool looks_like_replay(const std::string& text) {
+  const size_t at = text.find_first_not_of(" \t\r\n");
+  return at != std::string::npos && text.compare(at, 12, "carom-replay") == 0;
+}
+
+// A replay or a level the game is to open once it is up: from the page's
+// address, or from a file dropped on the page.
+struct Opening {
+  std::string text;
+  std::string name;  // the dropped file's name; "" for the address
+};
+
 // The page's loop around the SDL front end: the animation frames, the
 // canvas that fills the page, and the save written back to the browser.
 class WebGame {
  public:
-  WebGame(const GameData& data, const CliOptions& cli, const std::string& asset_dir)
-      : game_(data, options(cli, asset_dir)) {
+  WebGame(const GameData& data, const CliOptions& cli, const std::string& asset_dir, LinkHandOver& links)
+      : data_(data), cli_(cli), game_(data, options(cli, asset_dir, links)) {
     // The save folder lives in memory and is written back to the browser's
     // storage after every save.
     game_.ini().on_change([] {
@@ -52,6 +110,16 @@ class WebGame {
 
   // Whether the page manages to keep the save folder in the browser's storage.
   void saves_kept(bool ok) { game_.ini().set_written_back(ok); }
+
+  // The page's answer to a link handed over: on the clipboard, or in the address bar.
+  void link_handed(bool copied) {
+    tell(copied ? tr(game_.world(), "The link is copied: paste it where you share it")
+                : tr(game_.world(), "The link is in the address bar: copy it from there"));
+  }
+
+  // A file dropped on the page (at most a little more than the bytes a
+  // replay or a level may have): opened once the game is up.
+  void dropped(std::string text, std::string name) { opening_ = Opening{std::move(text), std::move(name)}; }
 
   // One animation frame of the browser at `now` (milliseconds). Returns
   // false when the game has ended.
@@ -82,9 +150,20 @@ class WebGame {
 
     // A little slack, so that a screen of exactly 60 Hz whose frames come a
     // hair early still runs one game frame in each.
-    const int steps = static_cast<int>(std::floor((due_ + 0.5) / kFrameMs));
+    int steps = static_cast<int>(std::floor((due_ + 0.5) / kFrameMs));
     due_ -= steps * kFrameMs;
-    for (int i = 0; i < steps && !game_.world().ended(); ++i) game_.frame(i == steps - 1);
+    // The page's tests may hold the game at a frame (Module.caromHoldAt), to
+    // take a picture of a moving scene at that very frame.
+    const double hold = EM_ASM_DOUBLE({ return Module.caromHoldAt || 0; });
+    if (hold > 0) steps = static_cast<int>(std::clamp(hold - static_cast<double>(frames_), 0.0, static_cast<double>(steps)));
+    // What the page was given opens once start-up has fitted the display
+    // (the logo's scene has begun), as the window's replay does.
+    up_ = up_ || game_.world().scene_name() == "rm_logo";
+    if (steps > 0 && up_ && opening_) open_given();
+    for (int i = 0; i < steps && !game_.world().ended(); ++i) {
+      game_.frame(i == steps - 1);
+      note_replay(frames_ + i + 1);
+    }
     if (steps > 0) game_.present();
     // The sound device and the sounds once the page has shown the game's
     // first frame: the browser's audio takes a good part of a start.
@@ -110,7 +189,7 @@ class WebGame {
   }
 
  private:
-  static SdlGameOptions options(const CliOptions& cli, const std::string& asset_dir) {
+  static SdlGameOptions options(const CliOptions& cli, const std::string& asset_dir, LinkHandOver& links) {
     SdlGameOptions o;
     o.os = cli.os;
     o.display_width = o.window_width = cli.display_width;
@@ -123,25 +202,97 @@ class WebGame {
     // request (a few milliseconds; the search round a failed one, rarer, longer).
     o.hints = HintProofs::inside;
     o.sound = sdl::MixerAudio::Start::later;
+    o.links = &links;
     return o;
   }
 
-  // A level shared as a link (#play=... or #edit=... in the page's address)
-  // opens once the game is up; a bad one is said on the console and the game
-  // goes on without it.
+  // How a replay being watched goes, for the page (and its tests):
+  // Module.caromReplay is "playing" while one plays (since the frame count
+  // Module.caromReplayFrom, the frame its level began in), "won" once its
+  // board stands, with the frames it flew in Module.caromReplayFlight.
+  void note_replay(long frame_count) {
+    const World& w = game_.world();
+    const bool on = w.visit.watch.on;
+    const bool won = on && w.visit.launched >= 0 && w.exists(kinds::LevelCompleteMenu);
+    const int state = won ? 2 : on ? 1 : 0;
+    if (state == replay_state_) return;
+    replay_state_ = state;
+    EM_ASM({
+      Module.caromReplay = $0 === 2 ? 'won' : $0 === 1 ? 'playing' : '';
+      if ($0 === 1) Module.caromReplayFrom = $2;
+      if ($0 === 2) Module.caromReplayFlight = $1;
+    }, state, won ? static_cast<double>(w.frame() - 1 - w.visit.launched) : 0.0, static_cast<double>(frame_count));
+  }
+
+  // Says `text` on screen and on the console.
+  void tell(const std::string& text) {
+    std::string line = text;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    std::cerr << "carom: " << line << "\n";
+    game_.tell(text, kToldFrames);
+    EM_ASM({ Module.caromTold = UTF8ToString($0); }, text.c_str());
+  }
+
+  // What the page's address holds: a replay (#replay=...) is watched once the
+  // game is up; a level (#play=... or #edit=...) opens then. A bad one is said
+  // on screen and the game goes on without it, at the menu.
   void open_shared_level() {
-    const int n = EM_ASM_INT({ return lengthBytesUTF8(location.hash || String()); });
-    if (n <= 0) return;
-    if (static_cast<size_t>(n) > editor::kMaxLevelBytes * 2) {
-      std::cerr << "carom: the link's level: the link is too long for a level\n";
+    const std::string hash = page_text(0);
+    if (hash.empty()) return;
+    if (is_replay_link(hash)) {
+      opening_ = Opening{hash, ""};
       return;
     }
-    std::string hash(static_cast<size_t>(n) + 1, '\0');
-    EM_ASM({ stringToUTF8(location.hash || String(), $0, $1); }, hash.data(), n + 1);
-    hash.resize(static_cast<size_t>(n));
-    if (const std::string why = editor::open_level(game_.world(), hash); !why.empty()) {
-      std::cerr << "carom: the link's level: " << why << "\n";
+    if (hash.size() > editor::kMaxLevelBytes * 2) {
+      tell(tr(game_.world(), "The link's level cannot be opened:") + "\nthe link is too long for a level");
+      return;
     }
+    if (const std::string why = editor::open_level(game_.world(), hash); !why.empty()) {
+      tell(tr(game_.world(), "The link's level cannot be opened:") + "\n" + why);
+    }
+  }
+
+  // Opens what waits: a replay is watched (when it wins on this display as
+  // it won where it was made); a dropped level opens into play.
+  void open_given() {
+    const Opening o = std::move(*opening_);
+    opening_.reset();
+    World& w = game_.world();
+    const bool from_link = o.name.empty();
+    std::optional<Replay> replay;
+    if (from_link || is_replay_link(o.text)) {
+      std::string why;
+      replay = read_replay_link(o.text, why);
+      if (!replay) {
+        return tell(from_link ? tr(w, "The link's replay cannot be played:") + "\n" + why
+                              : tr(w, "This file cannot be opened:") + "\n" + o.name + ": " + why);
+      }
+    } else if (looks_like_replay(o.text)) {
+      std::ostringstream err;
+      replay = read_replay_text(o.text, o.name, err);
+      if (!replay) {
+        std::string why = err.str();
+        while (!why.empty() && why.back() == '\n') why.pop_back();
+        return tell(tr(w, "This file cannot be opened:") + "\n" + why);
+      }
+    } else {
+      if (o.text.size() > editor::kMaxLevelBytes * 2) {
+        return tell(tr(w, "This file cannot be opened:") + "\n" + o.name + ": larger than a level or its link");
+      }
+      if (const std::string why = editor::open_level(w, o.text); !why.empty()) {
+        return tell(tr(w, "This file cannot be opened:") + "\n" + o.name + ": " + why);
+      }
+      editor::open_given_level(w);
+      return;
+    }
+    std::string note;
+    if (!replay_shows_here(data_, *replay, cli_.os, cli_.display_width, cli_.display_height, note)) {
+      std::string differs = replay_differences(*replay, data_.settings.version, cli_.display_width, cli_.display_height);
+      for (size_t at = differs.find("; "); at != std::string::npos; at = differs.find("; ", at)) differs.replace(at, 2, "\n");
+      return tell(tr(w, "This replay does not win here: it was") + "\n" + differs);
+    }
+    if (!note.empty()) std::cerr << "carom: the replay: " << note << "\n";
+    start_watching(w, *replay, note);
   }
 
   // The canvas fills the page, in device pixels: looked at when the page
@@ -174,7 +325,12 @@ class WebGame {
     }
   }
 
+  const GameData& data_;
+  const CliOptions cli_;
   SdlGame game_;
+  std::optional<Opening> opening_;
+  bool up_ = false;
+  int replay_state_ = 0;  // what note_replay() told the page last
   double last_ = -1, due_ = 0, ratio_ = 0, dropped_ms_ = 0;
   long frames_ = 0;
   bool sound_started_ = false;
@@ -184,6 +340,7 @@ class WebGame {
 std::unique_ptr<GameData> g_data;
 std::unique_ptr<sdl::Libraries> g_libraries;
 std::unique_ptr<WebGame> g_game;
+PageLinks g_links;
 
 EM_BOOL on_animation_frame(double now, void*) {
   if (g_game && g_game->frame(now)) return EM_TRUE;
@@ -224,6 +381,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE void carom_saves_kept(int ok) {
   if (g_game) g_game->saves_kept(ok != 0);
 }
 
+// The page's answer to a link the game handed over: 1 on the clipboard, 0
+// in the address bar.
+extern "C" EMSCRIPTEN_KEEPALIVE void carom_link_handed(int copied) {
+  if (g_game) g_game->link_handed(copied != 0);
+}
+
+// A file dropped on the page: the page writes its first bytes (a little more
+// than a replay or a level may have) to kDropped in the page's memory and
+// gives its name. A replay is watched, a level opened into play.
+extern "C" EMSCRIPTEN_KEEPALIVE void carom_dropped(const char* name) {
+  std::ifstream in(kDropped, std::ios::binary);
+  std::string text(kMostDroppedBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  in.close();
+  std::error_code ec;
+  std::filesystem::remove(kDropped, ec);
+  if (g_game) g_game->dropped(std::move(text), name && *name ? name : "the dropped file");
+}
+
 int main(int argc, char** argv) {
   std::string error;
   auto cli = parse_cli(argc, argv, error);
@@ -239,7 +416,7 @@ int main(int argc, char** argv) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   try {
     g_libraries = std::make_unique<sdl::Libraries>(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
-    g_game = std::make_unique<WebGame>(*g_data, *cli, asset_dir);
+    g_game = std::make_unique<WebGame>(*g_data, *cli, asset_dir, g_links);
   } catch (const std::exception& e) {
     return cannot_start(e.what(), 1);
   }

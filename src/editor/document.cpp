@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "level/kinds.h"
+#include "runtime/assets.h"
 
 namespace carom::editor {
 
@@ -40,6 +41,7 @@ bool outside(Vec2 at) {
 
 const char* const kFixed = "The frame, the exit and the pause button stay where they are";
 const char* const kInside = "Pieces stay inside the level's frame";
+const char* const kTrackInside = "Its path would leave the level's frame";
 
 }  // namespace
 
@@ -113,9 +115,12 @@ std::string Document::move(size_t i, Vec2 to) {
   const Vec2 p = snap(to);
   const bool clamped = outside(to);
   if (p.x == pieces()[i].x && p.y == pieces()[i].y) return clamped ? kInside : "";
+  Piece moved = pieces()[i];
+  moved.x = p.x;
+  moved.y = p.y;
+  if (!track_inside(moved)) return kTrackInside;
   auto before = level_.pieces;
-  level_.pieces[i].x = p.x;
-  level_.pieces[i].y = p.y;
+  level_.pieces[i] = std::move(moved);
   commit(std::move(before));
   return clamped ? kInside : "";
 }
@@ -124,10 +129,13 @@ std::string Document::turn(size_t i) {
   if (i >= pieces().size()) return "";
   if (fixed(pieces()[i])) return kFixed;
   if (!turns(pieces()[i])) return "This piece does not turn";
-  auto before = level_.pieces;
   double a = std::fmod(level_.pieces[i].angle + kTurnStep, 360);
   if (a >= 180) a -= 360;  // kept within the file's range either way round
-  level_.pieces[i].angle = a;
+  Piece turned = pieces()[i];
+  turned.angle = a;
+  if (!track_inside(turned)) return kTrackInside;
+  auto before = level_.pieces;
+  level_.pieces[i] = std::move(turned);
   commit(std::move(before));
   return "";
 }
@@ -157,6 +165,38 @@ std::string Document::remove(size_t i) {
   if (pieces()[i].kind->id() == kinds::arrow_ball) return "A level keeps its arrow";
   auto before = level_.pieces;
   level_.pieces.erase(level_.pieces.begin() + static_cast<std::ptrdiff_t>(i));
+  commit(std::move(before));
+  return "";
+}
+
+bool Document::moves(const Piece& p) { return p.kind && p.kind->id() == kinds::kill_brick; }
+
+std::vector<Vec2> Document::track(const Piece& p) const {
+  const auto m = parse_motion(p.motion);
+  if (!m || !m->shape) return {{p.x, p.y}};
+  const Path* path = paths_ && m->shape->path ? paths_->path(m->shape->path) : nullptr;
+  return motion_track(*m, {p.x, p.y}, p.angle, path);
+}
+
+bool Document::track_inside(const Piece& p) const {
+  if (p.motion.empty() || !paths_) return true;
+  for (const Vec2& at : track(p)) {
+    if (at.x < kFieldLeft || at.x > kFieldRight || at.y < kFieldTop || at.y > kFieldBottom) return false;
+  }
+  return true;
+}
+
+std::string Document::set_motion(size_t i, const std::string& motion) {
+  if (i >= pieces().size()) return "";
+  if (!moves(pieces()[i])) return "Only a kill brick follows a path";
+  if (!parse_motion(motion)) return "Not a motion of the game";
+  if (pieces()[i].motion == motion && pieces()[i].role.empty()) return "";
+  Piece changed = pieces()[i];
+  changed.motion = motion;
+  changed.role.clear();  // its own motion takes the place of a shipped level's rule
+  if (!track_inside(changed)) return kTrackInside;
+  auto before = level_.pieces;
+  level_.pieces[i] = std::move(changed);
   commit(std::move(before));
   return "";
 }

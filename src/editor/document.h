@@ -8,7 +8,12 @@
 #include <vector>
 
 #include "editor/level_file.h"
+#include "level/brick_motion.h"
 #include "runtime/geometry.h"
+
+namespace carom {
+struct Assets;
+}
 
 namespace carom::editor {
 
@@ -40,6 +45,16 @@ class Document {
   std::string turn(size_t piece);
   std::string stretch(size_t piece, double xscale, double yscale);
   std::string remove(size_t piece);
+  // Gives a kill brick its own motion (text as the level file keeps it; ""
+  // for none). Its track must stay inside the field, as it must after a move
+  // or a turn of the brick.
+  std::string set_motion(size_t piece, const std::string& motion);
+  // The path shapes the tracks are measured on; without them a track is not checked.
+  void set_paths(const Assets* assets) { paths_ = assets; }
+  // The points the piece's middle passes through as it moves (its place alone when it stands still).
+  std::vector<Vec2> track(const Piece& p) const;
+  // May the piece be given a motion?
+  static bool moves(const Piece& p);
 
   // May the piece be moved, turned, stretched, deleted?
   static bool fixed(const Piece& p);  // the frame, the exit and the pause button
@@ -55,11 +70,13 @@ class Document {
 
  private:
   void commit(std::vector<Piece> before);
+  bool track_inside(const Piece& p) const;
 
   Level level_;
   bool grid_ = true;
   std::vector<std::vector<Piece>> undo_, redo_;
   long changes_ = 0;
+  const Assets* paths_ = nullptr;
 };
 
 // The piece's outline on the scene, as drawn: its sprite's box, scaled and

@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "common/sound.h"
+#include "common/texts.h"
+#include "editor/difficulty.h"
 #include "editor/kinds.h"
 #include "editor/shelf.h"
 #include "level/aiming.h"
@@ -33,7 +35,7 @@ constexpr KindId kPalette[] = {kinds::bounce_brick, kinds::kill_brick, kinds::st
                                kinds::collection2};
 constexpr int kPaletteSize = static_cast<int>(std::size(kPalette));
 
-enum Tool { map, undo, redo, turn, remove, grid, play, prove, share, kTools };
+enum Tool { map, undo, redo, turn, remove, grid, play, prove, share, kTools, path = kTools };
 const char* const kToolNames[kTools] = {"Map", "Undo", "Redo", "Turn", "Delete", "Grid", "Play", "Prove", "Share"};
 
 // The proof's panel over the middle of the level, and its Watch button.
@@ -58,6 +60,14 @@ Area tool_box(const World& w, int i) {
   const double top = v.top + v.height - kBar;
   return {left + i * kToolSlot + 4, top + 4, left + (i + 1) * kToolSlot - 4, top + kBar - 4};
 }
+
+// "Path", at the palette's right end: how the selected kill brick moves.
+Area path_box(const World& w) {
+  const View& v = w.view();
+  return {v.left + v.width - kPaletteSlot - 4, v.top + 4, v.left + v.width - 8, v.top + kBar - 4};
+}
+
+Area tool_area(const World& w, int i) { return i == path ? path_box(w) : tool_box(w, i); }
 
 Area panel_area(const World& w) {
   const View& v = w.view();
@@ -111,6 +121,22 @@ void outline(World& w, const Area& b, Colour c) {
   fill(w, {b.x1 - 2, b.y0, b.x1, b.y1}, c);
 }
 
+constexpr Colour kTrackColour{255, 150, 150};
+constexpr double kTrackDot = 2, kTrackGap = 6;
+
+// A thin dotted line through the points.
+void draw_track(World& w, const std::vector<Vec2>& track, Colour c) {
+  for (size_t i = 1; i < track.size(); ++i) {
+    const Vec2 a = track[i - 1], b = track[i];
+    const double len = std::hypot(b.x - a.x, b.y - a.y);
+    const int dots = std::max(1, static_cast<int>(len / kTrackGap));
+    for (int k = 0; k <= dots; ++k) {
+      const Vec2 p = a + (b - a) * (static_cast<double>(k) / dots);
+      fill(w, {p.x - kTrackDot / 2, p.y - kTrackDot / 2, p.x + kTrackDot / 2, p.y + kTrackDot / 2}, c);
+    }
+  }
+}
+
 // A piece's box on the scene, ignoring its turn: for the selection's mark.
 Area extent(const World& w, const Piece& p) {
   const Sprite* s = sprite_of(w, *p.kind);
@@ -136,6 +162,7 @@ void EditorScreen::on_create(World& w) {
     st.doc = Document::fresh(w.kinds());
     st.doc->header().version = CAROM_VERSION;
   }
+  st.doc->set_paths(&w.assets());
 }
 
 void EditorScreen::say(World& w, const std::string& message) {
@@ -165,15 +192,7 @@ void EditorScreen::press(World& w, Vec2 at) {
   from_ = at;
   drag_ = Drag::none;
   if (st.panel) {
-    // The panel takes the press: Watch, or closing it.
-    if (watch_area(w).contains(at) && proven(doc.level())) {
-      click(w);
-      st.watch = doc.level().proof.front();
-      st.panel = false;
-      play_made_level(w, doc.level(), kEditorScene);
-    } else if (!st.prover || st.prover->status().state != ProofStatus::State::running) {
-      st.panel = false;
-    }
+    drag_ = Drag::panel;  // the panel takes the press; its buttons act on the release
     return;
   }
   for (int i = 0; i < kPaletteSize; ++i) {
@@ -183,8 +202,8 @@ void EditorScreen::press(World& w, Vec2 at) {
       return;
     }
   }
-  for (int i = 0; i < kTools; ++i) {
-    if (tool_box(w, i).contains(at)) {
+  for (int i = 0; i <= path; ++i) {
+    if (tool_area(w, i).contains(at)) {
       drag_ = Drag::tool;
       tool_ = i;
       return;
@@ -230,6 +249,25 @@ void EditorScreen::release(World& w, Vec2 at) {
   switch (d) {
     case Drag::none:
       return;
+    case Drag::panel: {
+      // Stop while the proof runs; Watch, or closing it, once it is done.
+      const bool running = st.prover && st.prover->status().state == ProofStatus::State::running;
+      const bool on_button = watch_area(w).contains(at) && watch_area(w).contains(from_);
+      if (running && on_button) {
+        click(w);
+        st.prover->stop();
+        st.panel = false;
+        say(w, tr(w, "Proof stopped"));
+      } else if (on_button && proven(doc.level())) {
+        click(w);
+        st.watch = doc.level().proof.front();
+        st.panel = false;
+        play_made_level(w, doc.level(), kEditorScene);
+      } else if (!running) {
+        st.panel = false;
+      }
+      return;
+    }
     case Drag::carry:
       if (!on_bars(w, at)) {
         const size_t before = doc.pieces().size();
@@ -274,7 +312,7 @@ void EditorScreen::release(World& w, Vec2 at) {
       return;
     }
     case Drag::tool:
-      if (tool_box(w, tool_).contains(at)) {
+      if (tool_area(w, tool_).contains(at)) {
         click(w);
         act(w, tool_);
       }
@@ -288,7 +326,7 @@ void EditorScreen::act(World& w, int tool) {
   const bool has_selection = st.selected >= 0 && static_cast<size_t>(st.selected) < doc.pieces().size();
   switch (tool) {
     case map:
-      w.go_to(levelselect::kMapScene);
+      leave(w);
       return;
     case undo:
       if (!doc.can_undo()) return say(w, "Nothing to undo");
@@ -309,6 +347,25 @@ void EditorScreen::act(World& w, int tool) {
       if (!st.message.empty() && st.message_until > w.frame()) return;
       st.selected = -1;
       return;
+    case path: {
+      if (!has_selection || !Document::moves(doc.pieces()[static_cast<size_t>(st.selected)])) {
+        return say(w, tr(w, "Tap a kill brick first: Path chooses how it moves"));
+      }
+      // The next of the game's motions whose track stays inside the frame.
+      const size_t sel = static_cast<size_t>(st.selected);
+      const std::vector<BrickMotion> choices = motion_choices();
+      const auto now = parse_motion(doc.pieces()[sel].motion).value_or(BrickMotion{});
+      const size_t at = static_cast<size_t>(std::find(choices.begin(), choices.end(), now) - choices.begin());
+      for (size_t k = 1; k <= choices.size(); ++k) {
+        const BrickMotion& next = choices[(at + k) % choices.size()];
+        if (doc.set_motion(sel, motion_text(next)).empty()) {
+          std::string label = tr(w, next.shape ? next.shape->label : "stands still");
+          if (next.shape && next.shape->kind != MotionKind::path) label += ", " + std::to_string(static_cast<int>(next.span)) + " px";
+          return say(w, tr(w, "Path") + ": " + label);
+        }
+      }
+      return;
+    }
     case grid:
       doc.set_grid(!doc.grid());
       return say(w, doc.grid() ? "Grid on" : "Grid off");
@@ -332,14 +389,29 @@ void EditorScreen::act(World& w, int tool) {
       if (const std::string e = shelve(w.ini(), doc.level(), kMadePrefix, file); !e.empty()) return say(w, e);
       st.file = file;
       const std::string stem = file.substr(0, file.size() - 5);
-      w.ini().write_text(stem + ".link.txt", share_link(doc.level(), CAROM_PLAY_ADDRESS) + "\n");
+      LinkHandOver* links = w.links();
+      const std::string link = share_link(doc.level(), links ? links->address() : std::string(CAROM_PLAY_ADDRESS));
+      w.ini().write_text(stem + ".link.txt", link + "\n");
+      // Where the machine can hand the link over, it does, and says where it went.
+      if (links) {
+        links->hand_over(link);
+        return say(w, tr(w, "Shared in My levels"));
+      }
       return say(w, "Shared in My levels; its link is in " + stem + ".link.txt");
     }
   }
 }
 
 void EditorScreen::on_key_release(World& w, int key) {
-  if (key == kBackKey) w.go_to(levelselect::kMapScene);
+  if (key == kBackKey) leave(w);
+}
+
+void EditorScreen::leave(World& w) {
+  // A proof left running would only keep the machine busy: nobody waits for it.
+  EditorState& st = w.keep<EditorState>();
+  if (st.prover && st.prover->status().state == ProofStatus::State::running) st.prover->stop();
+  st.panel = false;
+  w.go_to(levelselect::kMapScene);
 }
 
 void EditorScreen::on_draw(World& w) {
@@ -359,6 +431,7 @@ void EditorScreen::on_draw(World& w) {
       p.x = to.x;
       p.y = to.y;
     }
+    if (!p.motion.empty()) draw_track(w, doc.track(p), static_cast<int>(i) == st.selected ? kSelectColour : kTrackColour);
     draw_piece(w, p);
   }
   if (st.selected >= 0 && static_cast<size_t>(st.selected) < doc.pieces().size()) {
@@ -398,6 +471,13 @@ void EditorScreen::on_draw(World& w) {
     fill(w, b, off ? kOffColour : kSlotColour);
     w.draw_text("fnt_menu", kToolNames[i], b.centre().x, b.y0 + 14, colours::white, Align::center);
   }
+  {
+    const Area b = path_box(w);
+    const bool can = st.selected >= 0 && static_cast<size_t>(st.selected) < doc.pieces().size() &&
+                     Document::moves(doc.pieces()[static_cast<size_t>(st.selected)]);
+    fill(w, b, can ? kSlotColour : kOffColour);
+    w.draw_text("fnt_menu", tr(w, "Path"), b.centre().x, b.y0 + 14, colours::white, Align::center);
+  }
   if (st.panel) draw_panel(w);
   if (!st.message.empty() && w.frame() < st.message_until) {
     w.draw_text("fnt_menu", st.message, v.left + v.width / 2, v.top + v.height - kBar - 30, colours::white,
@@ -422,6 +502,11 @@ void EditorScreen::draw_panel(World& w) {
     fill(w, {bar.x0, bar.y0, bar.x0 + (bar.x1 - bar.x0) * (running ? ps.done : 0), bar.y1}, kBarFill);
     w.draw_text("fnt_menu", std::to_string(static_cast<int>(std::floor((running ? ps.done : 0) * 100))) + " %", cx,
                 bar.y0 + 6, colours::white, Align::center);
+    if (running) {
+      const Area b = watch_area(w);
+      fill(w, b, kOffColour);
+      w.draw_text("fnt_menu", tr(w, "Stop"), b.centre().x, b.y0 + 10, colours::white, Align::center);
+    }
     return;
   }
   const bool won = proven(level);
@@ -437,6 +522,12 @@ void EditorScreen::draw_panel(World& w) {
                   100 * f.win_share, f.widest_run / 10.0);
     w.draw_text("fnt_menu", line, a.x0 + 24, y, colours::white, Align::left);
     y += 22;
+  }
+  // On the shipped levels' scale.
+  if (const auto d = won ? level_difficulty(level) : std::nullopt) {
+    w.draw_text("fnt_menu",
+                tr(w, "Difficulty") + ": " + tr(w, d->band) + ", " + tr(w, "like level") + " " + std::to_string(d->like),
+                a.x0 + 24, y + 4, kSelectColour, Align::left);
   }
   if (won) {
     const Area b = watch_area(w);

@@ -46,6 +46,9 @@ struct EditorState {
 // in My levels among the opened ones, and opened once the game is up. ""
 // when it will open, else what is wrong with it (the game goes on).
 std::string open_level(World& w, std::string_view text);
+// Opens the level that open_level() took, now: into play, or into the editor
+// when its link asked for that. Nothing when none waits.
+void open_given_level(World& w);
 
 // The editor's one instance: it reads the pointer each frame and draws the
 // level, the palette and the tools.
@@ -57,11 +60,12 @@ class EditorScreen final : public Instance {
   void on_key_release(World& w, int key) override;
 
  private:
-  enum class Drag { none, carry, move, stretch_x, stretch_y, tool };
+  enum class Drag { none, carry, move, stretch_x, stretch_y, tool, panel };
   void press(World& w, Vec2 at);
   void release(World& w, Vec2 at);
   void say(World& w, const std::string& message);
   void act(World& w, int tool);
+  void leave(World& w);  // to the level map, giving up a proof that runs
   void draw_panel(World& w);
 
   Drag drag_ = Drag::none;

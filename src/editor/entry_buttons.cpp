@@ -63,6 +63,21 @@ void EditButton::on_update(World& w) {
 
 void EditButton::on_draw(World& w) { draw_box(w, *this, kWidth, kHeight, "Edit", 1.0); }
 
+void open_given_level(World& w) {
+  EditorState& st = w.keep<EditorState>();
+  if (!st.opening) return;
+  if (st.open_edit) {
+    st.doc = Document(*st.opening);
+    st.doc->header().proof = st.opening->proof;
+    st.file.clear();
+    st.selected = -1;
+    w.go_to(kEditorScene);
+  } else {
+    play_made_level(w, *st.opening, levelselect::kMapScene);
+  }
+  st.opening.reset();
+}
+
 void add_entry_buttons(World& w) {
   const View& v = w.view();
   if (w.scene_name() == levelselect::kMapScene) {
@@ -75,18 +90,7 @@ void add_entry_buttons(World& w) {
     w.create<MapEntry>(kinds::mylevelsbutton, right - kMake - kGap - kMine / 2, y)->set("My levels", kShelfScene, kMine);
   } else if (w.scene_name() == "rm_logo") {
     // A level the game was started with opens once the game is up.
-    EditorState& st = w.keep<EditorState>();
-    if (!st.opening) return;
-    if (st.open_edit) {
-      st.doc = Document(*st.opening);
-      st.doc->header().proof = st.opening->proof;
-      st.file.clear();
-      st.selected = -1;
-      w.go_to(kEditorScene);
-    } else {
-      play_made_level(w, *st.opening, levelselect::kMapScene);
-    }
-    st.opening.reset();
+    open_given_level(w);
   } else if (w.scene_name() == progress::kMadeScene && w.scene_data(w.scene_index()).next_scene == kEditorScene) {
     w.create(kinds::editbutton, v.left + v.width - kFromRight - EditButton::kWidth / 2,
              v.top + kFromTop + EditButton::kHeight / 2);

@@ -7,7 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "editor/difficulty.h"
 #include "editor/pack.h"
+#include "level/brick_motion.h"
 #include "level/kinds.h"
 #include "progress/progress.h"
 #include "runtime/assets.h"
@@ -155,7 +157,7 @@ ProofFigures read_proof(const json& p, const std::string& where) {
 
 Piece read_piece(const json& o, const std::string& where, const Registry& kinds) {
   if (!o.is_object()) refuse(where + "expected an object");
-  only_fields(o, {"kind", "x", "y", "angle", "xscale", "yscale", "role"}, where);
+  only_fields(o, {"kind", "x", "y", "angle", "xscale", "yscale", "role", "motion"}, where);
   const std::string name = text(o, "kind", where, 1, 40);
   Piece p;
   p.kind = kinds.find(name);
@@ -166,6 +168,7 @@ Piece read_piece(const json& o, const std::string& where, const Registry& kinds)
   p.xscale = number(o, "xscale", where, 1.0, kMinScale, kMaxScale);
   p.yscale = number(o, "yscale", where, 1.0, kMinScale, kMaxScale);
   if (o.contains("role")) p.role = text(o, "role", where, 0, 12);
+  if (o.contains("motion")) p.motion = text(o, "motion", where, 1, 16);
   return p;
 }
 
@@ -179,6 +182,15 @@ std::string check_pieces(const std::vector<Piece>& pieces) {
     const Piece& p = pieces[i];
     const PieceRule* r = p.kind ? piece_rule(*p.kind) : nullptr;
     if (!r) return "instance " + std::to_string(i) + ": not a piece of a level";
+    if (!p.motion.empty()) {
+      if (p.kind->id() != kinds::kill_brick) {
+        return "instance " + std::to_string(i) + ": \"" + p.kind->name + "\" does not take a motion";
+      }
+      if (!parse_motion(p.motion)) {
+        return "instance " + std::to_string(i) + ": \"" + p.motion.substr(0, 16) + "\" is not a motion of the game";
+      }
+      if (!p.role.empty()) return "instance " + std::to_string(i) + ": a kill brick with a motion plays no role";
+    }
     if (p.role.empty()) continue;
     const std::string prefix = "brick ";
     const bool brick_role = p.role.size() == prefix.size() + 1 && p.role.rfind(prefix, 0) == 0 &&
@@ -209,7 +221,7 @@ Level read_level_json(const json& j, const Registry& kinds) {
   if (!j.contains("level") || !j["level"].is_object()) refuse("missing the header \"level\"");
   const json& h = j["level"];
   const std::string hw = "level: ";
-  only_fields(h, {"format", "name", "maker", "version", "rules", "proof"}, hw);
+  only_fields(h, {"format", "name", "maker", "version", "rules", "proof", "difficulty"}, hw);
   const int format = whole(h, "format", hw, std::nullopt, 1, 1000);
   if (format > kFormat) refuse("made by a newer version of the game (format " + std::to_string(format) + ")");
   Level level;
@@ -218,6 +230,8 @@ Level read_level_json(const json& j, const Registry& kinds) {
   level.version = text(h, "version", hw, 1, 24);
   if (!version_like(level.version)) refuse(hw + "field \"version\" is not a version");
   level.rules = whole(h, "rules", hw, 0, 0, kLevels);
+  // Said for whoever reads the file; the game tells it again from the proof's figures.
+  if (h.contains("difficulty")) text(h, "difficulty", hw, 0, 40);
   if (h.contains("proof")) {
     const json& list = h["proof"];
     if (!list.is_array()) refuse(hw + "field \"proof\" must be an array");
@@ -251,12 +265,15 @@ nlohmann::ordered_json piece_json(const Piece& p) {
   if (p.xscale != 1) o["xscale"] = number_json(p.xscale);
   if (p.yscale != 1) o["yscale"] = number_json(p.yscale);
   if (!p.role.empty()) o["role"] = p.role;
+  if (!p.motion.empty()) o["motion"] = p.motion;
   return o;
 }
 
 nlohmann::ordered_json header_json(const Level& level) {
   nlohmann::ordered_json h;
-  h["format"] = kFormat;
+  // A level without motions reads in the games that came before them.
+  const bool moves = std::any_of(level.pieces.begin(), level.pieces.end(), [](const Piece& p) { return !p.motion.empty(); });
+  h["format"] = moves ? kFormat : kFirstFormat;
   h["name"] = level.name;
   h["maker"] = level.maker;
   h["version"] = level.version;
@@ -274,6 +291,7 @@ nlohmann::ordered_json header_json(const Level& level) {
     proofs.push_back(p);
   }
   if (!proofs.empty()) h["proof"] = proofs;
+  if (const std::string d = difficulty_label(level); !d.empty()) h["difficulty"] = d;
   return h;
 }
 
@@ -341,7 +359,10 @@ std::shared_ptr<SceneData> made_scene(const Level& level, const std::string& nex
   s->name = progress::kMadeScene;
   s->width = kLevelWidth;
   s->height = kLevelHeight;
-  for (const Piece& p : level.pieces) s->instances.push_back({p.kind, p.x, p.y, p.angle, p.xscale, p.yscale, p.role});
+  for (const Piece& p : level.pieces) {
+    s->instances.push_back(
+        {p.kind, p.x, p.y, p.angle, p.xscale, p.yscale, p.motion.empty() ? p.role : motion_role(p.motion)});
+  }
   s->view.width = kLevelWidth;
   s->view.height = kLevelHeight;
   s->view.port = {0, 0, kLevelWidth, kLevelHeight};
@@ -356,7 +377,11 @@ Level level_of_scene(const SceneData& scene, int level_number) {
   level.maker = "carom";
   level.version = CAROM_VERSION;
   level.rules = level_number;
-  for (const Placement& p : scene.instances) level.pieces.push_back({p.kind, p.x, p.y, p.angle, p.xscale, p.yscale, p.role});
+  for (const Placement& p : scene.instances) {
+    Piece piece{p.kind, p.x, p.y, p.angle, p.xscale, p.yscale, p.role, ""};
+    if (const auto m = motion_of_role(p.role)) piece.role.clear(), piece.motion = motion_text(*m);
+    level.pieces.push_back(std::move(piece));
+  }
   return level;
 }
 

@@ -20,7 +20,8 @@
 
 namespace carom::editor {
 
-inline constexpr int kFormat = 1;                 // the header's "format"
+inline constexpr int kFormat = 2;                 // the header's "format": 2 once a brick has a motion
+inline constexpr int kFirstFormat = 1;            // what a level without motions is written as
 inline constexpr size_t kMaxLevelBytes = 32768;   // a level file's text at most
 inline constexpr int kMaxPieces = 64;             // pieces in a level, the frame and the arrow counted
 inline constexpr int kLevelWidth = 960, kLevelHeight = 640;
@@ -33,6 +34,7 @@ struct Piece {
   const KindInfo* kind = nullptr;
   double x = 0, y = 0, angle = 0, xscale = 1, yscale = 1;
   std::string role;  // "brick N" on a kill brick that a moving rule names
+  std::string motion;  // a kill brick's own motion ("updown 192", "arch"; see level/brick_motion.h)
   bool operator==(const Piece&) const = default;
 };
 

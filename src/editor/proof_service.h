@@ -27,6 +27,9 @@ class ProofService {
   // page, the runner) proves one display a frame here, so that its frames
   // go on and the bar moves between the displays.
   virtual void advance() {}
+  // Gives up the proof that runs, if any, without waiting for it: the proof
+  // stops between shots and its status goes back to idle, with nothing found.
+  virtual void stop() {}
 };
 
 }  // namespace carom::editor

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "common/sound.h"
+#include "common/texts.h"
+#include "editor/difficulty.h"
 #include "editor/editor_screen.h"
 #include "levelselect/level_map.h"
 
@@ -125,7 +127,9 @@ void ShelfScreen::on_draw(World& w) {
       std::snprintf(line, sizeof line, "%s%s%s, %.2f %% of shots win", e.level.maker.c_str(),
                     e.level.maker.empty() ? "" : ", ", whose, 100 * e.level.proof.front().win_share);
     }
-    w.draw_text("fnt_menu", line, r.x0 + 12, r.y0 + 24, colours::grey, Align::left);
+    std::string said = line;
+    if (const auto d = level_difficulty(e.level)) said += ", " + tr(w, d->band);
+    w.draw_text("fnt_menu", said, r.x0 + 12, r.y0 + 24, colours::grey, Align::left);
     button(w, row_button(w, row, 0), "Play", true);
     button(w, row_button(w, row, 1), "Edit", true);
   }

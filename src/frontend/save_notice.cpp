@@ -1,5 +1,7 @@
 #include "frontend/save_notice.h"
 
+#include <algorithm>
+
 #include "common/fonts.h"
 
 namespace carom {
@@ -18,9 +20,19 @@ void SaveNotice::draw(Canvas& canvas, const View& view, const std::string& text)
 }
 
 void notice_band(Canvas& canvas, const View& view, const std::string& text) {
-  const double top = view.top + 8, height = 32;
-  canvas.rect(view.left, top, view.left + view.width, top + height, colours::black, 0.7);
-  canvas.text(fonts::small.name, text, view.left + view.width / 2.0, top + 4, colours::white, Align::center, 1);
+  constexpr double kLine = 28;
+  const double top = view.top + 8;
+  int lines = 1;
+  for (char c : text) lines += c == '\n';
+  canvas.rect(view.left, top, view.left + view.width, top + 4 + kLine * lines, colours::black, 0.7);
+  // One line of the band for each line of the text.
+  size_t at = 0;
+  for (int i = 0; i < lines; ++i) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    canvas.text(fonts::small.name, text.substr(at, end - at), view.left + view.width / 2.0, top + 4 + kLine * i,
+                colours::white, Align::center, 1);
+    at = end + 1;
+  }
 }
 
 }  // namespace carom

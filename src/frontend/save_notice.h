@@ -10,7 +10,8 @@
 
 namespace carom {
 
-// A short band of text across the top of the view, over the frame.
+// A short band of text across the top of the view, over the frame: a line
+// of the band for each line of the text.
 void notice_band(Canvas& canvas, const View& view, const std::string& text);
 
 class SaveNotice {

@@ -30,7 +30,7 @@ SdlGame::SdlGame(const GameData& data, const SdlGameOptions& o)
       audio_(data.assets, o.asset_dir, &std::cerr, o.sound),
       system_(o.os, o.display_width, o.display_height, o.dpi),
       ini_(o.data_dir, &std::cerr) {
-  const Machine machine{.canvas = &canvas_, .audio = &audio_, .system = &system_, .ini = &ini_};
+  const Machine machine{.canvas = &canvas_, .audio = &audio_, .system = &system_, .ini = &ini_, .links = o.links};
   game_ = std::make_unique<Game>(data, machine, o.seed, o.hints);
 }
 
@@ -79,6 +79,11 @@ void SdlGame::frame(bool shown) {
   world().draw();
   notice_.draw(canvas_, world().view(), tr(world(), SaveNotice::kText));
   if (shot_left_ > 0) notice_band(canvas_, world().view(), shot_told_);
+}
+
+void SdlGame::tell(const std::string& text, int frames) {
+  shot_told_ = text;
+  shot_left_ = frames;
 }
 
 void SdlGame::present() {

@@ -41,6 +41,7 @@ struct SdlGameOptions {
   sdl::MixerAudio::Start sound = sdl::MixerAudio::Start::now;
   bool fullscreen_keys = false;  // F11 and Alt+Enter toggle full screen (the desktop's)
   bool screenshot_key = false;   // F12 saves a screenshot (the desktop's)
+  LinkHandOver* links = nullptr;  // the page's hand-over of links; the window keeps them in files
 };
 
 class SdlGame {
@@ -63,6 +64,11 @@ class SdlGame {
   void frame(bool shown = true);
   // Shows the frames drawn since the last present (after F12, saving it first).
   void present();
+  // Says `text` in a band across the top of the view for `frames` frames
+  // (in place of any band shown now).
+  void tell(const std::string& text, int frames);
+  // What the band says now ("" when none shows).
+  std::string told() const { return shot_left_ > 0 ? shot_told_ : std::string(); }
   // Where the last screenshot went ("" before the first).
   const std::string& last_screenshot() const { return shot_file_; }
 

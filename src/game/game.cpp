@@ -40,6 +40,7 @@ Platform Game::platform(const Machine& m) {
   p.ini = m.ini;
   p.ads = m.ads;
   p.hints = hints_.get();
+  p.links = m.links;
   return p;
 }
 

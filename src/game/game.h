@@ -31,6 +31,7 @@ struct Machine {
   System* system = nullptr;
   IniStore* ini = nullptr;
   AdService* ads = nullptr;  // nullptr: no adverts
+  LinkHandOver* links = nullptr;  // nullptr: links are kept in files only
 };
 
 // Where the hints' proofs run.

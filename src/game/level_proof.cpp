@@ -60,7 +60,16 @@ LevelProver::LevelProver(const GameData& data, int display_width, int display_he
     : data_(data), displays_(proof_displays(display_width, display_height)), threaded_(threaded) {}
 
 LevelProver::~LevelProver() {
+  // A window closed while a proof runs does not wait for the proof.
+  stop_ = true;
   if (worker_.joinable()) worker_.join();
+}
+
+void LevelProver::stop() {
+  stop_ = true;
+  std::lock_guard<std::mutex> lock(m_);
+  // The worker, when there is one, ends at its next shot and finds the proof given up.
+  if (status_.state == editor::ProofStatus::State::running) status_ = {};
 }
 
 void LevelProver::start(const editor::Level& level, long changes) {
@@ -72,9 +81,15 @@ void LevelProver::start(const editor::Level& level, long changes) {
     status_.level_changes = changes;
   }
   done_ = 0;
-  if (worker_.joinable()) worker_.join();
+  if (worker_.joinable()) worker_.join();  // a proof given up ends within a shot
+  stop_ = false;
+  shots_ = 0;
   if (threaded_) {
-    worker_ = std::thread([this, level] { run(level); });
+    working_ = true;
+    worker_ = std::thread([this, level] {
+      run(level);
+      working_ = false;
+    });
   } else {
     pending_ = level;
   }
@@ -100,11 +115,14 @@ void LevelProver::run(editor::Level level) {
   solve::Options o;
   // The main loop keeps a core of its own.
   o.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency() - 1));
+  o.stop = &stop_;
   const MadeProof p = prove_made_level(data_, level, displays_, o, [this](long done, long total, const solve::Task&) {
     // The sweeps for the widest runs come after the shots: the shots are nine tenths of the bar.
     done_ = 0.9 * static_cast<double>(done) / static_cast<double>(std::max(1L, total));
+    shots_ = done;
   });
   std::lock_guard<std::mutex> lock(m_);
+  if (stop_) return;  // given up: stop() has set the status back
   status_.figures = p.figures;
   status_.done = 1;
   status_.state = editor::ProofStatus::State::done;

@@ -37,6 +37,11 @@ class LevelProver final : public editor::ProofService {
   void start(const editor::Level& level, long changes) override;
   editor::ProofStatus status() const override;
   void advance() override;
+  void stop() override;
+  // Shots the worker has played of the proof it runs or ran last, and
+  // whether the worker still runs (a proof given up, until its shot ends).
+  long shots_played() const { return shots_; }
+  bool working() const { return working_; }
 
  private:
   void run(editor::Level level);
@@ -47,6 +52,9 @@ class LevelProver final : public editor::ProofService {
   mutable std::mutex m_;
   editor::ProofStatus status_;
   std::atomic<double> done_{0};
+  std::atomic<bool> stop_{false};
+  std::atomic<long> shots_{0};
+  std::atomic<bool> working_{false};  // raised to give up the proof; the worker's shots look at it
   std::thread worker_;
   editor::Level pending_;  // without threads: the level proven a display a frame
 };

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "editor/pack.h"
 #include "game/headless_game.h"
 #include "progress/records.h"
 #include "level/kinds.h"
@@ -20,7 +21,8 @@ namespace carom {
 
 namespace {
 
-constexpr long kMostReplayBytes = 64 * 1024;  // a replay is a few lines
+constexpr std::string_view kLinkKey = "replay=";
+constexpr char kLinkFormat = '1';  // the packing's version, first after the key
 constexpr long kSlack = 600;  // frames past the recorded flight before the shot counts as lost
 
 }  // namespace
@@ -77,7 +79,7 @@ std::optional<Replay> read_replay_file(const std::string& file, std::ostream& er
     err << file << ":1: not a replay: it is not a regular file\n";
     return std::nullopt;
   }
-  if (st.st_size > kMostReplayBytes) {
+  if (st.st_size > static_cast<off_t>(kMostReplayBytes)) {
     err << file << ":1: not a replay: it is far too long for one\n";
     return std::nullopt;
   }
@@ -88,9 +90,71 @@ std::optional<Replay> read_replay_file(const std::string& file, std::ostream& er
     err << file << ":1: cannot be read\n";
     return std::nullopt;
   }
+  return read_replay_text(text.str(), file, err);
+}
+
+std::optional<Replay> read_replay_text(const std::string& text, const std::string& name, std::ostream& err) {
+  if (text.size() > kMostReplayBytes) {
+    err << name << ":1: not a replay: it is far too long for one\n";
+    return std::nullopt;
+  }
   ReplayError e;
-  auto r = parse_replay(text.str(), e);
-  if (!r) err << file << ":" << e.line << ": " << e.reason << "\n";
+  auto r = parse_replay(text, e);
+  if (!r) err << name << ":" << e.line << ": " << e.reason << "\n";
+  return r;
+}
+
+std::string replay_link(const Replay& replay, std::string_view address) {
+  return std::string(address) + "#" + std::string(kLinkKey) + kLinkFormat +
+         editor::base64url(editor::compress(replay_text(replay)));
+}
+
+namespace {
+
+// Where the packed replay starts in a link, or npos.
+size_t link_payload(std::string_view s) {
+  const size_t k = s.rfind(kLinkKey);
+  if (k == std::string_view::npos || (k != 0 && s[k - 1] != '#')) return std::string_view::npos;
+  return k + kLinkKey.size();
+}
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+bool is_replay_link(std::string_view text) { return link_payload(trimmed(text)) != std::string_view::npos; }
+
+std::optional<Replay> read_replay_link(std::string_view link, std::string& error) {
+  const std::string_view s = trimmed(link);
+  const size_t at = link_payload(s);
+  if (at == std::string_view::npos) {
+    error = "not a replay link (no #replay=)";
+    return std::nullopt;
+  }
+  const std::string_view payload = s.substr(at);
+  if (payload.empty() || payload[0] != kLinkFormat) {
+    error = payload.empty() ? "the link holds no replay" : "the link was made by another version of the game";
+    return std::nullopt;
+  }
+  // Base64 takes four characters for three bytes, and a packing is no longer
+  // than its text and an eighth.
+  if (payload.size() > kMostReplayBytes * 3 / 2) {
+    error = "the link is too long for a replay";
+    return std::nullopt;
+  }
+  const auto bytes = editor::from_base64url(payload.substr(1));
+  const auto text = bytes ? editor::decompress(*bytes, kMostReplayBytes) : std::nullopt;
+  if (!text) {
+    error = "the link is damaged (cut short or changed)";
+    return std::nullopt;
+  }
+  ReplayError e;
+  auto r = parse_replay(*text, e);
+  if (!r) error = "line " + std::to_string(e.line) + ": " + e.reason;
   return r;
 }
 
@@ -108,11 +172,17 @@ std::string replay_differences(const Replay& replay, const std::string& version,
 
 bool replay_shows_here(const GameData& data, const Replay& replay, OsFamily os, int display_width, int display_height,
                        std::string& note) {
-  note = replay_differences(replay, data.settings.version, display_width, display_height);
-  if (note.empty()) return true;
+  note.clear();
+  if (replay_differences(replay, data.settings.version, display_width, display_height).empty()) return true;
   const ReplayOutcome o = play_replay(data, replay, os, display_width, display_height);
   if (!o.won) return false;
-  note = "it was " + note + ", and it wins here too";
+  // Short, as it stands over the level beside "Replay: ".
+  if (replay.version != data.settings.version) note = "made by version " + replay.version;
+  if (replay.display_width != display_width || replay.display_height != display_height) {
+    note += (note.empty() ? "made on " : " on ") + std::to_string(replay.display_width) + "x" +
+            std::to_string(replay.display_height);
+  }
+  note += ", wins here too";
   return true;
 }
 

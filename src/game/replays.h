@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "progress/replay.h"
 #include "runtime/platform.h"
@@ -30,6 +31,23 @@ ReplayOutcome play_replay(const GameData& data, const Replay& replay, OsFamily o
 
 // A replay file read and checked: nullopt with "FILE:LINE: reason" on `err`.
 std::optional<Replay> read_replay_file(const std::string& file, std::ostream& err);
+// The same for a replay's text that came some other way (a file dropped on
+// the page): `name` stands for the file in the reasons.
+std::optional<Replay> read_replay_text(const std::string& text, const std::string& name, std::ostream& err);
+
+// At most the bytes of a replay's text.
+inline constexpr size_t kMostReplayBytes = 64 * 1024;
+
+// A replay in a link: `address` (the browser build's page) with the replay's
+// text in the fragment, packed as the editor's level links are:
+// "#replay=" and the packing's version, then the packed text.
+std::string replay_link(const Replay& replay, std::string_view address);
+// Whether `text` is a replay's link or its fragment alone.
+bool is_replay_link(std::string_view text);
+// The replay of a link (or of its fragment alone), checked as a replay file
+// is: nullopt with the reason on `error` ("line N: reason" when the packed
+// text is no replay).
+std::optional<Replay> read_replay_link(std::string_view link, std::string& error);
 
 // What is different about a replay made elsewhere, in a sentence for the
 // player ("" when nothing is).

@@ -252,6 +252,7 @@ std::vector<LevelReport> Solver::solve(const std::vector<Task>& tasks, const Opt
       std::unique_ptr<HeadlessGame> start, shot_game;
       int start_frame = -1;
       for (size_t i = ch.begin; i < ch.end; ++i) {
+        if (o.stopped()) return;
         const Shot& shot = wk.shots[i];
         if (!start || start_frame != shot.frame) {
           start = enter_level(wk.report.level, wk.report.display);
@@ -315,6 +316,7 @@ std::vector<ShotResult> Solver::sweep(int level, const Display& d, int frame, co
     start->step(frame);
     std::unique_ptr<HeadlessGame> shot_game;
     for (int i; (i = next.fetch_add(1)) < angles;) {
+      if (o.stopped()) return;
       ShotResult& r = out[static_cast<size_t>(i)];
       shot_game = start->copy(std::move(shot_game));
       r = fly_from(*shot_game, {i * o.angle_step, frame}, o.max_flight, nullptr);

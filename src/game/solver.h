@@ -2,6 +2,7 @@
 // the real frame loop, and tells which can be won and which stars reached.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +42,10 @@ struct Options {
   int frame_step = 10;      // between launch frames, where anything moves
   int frame_span = 120;     // launch frames tried: 0, step, … below the span
   int threads = 0;          // 0: one per core
+  // When set and raised, the workers stop between shots: the reports then
+  // hold what was played so far and stand for nothing (a proof given up).
+  const std::atomic<bool>* stop = nullptr;
+  bool stopped() const { return stop && stop->load(std::memory_order_relaxed); }
 };
 
 struct LevelReport {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "level/brick_motion.h"
 #include "level/hazard_rules.h"
 #include "level/kinds.h"
 #include "progress/progress.h"
@@ -48,6 +49,16 @@ void swing(World& w, Instance& brick, const SwingRule& r) {
 // The train and the wrap are carried out by every brick for its target.
 
 void KillBrick::on_create(World& w) {
+  // A brick of a made level given its own motion in the editor follows that
+  // alone, from where it stands.
+  if (const auto m = motion_of_role(role())) {
+    if (m->shape->kind == MotionKind::path) {
+      if (const Path* p = w.assets().path(m->shape->path)) start_path(*p, m->shape->speed, m->shape->end, true, angle);
+    } else {
+      own_swing_ = swing_from(*m, {x, y});
+    }
+    return;
+  }
   rules_ = brick_rules(running_level(w), brick_number(role()));
   if (const PathRule* r = rules_.path) {
     if (const Path* p = w.assets().path(r->path)) start_path(*p, r->speed, r->end, r->relative, r->orientation);
@@ -56,6 +67,7 @@ void KillBrick::on_create(World& w) {
 }
 
 void KillBrick::on_update(World& w) {
+  if (own_swing_) swing(w, *this, *own_swing_);
   if (rules_.swing) swing(w, *this, *rules_.swing);
   if (rules_.runs) set_hspeed(rules_.run->hspeed);
 }

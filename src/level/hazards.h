@@ -3,6 +3,8 @@
 // whether the level is frozen: they move on while it is paused or won.
 #pragma once
 
+#include <optional>
+
 #include "level/hazard_rules.h"
 #include "runtime/world.h"
 
@@ -24,6 +26,7 @@ class KillBrick final : public Instance {
 
  private:
   BrickRules rules_;  // bound at creation from its level and its role
+  std::optional<SwingRule> own_swing_;  // a made level's swing, held by value so copies of the world keep it
 };
 
 // A blade; it turns at a rate fixed per level (many levels: not at all).

@@ -86,6 +86,10 @@ std::optional<Replay> parse_replay(const std::string& text, ReplayError& error) 
     long n = 0;
     if (word == "version") {
       if (value.empty() || value.size() > 64) return fail(line_no, "the version is empty or too long");
+      // Shown to the player and written back as it is: no control characters.
+      for (unsigned char c : value) {
+        if (c < 0x20 || c == 0x7f) return fail(line_no, "the version holds a control character");
+      }
       r.version = value;
     } else if (word == "level") {
       if (!whole(value, 1, kLevels, n)) return fail(line_no, "the level must be a whole number from 1 to 60");

@@ -220,6 +220,7 @@ ordered_json dump_state(HeadlessGame& game) {
     e["selected"] = st.selected;
     e["armed"] = st.armed ? ordered_json(st.armed->name) : ordered_json(nullptr);
     e["message"] = st.message_until > w.frame() ? st.message : "";
+    e["panel"] = st.panel;
     j["editor"] = e;
   }
   j["records"] = records_json(game.world(), game.ini());

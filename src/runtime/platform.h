@@ -139,6 +139,18 @@ class AdService {
   virtual void show_interstitial() = 0;
 };
 
+// Hands a link the game made (a level shared from the editor) to the player
+// outside the game, where the machine has a way to: the page puts it on the
+// clipboard, or in its address bar where the clipboard is refused, and says
+// which on screen. The window has none: its links are kept in files.
+class LinkHandOver {
+ public:
+  virtual ~LinkHandOver() = default;
+  // The address the game's links open (the page's own, without its fragment).
+  virtual std::string address() const = 0;
+  virtual void hand_over(const std::string& link) = 0;
+};
+
 // A shot of a level: the arrow's angle at the release, and the frames of the
 // level run before the frame that sees the release.
 struct HintShot {

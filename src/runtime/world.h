@@ -35,6 +35,7 @@ struct Platform {
   IniStore* ini = nullptr;
   HintService* hints = nullptr;  // nullptr: no hints
   EventLog* events = nullptr;  // nullptr: nobody shows the game's events
+  LinkHandOver* links = nullptr;  // nullptr: links are kept in files only
 };
 
 enum class PointerAction { move, press, release };
@@ -295,6 +296,7 @@ class World : private WorldCourse {
   System& system() { return *platform_.system; }
   AdService& ads() { return *platform_.ads; }
   HintService& hints() { return *platform_.hints; }
+  LinkHandOver* links() const { return platform_.links; }
   IniStore& ini() { return *platform_.ini; }
 
   // --- Screens' own state ---------------------------------------------------------

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "editor/pack.h"
+#include "game/replays.h"
 #include "support/run_carom.h"
 #include "support/temp_dir.h"
 
@@ -122,6 +124,47 @@ TEST(Records, AReplayThatNoLongerWinsOrIsNoReplayIsTold) {
   const ReplayRun other = replay(straight, scratch, "--display 1920x1080");
   EXPECT_EQ(other.status, 0) << other.err;
   EXPECT_NE(other.err.find("made on a 720x480 display"), std::string::npos) << other.err;
+}
+
+// A replay in a link (the browser opens it): the same replay comes back out
+// of the link or its fragment alone, and a bad link says what is wrong
+// without reading more than a replay's bytes.
+TEST(ReplayLinks, ALinkCarriesTheReplayWholeAndABadOneSaysWhy) {
+  const Replay r{"0.1.0", 12, 1920, 1080, 33.690067525979785, 140, 233};
+  const std::string link = replay_link(r, "https://example.org/carom/");
+  ASSERT_EQ(link.rfind("https://example.org/carom/#replay=1", 0), 0u) << link;
+  const std::string fragment = link.substr(link.find('#'));
+  for (const std::string& l : {link, fragment, fragment.substr(1), " " + link + "\n"}) {
+    std::string why;
+    const auto back = read_replay_link(l, why);
+    ASSERT_TRUE(back) << l << ": " << why;
+    EXPECT_EQ(*back, r);
+    EXPECT_TRUE(is_replay_link(l));
+  }
+  EXPECT_FALSE(is_replay_link("https://example.org/carom/#play=1abc")) << "a level's link";
+  EXPECT_FALSE(is_replay_link("https://example.org/carom/#noreplay=1abc"));
+
+  const auto packed = [](const std::string& text) { return "#replay=1" + editor::base64url(editor::compress(text)); };
+  const struct {
+    std::string link, why;
+  } bad[] = {
+      {"https://example.org/carom/", "not a replay link (no #replay=)"},
+      {"#replay=", "the link holds no replay"},
+      {"#replay=2" + fragment.substr(9), "the link was made by another version of the game"},
+      // Cut short, it is refused: as damaged, or for the lines it lost.
+      {link.substr(0, link.size() - 6), ""},
+      {"#replay=1!!!!", "the link is damaged (cut short or changed)"},
+      {"#replay=1" + std::string(100 * 1024, 'A'), "the link is too long for a replay"},
+      // A small packing of a text far longer than any replay is not unpacked whole.
+      {packed(std::string(200 * 1024, 'a')), "the link is damaged (cut short or changed)"},
+      {packed("hello"), "line 1: not a replay: the first line must be \"carom-replay 1\""},
+      {packed(replay_text(r).replace(replay_text(r).find("frame 140"), 9, "frame soon")), "line 6: "},
+  };
+  for (const auto& c : bad) {
+    std::string why;
+    EXPECT_FALSE(read_replay_link(c.link, why)) << c.link.substr(0, 80);
+    EXPECT_EQ(why.rfind(c.why, 0), 0u) << c.link.substr(0, 80) << ": " << why;
+  }
 }
 
 TEST(Records, ADamagedRecordsFileLeavesProgressAndPlayAlone) {

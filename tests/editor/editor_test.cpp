@@ -104,6 +104,63 @@ TEST(Editor, ALevelBuiltByTapsIsPlayedWonAndProven) {
   }
 }
 
+const nlohmann::json* kill_brick_of(const nlohmann::json& dump) {
+  for (const auto& in : dump["instances"]) {
+    if (in["kind"] == "kill_brick") return &in;
+  }
+  return nullptr;
+}
+
+TEST(Editor, AKillBrickGivenAPathByTapsMovesInPlayAndTheProofsShotWinsAsWatched) {
+  TempDir scratch;
+  const RunResult run = run_carom("--data-dir '" + (scratch.path() / "data").string() + "'",
+                                  slurp(std::string(CAROM_TEST_FIXTURES) + "/editor/moving_level.script"), scratch);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto dumps = run.dumps();
+  ASSERT_EQ(dumps.size(), 7u);
+  EXPECT_EQ(dumps[0]["editor"]["message"], "Tap a kill brick first: Path chooses how it moves");
+  // Stopped part of the way: nothing found, the panel closed.
+  EXPECT_EQ(dumps[1]["editor"]["message"], "Proof stopped");
+  EXPECT_FALSE(dumps[1]["editor"]["level"]["level"].contains("proof"));
+  EXPECT_EQ(dumps[1]["editor"]["panel"], false);
+
+  const auto made = pieces_after_frame(dumps[2]);
+  ASSERT_EQ(made.size(), 4u);
+  EXPECT_EQ(made[3], nlohmann::json::parse(R"({"kind": "kill_brick", "x": 560, "y": 224, "motion": "updown 192"})"));
+  EXPECT_EQ(dumps[2]["editor"]["message"], "Path: up and down, 192 px");
+
+  // In play it swings down from where it stands, on its own column.
+  double ys[2];
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(dumps[3 + i]["scene"], "rm_made");
+    const auto* brick = kill_brick_of(dumps[3 + i]);
+    ASSERT_TRUE(brick);
+    EXPECT_EQ((*brick)["x"], 560);
+    ys[i] = (*brick)["y"];
+    EXPECT_GT(ys[i], 224);
+    EXPECT_LE(ys[i], 224 + 192 + 4);
+  }
+  EXPECT_NE(ys[0], ys[1]);
+
+  // Proven on every display as it is played: winnable, but not by every shot,
+  // its difficulty said in the header and on the panel, and the winning shot
+  // the panel offers wins when it is watched.
+  const auto header = dumps[5]["editor"]["level"]["level"];
+  const auto proof = header["proof"];
+  ASSERT_EQ(proof.size(), 4u);
+  for (const auto& f : proof) {
+    EXPECT_GT(f["win_share"].get<double>(), 0.0) << f;
+    EXPECT_LT(f["win_share"].get<double>(), 0.9) << f;
+  }
+  ASSERT_TRUE(header.contains("difficulty"));
+  std::vector<std::string> texts;
+  for (const auto& t : dumps[5]["texts"]) texts.push_back(t["text"]);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Difficulty: " + header["difficulty"].get<std::string>()), texts.end());
+  EXPECT_EQ(dumps[6]["scene"], "rm_made");
+  EXPECT_TRUE(first_of(dumps[6], "shotreplay"));
+  EXPECT_TRUE(first_of(dumps[6], "LevelCompleteMenu")) << "the watched shot wins, whatever the finger that tapped Watch";
+}
+
 TEST(Editor, AWalledOffLevelOpenedFromAFileIsProvenAndRefusedForSharingWithTheReason) {
   TempDir scratch;
   const auto data = scratch.path() / "data";

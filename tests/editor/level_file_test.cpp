@@ -96,7 +96,7 @@ TEST(LevelFile, ALevelThatBreaksABoundIsRefusedWithWhatIsWrong) {
       {"scene name", changed("\"rm_made\"", "\"rm_level3\""), "\"name\" must be \"rm_made\""},
       {"size", changed("\"width\": 960", "\"width\": 961"), "\"width\" must lie from 960 to 960"},
       {"no header", changed("\"level\":", "\"level_\":"), "unknown field \"level_\""},
-      {"newer format", changed("\"format\": 1", "\"format\": 2"), "newer version of the game"},
+      {"newer format", changed("\"format\": 1", "\"format\": 3"), "newer version of the game"},
       {"long name", changed("Open field", std::string(33, 'x')), "\"name\" must have 1 to 32 characters"},
       {"control character", changed("Open field", "Open\\u0007field"), "control character"},
       {"bad version", changed("0.1.0", "0.1 beta"), "not a version"},
@@ -119,6 +119,17 @@ TEST(LevelFile, ALevelThatBreaksABoundIsRefusedWithWhatIsWrong) {
        changed("\"yscale\": 3", "\"yscale\": 3, \"role\": \"brick 1\"}, {\"kind\": \"kill_brick\", \"x\": 300, \"y\": 300, "
                                 "\"role\": \"brick 1\""),
        "a second \"brick 1\""},
+      {"motion on a star", changed(R"("x": 400, "y": 320)", R"("x": 400, "y": 320, "motion": "arch")"),
+       "\"collection1\" does not take a motion"},
+      {"unknown motion", changed("\"yscale\": 3", "\"yscale\": 3, \"motion\": \"zigzag\""), "\"zigzag\" is not a motion"},
+      {"swing too wide", changed("\"yscale\": 3", "\"yscale\": 3, \"motion\": \"updown 449\""), "is not a motion"},
+      {"swing without span", changed("\"yscale\": 3", "\"yscale\": 3, \"motion\": \"sideways\""), "is not a motion"},
+      {"path with a span", changed("\"yscale\": 3", "\"yscale\": 3, \"motion\": \"loop 96\""), "is not a motion"},
+      {"span spelt oddly", changed("\"yscale\": 3", "\"yscale\": 3, \"motion\": \"updown 096\""), "is not a motion"},
+      {"long motion", changed("\"yscale\": 3", "\"yscale\": 3, \"motion\": \"" + std::string(17, 'a') + "\""),
+       "\"motion\" must have 1 to 16 characters"},
+      {"motion and role", changed("\"yscale\": 3", "\"yscale\": 3, \"motion\": \"arch\", \"role\": \"brick 1\""),
+       "a kill brick with a motion plays no role"},
       {"bad proof", changed("\"rules\": 0", "\"rules\": 0, \"proof\": [{\"display\": \"big\"}]"), "proof 0:"},
   };
   for (const auto& c : cases) {
@@ -128,6 +139,25 @@ TEST(LevelFile, ALevelThatBreaksABoundIsRefusedWithWhatIsWrong) {
     EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
   }
   EXPECT_TRUE(editor::read_level(fixture("open_field.json"), game_data().kinds).level) << "the fixture itself is sound";
+}
+
+TEST(LevelFile, BricksMotionsGoThroughTheFileAndIntoThePlayedScene) {
+  const editor::Read r = editor::read_level(fixture("moving_bricks.json"), game_data().kinds);
+  ASSERT_TRUE(r.level) << r.error;
+  const Level& level = *r.level;
+  EXPECT_EQ(level.pieces[0].motion, "updown 192");
+  EXPECT_EQ(level.pieces[1].motion, "arch");
+  const editor::Read again = editor::read_level(editor::level_text(level), game_data().kinds);
+  ASSERT_TRUE(again.level) << again.error;
+  EXPECT_EQ(*again.level, level);
+  EXPECT_NE(editor::level_text(level).find("\"format\":2"), std::string::npos) << "older games refuse it by its format";
+  const auto scene = editor::made_scene(level, "");
+  EXPECT_EQ(scene->instances[0].role, "motion updown 192");
+  EXPECT_EQ(scene->instances[2].role, "motion loop");
+  EXPECT_EQ(editor::level_of_scene(*scene, 0).pieces, level.pieces) << "a played scene gives its motions back";
+  // A level without motions is written as the games before them read it.
+  const Level still = editor::level_of_scene(shipped(4), 4);
+  EXPECT_NE(editor::level_text(still).find("\"format\":1"), std::string::npos);
 }
 
 TEST(LevelFile, ADamagedOrForeignLinkIsRefusedWithWhatIsWrong) {

@@ -193,6 +193,8 @@ TEST(Replay, ABadFileNamesItsLineAndWhy) {
       {head + "angle 0\nframe -3\nflight 80\n", 6, "frame"},
       {head + "angle 0\nframe 3\nflight 0\n", 7, "flight"},
       {head + "angle 0\nangle 1\n", 6, "second"},
+      // A carriage return kept in the version would not write back as it read.
+      {"carom-replay 1\nversion 0\r\r\nlevel 1\n", 2, "control character"},
   };
   for (const auto& c : cases) {
     ReplayError e;

@@ -8,6 +8,7 @@
 #include "game/kinds.h"
 #include "editor/level_file.h"
 #include "editor/pack.h"
+#include "level/brick_motion.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const carom::Registry kinds = carom::game_kinds();
@@ -17,7 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (read.level) {
     const editor::Read again = editor::read_level(editor::level_text(*read.level), kinds);
     if (!again.level || !(*again.level == *read.level)) std::abort();
-    editor::made_scene(*read.level, "");
+    // A brick's motion is kept in one spelling, and reaches the played scene as that motion.
+    const auto scene = editor::made_scene(*read.level, "");
+    for (size_t i = 0; i < read.level->pieces.size(); ++i) {
+      const std::string& motion = read.level->pieces[i].motion;
+      if (motion.empty()) continue;
+      const auto m = carom::parse_motion(motion);
+      const auto played = carom::motion_of_role(scene->instances[i].role);
+      if (!m || carom::motion_text(*m) != motion || !played || !(*played == *m)) std::abort();
+    }
   } else if (read.error.empty()) {
     std::abort();  // a refusal always says why
   }

@@ -13,6 +13,7 @@
 #include "game/cli.h"
 #include "shell/scenes.h"
 #include "editor/level_file.h"
+#include "game/replays.h"
 #include "tools/solve/hints.h"
 #include "tools/solve/proof.h"
 #include "tools/solve/report.h"
@@ -35,6 +36,8 @@ const char* kUsage =
     "                     prints the figures (JSON); exit 0 when it is won on every display, 1 when not,\n"
     "                     2 for a bad file (\"FILE: what is wrong\")\n"
     "  --link             with --level FILE: print the proven level's share link instead\n"
+    "  --replay FILE      with --link: print the replay's link, which the browser build plays (exit 2 for\n"
+    "                     a file that is no replay, with \"FILE:LINE: what is wrong\")\n"
     "  --address URL      the page a share link opens (" CAROM_PLAY_ADDRESS ")\n"
     "  --export DIR       write the levels named (or --all) as made-level files DIR/level-N.json\n"
     "  --display WxH      only this display (may be given more than once;\n"
@@ -211,7 +214,7 @@ int main(int argc, char** argv) {
   std::string docs = "docs";
   std::string hints_file;
   bool help = false, version = false;
-  std::vector<std::string> files;
+  std::vector<std::string> files, replays;
   bool link = false;
   std::string address = CAROM_PLAY_ADDRESS, export_dir;
   const auto flag = [](bool& b) { return [&b](const std::string&) { return b = true, std::string(); }; };
@@ -237,6 +240,11 @@ int main(int argc, char** argv) {
          return std::string();
        }},
       {"link", 0, false, flag(link)},
+      {"replay", 0, true, [&](const std::string& v) {
+         if (v.empty()) return std::string("--replay takes a replay file");
+         replays.push_back(v);
+         return std::string();
+       }},
       {"address", 0, true, [&](const std::string& v) {
          if (v.empty()) return std::string("--address takes the page's address");
          address = v;
@@ -307,6 +315,19 @@ int main(int argc, char** argv) {
   if (all) {
     levels.clear();
     for (int n = 1; n <= kLevels; ++n) levels.push_back(n);
+  }
+  if (!replays.empty()) {
+    if (!link || !levels.empty() || !files.empty()) {
+      std::cerr << "carom-solve: --replay goes with --link alone\n" << cli_hint("carom-solve");
+      return 2;
+    }
+    int status = 0;
+    for (const std::string& f : replays) {
+      const auto r = read_replay_file(f, std::cerr);
+      if (r) std::cout << replay_link(*r, address) << "\n";
+      else status = 2;
+    }
+    return status;
   }
   if (levels.empty() && files.empty()) {
     std::cerr << "carom-solve: name a level with --level N, or --all\n" << cli_hint("carom-solve");
