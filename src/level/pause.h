@@ -57,6 +57,9 @@ class ResumeButton final : public PushButton {
 
 // Plays the level again from its start, unfrozen.
 class RestartButton final : public PushButton {
+ public:
+  void on_draw(World& w) override;
+
  protected:
   void act(World& w) override;
 };

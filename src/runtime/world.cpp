@@ -386,9 +386,16 @@ void World::run_drawing(long frame) {
     for (; k > 0 && draw_order_[k - 1]->depth < in->depth; --k) draw_order_[k] = draw_order_[k - 1];
     draw_order_[k] = in;
   }
+  // Drawing leaves the world as it found it, its drawing opacity and colour
+  // included, so that a frame drawn or not (the solver, the runner's frames
+  // that nobody looks at) goes on alike.
+  const double alpha = alpha_;
+  const Colour colour = colour_;
   for (Instance* in : draw_order_) {
     if (live(*in)) in->on_draw(*this);
   }
+  alpha_ = alpha;
+  colour_ = colour;
   platform_.canvas->end_frame();
 }
 
@@ -668,20 +675,40 @@ void World::push_focus_lost() { queued_.push_back({false, true, PointerAction::m
 // ---------------------------------------------------------------------------
 // Drawing
 
+// A sprite whose picture lies wholly outside the view shows nowhere: the
+// window shows the view's region alone, and so does a shot. Its call is left
+// out (the level map's pages beside the one in view). The test is a circle
+// about the origin that holds the picture however it is turned, with a pixel
+// or two to spare for the renderer's filtering.
+bool World::could_show(const Sprite& s, Vec2 at, double xscale, double yscale) const {
+  constexpr double kSpare = 2;
+  const double across = std::max(s.origin.x, s.width - s.origin.x), down = std::max(s.origin.y, s.height - s.origin.y);
+  const double r = std::hypot(across, down) * std::max(std::fabs(xscale), std::fabs(yscale)) + kSpare;
+  const View& v = view_;
+  return at.x + r >= v.left && at.x - r <= v.left + v.width && at.y + r >= v.top && at.y - r <= v.top + v.height;
+}
+
 void World::draw_self(const Instance& inst) {
   if (!platform_.canvas || !inst.sprite_) return;
+  if (!could_show(*inst.sprite_, {inst.x, inst.y}, inst.xscale, inst.yscale)) return;
   platform_.canvas->sprite(*inst.sprite_, inst.sprite_frame(), inst.x, inst.y, inst.xscale, inst.yscale, inst.angle,
                            alpha_, colours::white);
 }
 
 void World::draw_sprite(const Sprite& s, int frame, Vec2 at, double xscale, double yscale, double angle,
                         double alpha) {
-  if (platform_.canvas) platform_.canvas->sprite(s, frame, at.x, at.y, xscale, yscale, angle, alpha_ * alpha, colours::white);
+  if (!platform_.canvas || !could_show(s, at, xscale, yscale)) return;
+  platform_.canvas->sprite(s, frame, at.x, at.y, xscale, yscale, angle, alpha_ * alpha, colours::white);
 }
 
 void World::draw_text(const std::string& font, const std::string& text, double x, double y, Colour colour,
                       Align align) {
   if (platform_.canvas) platform_.canvas->text(font, text, x, y, colour, align, alpha_);
+}
+
+void World::draw_text(const std::string& font, const std::string& text, double x, double y, Colour colour,
+                      Align align, const TextBox& box) {
+  if (platform_.canvas) platform_.canvas->text_in(font, text, x, y, colour, align, alpha_, box);
 }
 
 void World::draw_rect(double x1, double y1, double x2, double y2) {

@@ -274,10 +274,16 @@ class World : private WorldCourse {
   void set_draw_colour(Colour c) { colour_ = c; }
   double frame_alpha() const { return frame_alpha_; }  // in force when the last frame's drawing began
   void draw_self(const Instance& inst);
+  // Whether a sprite drawn there, so scaled and turned any way, could show in the view.
+  bool could_show(const Sprite& s, Vec2 at, double xscale, double yscale) const;
   // Draws a sprite at the drawing opacity times `alpha`.
   void draw_sprite(const Sprite& s, int frame, Vec2 at, double xscale, double yscale, double angle, double alpha);
   void draw_text(const std::string& font, const std::string& text, double x, double y, Colour colour,
                  Align align);
+  // A text that must stay inside `box` (its button, board or line) at every
+  // text size and in every language.
+  void draw_text(const std::string& font, const std::string& text, double x, double y, Colour colour,
+                 Align align, const TextBox& box);
   void draw_rect(double x1, double y1, double x2, double y2);
 
   // --- Events --------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "runtime/sdl/png_texture.h"
+#include "runtime/text_layout.h"
 
 namespace carom::sdl {
 
@@ -83,6 +84,20 @@ void SdlCanvas::forget_texts() {
     if (f.font) TTF_CloseFont(f.font);
   }
   fonts_.clear();
+  for (auto* fonts : {&fitted_fonts_, &measuring_fonts_}) {
+    for (auto& [name, f] : *fonts) {
+      if (f) TTF_CloseFont(f);
+    }
+    fonts->clear();
+  }
+  layouts_.clear();
+}
+
+void SdlCanvas::style(const DrawStyle& style) {
+  // Textures are known by their font: a font closed for another size must
+  // take its texts with it.
+  if (style.text_scale != text_scale_) forget_texts();
+  text_scale_ = style.text_scale;
 }
 
 void SdlCanvas::forget_pictures_unused_since(long frame) {
@@ -450,12 +465,76 @@ void SdlCanvas::text(const std::string& font_name, const std::string& text, doub
   // Rendered at the window's own size, so that texts stay sharp, and at the
   // player's text size.
   const int pixels = std::max(1, static_cast<int>(std::lround(face->second.size * map_.ky * text_scale_)));
-  TTF_Font* f = font(font_name, pixels);
-  if (!f) return;
+  if (TTF_Font* f = font(font_name, pixels)) draw_lines(f, text, x, y, colour, align, alpha);
+}
+
+TTF_Font* SdlCanvas::fitted_font(const std::string& name, int pixels) {
+  const std::string key = name + "/" + std::to_string(pixels);
+  auto it = fitted_fonts_.find(key);
+  if (it != fitted_fonts_.end()) return it->second;
+  TTF_Font* f = TTF_OpenFont(art_.fonts.at(name).file.c_str(), pixels);
+  if (!f) warn("cannot open the font " + art_.fonts.at(name).file + ": " + TTF_GetError());
+  fitted_fonts_[key] = f;
+  return f;
+}
+
+TTF_Font* SdlCanvas::measuring_font(const std::string& name) {
+  auto it = measuring_fonts_.find(name);
+  if (it != measuring_fonts_.end()) return it->second;
+  const auto& face = art_.fonts.at(name);
+  TTF_Font* f = TTF_OpenFont(face.file.c_str(), face.size);
+  measuring_fonts_[name] = f;
+  return f;
+}
+
+void SdlCanvas::text_in(const std::string& font_name, const std::string& text, double x, double y, Colour colour,
+                        Align align, double alpha, const TextBox& box) {
+  if (alpha <= 0) return;
+  auto face = art_.fonts.find(font_name);
+  if (face == art_.fonts.end()) {
+    warn("no font named " + font_name);
+    return;
+  }
+  const int own = std::max(1, static_cast<int>(std::lround(face->second.size * map_.ky)));
+  const int wanted = std::max(1, static_cast<int>(std::lround(face->second.size * map_.ky * text_scale_)));
+  const Vec2 at = map_.to_window({x, y});
+  const Vec2 a = map_.to_window({box.left, box.top});
+  const Vec2 b = map_.to_window({box.right, box.bottom});
+  // Set once for its place about the anchor, wherever the anchor goes.
+  std::string key = font_name + '\n' + std::to_string(wanted) + '\n' + std::to_string(static_cast<int>(align)) + '\n';
+  for (double d : {a.x - at.x, a.y - at.y, b.x - at.x, b.y - at.y}) key += std::to_string(std::lround(d)) + ',';
+  key += text;
+  auto it = layouts_.find(key);
+  if (it == layouts_.end()) {
+    TTF_Font* m = measuring_font(font_name);
+    if (!m) return;
+    const TextMeasure measure{[m](int px, std::string_view line) {
+                                int w = 0, h = 0;
+                                TTF_SetFontSize(m, px);
+                                if (line.empty() || TTF_SizeUTF8(m, std::string(line).c_str(), &w, &h) != 0) return 0.0;
+                                return static_cast<double>(w);
+                              },
+                              [m](int px) {
+                                TTF_SetFontSize(m, px);
+                                return static_cast<double>(TTF_FontLineSkip(m));
+                              }};
+    const TextLayout set = lay_out(text, std::round(at.x), std::round(at.y), align,
+                                   {a.x, a.y, b.x, b.y}, own, wanted, measure);
+    std::string joined;
+    for (size_t i = 0; i < set.lines.size(); ++i) joined += (i ? "#" : "") + set.lines[i];
+    if (layouts_.size() > 1024) layouts_.clear();
+    it = layouts_.emplace(std::move(key), std::make_pair(set.pixels, std::move(joined))).first;
+  }
+  const auto& [pixels, lines] = it->second;
+  TTF_Font* f = pixels == wanted ? font(font_name, pixels) : fitted_font(font_name, pixels);
+  if (f) draw_lines(f, lines, x, y, colour, align, alpha);
+}
+
+void SdlCanvas::draw_lines(TTF_Font* f, std::string_view all, double x, double y, Colour colour, Align align,
+                           double alpha) {
   const int skip = TTF_FontLineSkip(f);
   const Vec2 at = map_.to_window({x, y});
   const Uint8 rgb[3] = {channel(colour.r), channel(colour.g), channel(colour.b)};
-  const std::string_view all(text);
   size_t start = 0;
   for (int line = 0;; ++line) {
     const size_t end = all.find('#', start);

@@ -45,12 +45,14 @@ class SdlCanvas final : public Canvas {
   SdlCanvas& operator=(const SdlCanvas&) = delete;
 
   void scene(const std::string& name) override;
-  void style(const DrawStyle& style) override { text_scale_ = style.text_scale; }
+  void style(const DrawStyle& style) override;
   void begin_frame(const View& view, int scene_width, int scene_height) override;
   void sprite(const Sprite& s, int frame, double x, double y, double xscale, double yscale, double angle,
               double alpha, Colour blend) override;
   void text(const std::string& font, const std::string& text, double x, double y, Colour colour, Align align,
             double alpha) override;
+  void text_in(const std::string& font, const std::string& text, double x, double y, Colour colour, Align align,
+               double alpha, const TextBox& box) override;
   void rect(double x1, double y1, double x2, double y2, Colour colour, double alpha) override;
   void end_frame() override;
 
@@ -108,6 +110,12 @@ class SdlCanvas final : public Canvas {
   bool holds(const Picture& p, const SDL_Rect& want) const;
   const Picture* sprite_picture(const Sprite& s);
   TTF_Font* font(const std::string& name, int pixels);
+  // A text's lines drawn at a size of the font.
+  void draw_lines(TTF_Font* f, std::string_view text, double x, double y, Colour colour, Align align, double alpha);
+  // The font at a size a text was set smaller at, kept beside the window's one.
+  TTF_Font* fitted_font(const std::string& name, int pixels);
+  // The font to measure with, at any size.
+  TTF_Font* measuring_font(const std::string& name);
   TextTexture* line_texture(TTF_Font* f, std::string_view line);
   // The backdrop's picture, decoded, and where its copies go this frame
   // (null for a fill alone, or a picture that cannot be loaded).
@@ -133,6 +141,10 @@ class SdlCanvas final : public Canvas {
   std::map<std::string, Font, std::less<>> fonts_;  // by name, at the window's size
   std::unordered_map<std::string, TextTexture> texts_;
   std::string text_key_;  // reused to look texts up
+  std::map<std::string, TTF_Font*, std::less<>> fitted_fonts_;    // by name and size
+  std::map<std::string, TTF_Font*, std::less<>> measuring_fonts_;  // by name
+  // How boxed texts were set, by their font, size, text and box about the anchor.
+  std::unordered_map<std::string, std::pair<int, std::string>> layouts_;
   std::set<std::string> warned_;
   std::unique_ptr<CopyCache> copies_;
   std::vector<SDL_FRect> backdrop_tiles_;  // this frame's, kept for their storage
