@@ -73,7 +73,9 @@ TEST(DumpLine, IsTheTreeOfEveryRealState) {
     std::ostringstream err, out;
     const auto commands = parse_script(in, test::scene_names(), err);
     EXPECT_TRUE(commands) << err.str();
-    if (commands) EXPECT_EQ(run_script(*game, *commands, out, err, {}), 0) << err.str();
+    if (commands) {
+      EXPECT_EQ(run_script(*game, *commands, out, err, {}), 0) << err.str();
+    }
     return game;
   };
   for (const std::string& script : scripts) {

@@ -178,7 +178,7 @@ void SdlCanvas::drop_still() {
 bool SdlCanvas::take_still(size_t calls, int w, int h) {
   // The window's own format, so that the picture is copied back unchanged.
   SDL_Window* window = SDL_RenderGetWindow(renderer_);
-  const Uint32 format = window ? SDL_GetWindowPixelFormat(window) : SDL_PIXELFORMAT_ARGB8888;
+  const Uint32 format = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_ARGB8888};
   still_format_ = format;
   if (still_texture_ && (still_w_ != w || still_h_ != h)) {
     SDL_DestroyTexture(still_texture_);
