@@ -3,7 +3,7 @@
 //   node web/site.mjs WEB OUT SITE [--stamp TEXT]
 // WEB is this folder (the page, the service worker, the save store, the
 // manifest and icons), OUT the compiler's folder (carom.js, carom.wasm,
-// carom.data, carom-4x.js, carom-4x.data), SITE the folder to write, made
+// carom.data, carom-data.js, carom-2x.js, carom-2x.data, carom-4x.js, carom-4x.data), SITE the folder to write, made
 // anew. The large files get their content in their names
 // (carom.0123456789abcdef.wasm), so that no cache of a browser or a host can
 // give a page the files of another build; the page and the service worker
@@ -36,8 +36,8 @@ function withCustomSection(wasm, name, text) {
 
 export function assemble(web, out, site, { stamp = '' } = {}) {
   const built = {};
-  for (const f of ['carom.js', 'carom.wasm', 'carom.data', 'carom-4x.js', 'carom-4x.data', 'carom-prove.js',
-    'carom-prove.wasm']) built[f] = readFileSync(join(out, f));
+  for (const f of ['carom.js', 'carom.wasm', 'carom.data', 'carom-data.js', 'carom-2x.js', 'carom-2x.data', 'carom-4x.js',
+                  'carom-4x.data', 'carom-prove.js', 'carom-prove.wasm']) built[f] = readFileSync(join(out, f));
   built['saves.mjs'] = readFileSync(join(web, 'saves.mjs'));
   built['prove.mjs'] = readFileSync(join(web, 'prove.mjs'));
   if (stamp) {
@@ -66,10 +66,10 @@ export function assemble(web, out, site, { stamp = '' } = {}) {
   const build = { version, files, sizes, ...(stamp ? { stamp } : {}) };
   writeFileSync(join(site, 'index.html'), page.replace('@CAROM_BUILD@', () => JSON.stringify(build))
     .replace('@CAROM_SAVES@', () => files['saves.mjs']));
-  // The 4x pictures, and the editor's Prove (its workers' solver), which
-  // only some players use.
-  const later = [files['carom-4x.js'], files['carom-4x.data'], files['prove.mjs'], files['carom-prove.js'],
-    files['carom-prove.wasm']];
+  // The 2x and 4x pictures, and the editor's Prove (its workers' solver),
+  // which only some players use.
+  const later = ['carom-2x.js', 'carom-2x.data', 'carom-4x.js', 'carom-4x.data', 'prove.mjs', 'carom-prove.js',
+                 'carom-prove.wasm'].map((f) => files[f]);
   const first = ['./', ...fixed, ...Object.values(files).filter((f) => !later.includes(f))];
   writeFileSync(join(site, 'sw.js'), worker.replace('@CAROM_VERSION@', () => version)
     .replace('@CAROM_FILES@', () => JSON.stringify(first))

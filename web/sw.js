@@ -12,8 +12,8 @@ const VERSION = '@CAROM_VERSION@';
 const CACHE = 'carom-' + VERSION;
 // What every start needs; the page first.
 const FILES = @CAROM_FILES@;
-// What only some screens need (the 4x pictures): kept once a page fetches
-// it, and fetched with a build where the device has used them.
+// What only some screens need (the 2x and 4x pictures): kept once a page
+// fetches it, and fetched with a build where the device has used them.
 const LATER = @CAROM_LATER@;
 
 const PAGE = './';
@@ -40,24 +40,27 @@ async function fetchInto(cache, name) {
   return cache.put(name, response);
 }
 
-// Whether this device uses the LATER files: an earlier build kept some of
-// them, or the page kept some on its first visit.
-async function usesLater() {
-  const families = new Set(LATER.map(family));
+// The LATER files this device uses: the packs (a data file and its script)
+// of which an earlier build kept a file, or the page kept one on its first
+// visit.
+const pack = (name) => family(name).replace(/\.[a-z0-9]+$/, '');
+async function laterInUse() {
+  const packs = new Set(LATER.map(pack)), used = new Set();
   for (const key of await caches.keys()) {
     if (!key.startsWith('carom-')) continue;
     for (const request of await (await caches.open(key)).keys()) {
-      if (families.has(family(new URL(request.url).pathname.slice(scope.length)))) return true;
+      const p = pack(new URL(request.url).pathname.slice(scope.length));
+      if (packs.has(p)) used.add(p);
     }
   }
-  return false;
+  return LATER.filter((name) => used.has(pack(name)));
 }
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
     try {
-      const wanted = (await usesLater()) ? [...FILES, ...LATER] : FILES;
+      const wanted = [...FILES, ...(await laterInUse())];
       for (const name of wanted) await fetchInto(cache, name);
     } catch (e) {
       // Not whole: this build is not installed, and the browser tries again

@@ -8,8 +8,8 @@ set(CAROM_OUT ${CMAKE_BINARY_DIR}/out)
 set(CAROM_WEB ${CMAKE_CURRENT_SOURCE_DIR}/web)
 find_program(CAROM_NODE NAMES node nodejs REQUIRED)
 
-# The assets in two packs: everything the game needs, and the 4x pictures,
-# which the page fetches only for canvases that show them.
+# The assets in three packs: everything the game needs, and the 2x and 4x
+# pictures, which the page fetches only for canvases that show them.
 file(GLOB_RECURSE CAROM_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/assets/*)
 set(CAROM_PACKS ${CMAKE_BINARY_DIR}/packs)
 add_custom_command(
@@ -17,30 +17,47 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_CURRENT_SOURCE_DIR}/assets -DOUT=${CAROM_PACKS} -P ${CAROM_WEB}/packs.cmake
   DEPENDS ${CAROM_ASSET_FILES} ${CAROM_WEB}/packs.cmake
   COMMENT "Sorting the assets into the web packs")
+foreach(density 2x 4x)
+  add_custom_command(
+    OUTPUT ${CAROM_OUT}/carom-${density}.data ${CAROM_OUT}/carom-${density}.js
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CAROM_OUT}
+    COMMAND python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${CAROM_OUT}/carom-${density}.data
+            --preload ${CAROM_PACKS}/${density}@/assets/sprites/png/${density} --js-output=${CAROM_OUT}/carom-${density}.js
+    DEPENDS ${CAROM_PACKS}/stamp
+    WORKING_DIRECTORY ${CAROM_PACKS}
+    COMMENT "Packing the ${density} pictures")
+endforeach()
+# The core pack has a script of its own too, so that the page can fetch it
+# beside the game's code rather than inside it.
 add_custom_command(
-  OUTPUT ${CAROM_OUT}/carom-4x.data ${CAROM_OUT}/carom-4x.js
+  OUTPUT ${CAROM_OUT}/carom.data ${CAROM_OUT}/carom-data.js
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CAROM_OUT}
-  COMMAND python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${CAROM_OUT}/carom-4x.data
-          --preload ${CAROM_PACKS}/4x@/assets/sprites/png/4x --js-output=${CAROM_OUT}/carom-4x.js
+  COMMAND python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${CAROM_OUT}/carom.data
+          --preload ${CAROM_PACKS}/core@/assets --js-output=${CAROM_OUT}/carom-data.js
   DEPENDS ${CAROM_PACKS}/stamp
   WORKING_DIRECTORY ${CAROM_PACKS}
-  COMMENT "Packing the 4x pictures")
-add_custom_target(carom_packs DEPENDS ${CAROM_PACKS}/stamp ${CAROM_OUT}/carom-4x.data)
+  COMMENT "Packing the assets")
+add_custom_target(carom_packs DEPENDS ${CAROM_PACKS}/stamp ${CAROM_OUT}/carom.data ${CAROM_OUT}/carom-2x.data
+  ${CAROM_OUT}/carom-4x.data)
 
 add_executable(carom src/app/web_main.cpp src/app/web_proof.cpp)
 target_link_libraries(carom PRIVATE carom_frontend)
 add_dependencies(carom carom_packs)
 set_target_properties(carom PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CAROM_OUT} SUFFIX .js
   LINK_DEPENDS "${CAROM_PACKS}/stamp;${CAROM_WEB}/library-funcs.txt")
-target_link_options(carom PRIVATE
+# What every program of the page is linked with (the game, and the bare
+# program that is its floor in bench/web/).
+set(CAROM_PAGE_LINK_OPTIONS
   -fexceptions
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
-  -sEXIT_RUNTIME=0
+  -sEXIT_RUNTIME=0)
+target_link_options(carom PRIVATE
+  ${CAROM_PAGE_LINK_OPTIONS}
   "-sEXPORTED_FUNCTIONS=[_main,_carom_back,_carom_saves_kept,_carom_link_handed,_carom_dropped]"
   "-sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency,ccall]"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CAROM_WEB}/library-funcs.txt"
-  "SHELL:--preload-file ${CAROM_PACKS}/core@/assets")
+  -sFORCE_FILESYSTEM=1)
 
 # The site: the page, its manifest, icons, the save store and the service
 # worker, with the large files named by their content.
@@ -51,9 +68,12 @@ add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/site.stamp
   COMMAND ${CAROM_NODE} ${CAROM_WEB}/site.mjs ${CAROM_WEB} ${CAROM_OUT} ${CAROM_SITE}
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/site.stamp
-  DEPENDS carom carom-prove ${CAROM_OUT}/carom-4x.data ${CAROM_OUT}/carom-4x.js ${CAROM_SITE_SOURCES}
+  DEPENDS carom carom-prove ${CAROM_OUT}/carom.data ${CAROM_OUT}/carom-data.js ${CAROM_OUT}/carom-2x.data
+          ${CAROM_OUT}/carom-2x.js ${CAROM_OUT}/carom-4x.data ${CAROM_OUT}/carom-4x.js ${CAROM_SITE_SOURCES}
   COMMENT "Putting the site together")
 add_custom_target(carom_site ALL DEPENDS ${CMAKE_BINARY_DIR}/site.stamp)
+
+include(${CMAKE_CURRENT_SOURCE_DIR}/bench/web/bare.cmake)
 
 # The headless runner for node, on the machine's own files: the test command
 # plays every shipped shot's replay with it and with the Linux build, and

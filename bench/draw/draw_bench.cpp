@@ -85,6 +85,11 @@ void tap(World& w, long frame, long every, double x, double y) {
   if (frame % every == 1) w.push_pointer(PointerAction::release, x, y);
 }
 
+void tap_once(World& w, long frame, long at, double x, double y) {
+  if (frame == at) w.push_pointer(PointerAction::press, x, y);
+  if (frame == at + 1) w.push_pointer(PointerAction::release, x, y);
+}
+
 const std::map<std::string, Screen>& screens() {
   static const std::map<std::string, Screen> s = {
       {"menu", {"rm_menu", [](World&, long) {}}},
@@ -99,6 +104,13 @@ const std::map<std::string, Screen>& screens() {
         }}},
       // A shot every four seconds across the level; it dies or wins, and the level goes on.
       {"level35", {"rm_level35", [](World& w, long frame) { tap(w, frame, 240, 700, 320); }}},
+      // Still screens: the level map at rest; level 1 paused (its stars turn
+      // on under the dimmer); level 1 won straight across, its board's stars
+      // landed; level 35 paused, its hazards turning under the dimmer.
+      {"map_rest", {"rm_LevelSelection", [](World&, long) {}}},
+      {"pause", {"rm_level1", [](World& w, long frame) { tap_once(w, frame, 10, 180, 140); }}},
+      {"board", {"rm_level1", [](World& w, long frame) { tap_once(w, frame, 10, 700, 320); }}},
+      {"pause35", {"rm_level35", [](World& w, long frame) { tap_once(w, frame, 10, 180, 140); }}},
   };
   return s;
 }
@@ -128,14 +140,16 @@ class Rig {
     for (long i = 0; i < kRecordFrames; ++i) frame();
     canvas_.record_into(nullptr);
     if (std::getenv("CAROM_BENCH_CALLS")) {
-      long n[6] = {}, scaled = 0;
+      long n[8] = {}, scaled = 0;
       for (const auto& c : recording_.calls) {
         ++n[static_cast<int>(c.op)];
         if (c.op == sdl::DrawCall::Op::copy && !c.whole && (c.src.w != (int)c.dst.w || c.src.h != (int)c.dst.h)) ++scaled;
       }
       std::cerr << screen.scene << ": per frame clear " << n[0] / kRecordFrames << " fill " << n[1] / kRecordFrames << " copy "
                 << n[2] / kRecordFrames << " (scaled " << scaled / kRecordFrames << ") copy_ex " << n[3] / kRecordFrames
-                << " prepared copies " << (canvas_.copies() ? canvas_.copies()->bytes() : 0) << " bytes\n";
+                << " turned " << n[6] / kRecordFrames << " prepared copies "
+                << (canvas_.copies() ? canvas_.copies()->bytes() : 0) << " bytes, the last frame from the still picture "
+                << canvas_.still_calls() << " calls\n";
     }
   }
 
@@ -178,10 +192,11 @@ sdl::Libraries* libraries() {
 }
 
 Rig& rig(const std::string& name) {
+  // The libraries first, so that they are closed after the rigs at exit.
+  libraries();
   static std::map<std::string, std::unique_ptr<Rig>> rigs;
   auto& r = rigs[name];
   if (!r) {
-    libraries();
     r = std::make_unique<Rig>(screens().at(name));
   }
   return *r;
@@ -212,6 +227,25 @@ void run(benchmark::State& state, const std::string& name) {
   state.SetLabel(r->renderer());
 }
 
+// The bare loop the window is held to: a window of the game's size that
+// only clears and presents, as bench/floor/bare_window.cpp does.
+void BM_BareLoop(benchmark::State& state) {
+  libraries();
+  static sdl::GameWindow window("carom bare", kDesktopWidth, kDesktopHeight,
+                                (std::filesystem::path(CAROM_SOURCE_ASSETS) / "icons" / "carom.png").string());
+  SDL_Renderer* renderer = window.renderer();
+  const long before = g_allocations.load();
+  for (auto _ : state) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    SDL_PumpEvents();
+  }
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+  state.SetLabel(window.renderer_name());
+}
+
 void BM_DrawFloor(benchmark::State& state, const std::string& name) { run<true>(state, name); }
 void BM_DrawGame(benchmark::State& state, const std::string& name) { run<false>(state, name); }
 
@@ -222,12 +256,13 @@ int main(int argc, char** argv) {
   SDL_SetMemoryFunctions(counted_malloc, counted_calloc, counted_realloc, counted_free);
   // The floor of a screen runs before the game plays on: the recording's
   // textures are the ones the game had then.
-  for (const char* name : {"menu", "map", "level35"}) {
+  for (const char* name : {"menu", "map", "level35", "map_rest", "pause", "board", "pause35"}) {
     benchmark::RegisterBenchmark((std::string("BM_DrawFloor/") + name).c_str(), BM_DrawFloor, std::string(name))
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark((std::string("BM_DrawGame/") + name).c_str(), BM_DrawGame, std::string(name))
         ->Unit(benchmark::kMicrosecond);
   }
+  benchmark::RegisterBenchmark("BM_BareLoop", BM_BareLoop)->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -167,14 +167,25 @@ class WebGame {
       note_replay(frames_ + i + 1);
     }
     if (steps > 0) game_.present();
+    // The sound device and the sounds once the page has shown the game's
+    // first frame: the browser's audio takes a good part of a start.
+    if (frames_ > 0 && !sound_started_) {
+      game_.audio().start();
+      sound_started_ = true;
+    }
     frames_ += steps;
     if (steps > 0) {
+      // The scene's name only when it changes: a frame's own work on the
+      // page is kept to a few numbers.
+      const std::string& scene = game_.world().scene_name();
+      const bool new_scene = scene != told_scene_;
+      if (new_scene) told_scene_ = scene;
       EM_ASM({
         Module.caromFrames = $0;
         Module.caromDroppedMs = $1;  // time the game let pass without frames
-        Module.caromScene = UTF8ToString($2);
+        if ($2) Module.caromScene = UTF8ToString($2);
         if (Module.onFrames) Module.onFrames($0);
-      }, static_cast<double>(frames_), dropped_ms_, game_.world().scene_name().c_str());
+      }, static_cast<double>(frames_), dropped_ms_, new_scene ? scene.c_str() : nullptr);
     }
     return !game_.world().ended();
   }
@@ -193,6 +204,7 @@ class WebGame {
     // The page has no threads of its own: a hint is proven inside the
     // request (a few milliseconds; the search round a failed one, rarer, longer).
     o.hints = HintProofs::inside;
+    o.sound = sdl::MixerAudio::Start::later;
     o.links = &links;
     // The editor's Prove runs in the page's workers.
     o.level_proofs = prover;
@@ -288,8 +300,24 @@ class WebGame {
     start_watching(w, *replay, note);
   }
 
-  // The canvas fills the page, in device pixels.
+  // The canvas fills the page, in device pixels: looked at when the page
+  // says that its size or density may have changed (and at the start).
   void fit_canvas() {
+    if (!EM_ASM_INT({
+          if (Module.caromResized === false) return 0;
+          if (Module.caromResized === undefined) {
+            const again = () => { Module.caromResized = true; };
+            addEventListener('resize', again);
+            // A new density (the page zoomed, moved to another screen) may leave the size in CSS pixels as it was.
+            (function watch() {
+              matchMedia('(resolution: ' + devicePixelRatio + 'dppx)').addEventListener('change', () => { again(); watch(); }, { once: true });
+            })();
+          }
+          Module.caromResized = false;
+          return 1;
+        })) {
+      return;
+    }
     const int w = EM_ASM_INT({ return window.innerWidth; });
     const int h = EM_ASM_INT({ return window.innerHeight; });
     const double ratio = emscripten_get_device_pixel_ratio();
@@ -311,6 +339,8 @@ class WebGame {
   int replay_state_ = 0;  // what note_replay() told the page last
   double last_ = -1, due_ = 0, ratio_ = 0, dropped_ms_ = 0;
   long frames_ = 0;
+  bool sound_started_ = false;
+  std::string told_scene_;
 };
 
 std::unique_ptr<GameData> g_data;

@@ -14,8 +14,9 @@ inline constexpr FontName small{"fnt_small"};
 inline constexpr FontName menu{"fnt_menu"};
 inline constexpr FontName credits_big{"fnt_creditsBig"};
 inline constexpr FontName levelpass{"fnt_levelpass"};
+inline constexpr FontName button{"fnt_button"};  // a button's word, where it is not painted in
 // Every handle above; a new font goes here too.
-inline constexpr FontName all[] = {small, menu, credits_big, levelpass};
+inline constexpr FontName all[] = {small, menu, credits_big, levelpass, button};
 }  // namespace fonts
 
 }  // namespace carom

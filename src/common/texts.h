@@ -4,7 +4,9 @@
 // own. A text a language lacks is drawn in English.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace carom {
 
@@ -12,5 +14,9 @@ class World;
 
 // The text in the language of the player's settings.
 std::string tr(const World& w, const std::string& english);
+
+// A translated text with its places ("{share}") filled in: a translator may
+// move them about the sentence.
+std::string fill_in(std::string text, std::initializer_list<std::pair<const char*, std::string>> values);
 
 }  // namespace carom

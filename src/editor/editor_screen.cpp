@@ -168,7 +168,7 @@ void EditorScreen::on_create(World& w) {
 void EditorScreen::say(World& w, const std::string& message) {
   if (message.empty()) return;
   EditorState& st = w.keep<EditorState>();
-  st.message = message;
+  st.message = tr(w, message);
   st.message_until = w.frame() + kMessageFrames;
 }
 
@@ -383,7 +383,7 @@ void EditorScreen::act(World& w, int tool) {
       if (const std::string e = check_level(doc.level()); !e.empty()) return say(w, e);
       if (doc.level().proof.empty()) return say(w, "Prove the level first: only a proven level is shared");
       for (const ProofFigures& f : doc.level().proof) {
-        if (f.win_share == 0) return say(w, "Not shared: no shot reaches the exit on " + f.display);
+        if (f.win_share == 0) return say(w, tr(w, "Not shared: no shot reaches the exit on ") + f.display);
       }
       std::string file = st.file;
       if (const std::string e = shelve(w.ini(), doc.level(), kMadePrefix, file); !e.empty()) return say(w, e);
@@ -397,7 +397,7 @@ void EditorScreen::act(World& w, int tool) {
         links->hand_over(link);
         return say(w, tr(w, "Shared in My levels"));
       }
-      return say(w, "Shared in My levels; its link is in " + stem + ".link.txt");
+      return say(w, tr(w, "Shared in My levels; its link is in ") + stem + ".link.txt");
     }
   }
 }
@@ -469,14 +469,16 @@ void EditorScreen::on_draw(World& w) {
     const Area b = tool_box(w, i);
     const bool off = (i == undo && !doc.can_undo()) || (i == redo && !doc.can_redo()) || (i == grid && !doc.grid());
     fill(w, b, off ? kOffColour : kSlotColour);
-    w.draw_text("fnt_menu", kToolNames[i], b.centre().x, b.y0 + 14, colours::white, Align::center);
+    w.draw_text("fnt_menu", tr(w, kToolNames[i]), b.centre().x, b.y0 + 14, colours::white, Align::center,
+                {b.x0 + 2, b.y0 + 2, b.x1 - 2, b.y1 - 2});
   }
   {
     const Area b = path_box(w);
     const bool can = st.selected >= 0 && static_cast<size_t>(st.selected) < doc.pieces().size() &&
                      Document::moves(doc.pieces()[static_cast<size_t>(st.selected)]);
     fill(w, b, can ? kSlotColour : kOffColour);
-    w.draw_text("fnt_menu", tr(w, "Path"), b.centre().x, b.y0 + 14, colours::white, Align::center);
+    w.draw_text("fnt_menu", tr(w, "Path"), b.centre().x, b.y0 + 14, colours::white, Align::center,
+                {b.x0 + 2, b.y0 + 2, b.x1 - 2, b.y1 - 2});
   }
   if (st.panel) draw_panel(w);
   if (!st.message.empty() && w.frame() < st.message_until) {
@@ -495,7 +497,7 @@ void EditorScreen::draw_panel(World& w) {
   const ProofStatus ps = st.prover ? st.prover->status() : ProofStatus{};
   if (level.proof.empty()) {
     const bool running = ps.state == ProofStatus::State::running;
-    w.draw_text("fnt_small", running ? "Proving: every shot, on every display" : "The level has changed since",
+    w.draw_text("fnt_small", tr(w, running ? "Proving: every shot, on every display" : "The level has changed since"),
                 cx, a.y0 + 40, colours::white, Align::center);
     const Area bar{a.x0 + 40, a.y0 + 110, a.x1 - 40, a.y0 + 140};
     fill(w, bar, kSlotColour);
@@ -511,16 +513,18 @@ void EditorScreen::draw_panel(World& w) {
   }
   const bool won = proven(level);
   const bool stars = std::all_of(level.proof.begin(), level.proof.end(), [](const ProofFigures& f) { return f.star1 && f.star2; });
-  w.draw_text("fnt_small", won ? "It can be won on every display" : "It cannot be won", cx, a.y0 + 16,
+  w.draw_text("fnt_small", tr(w, won ? "It can be won on every display" : "It cannot be won"), cx, a.y0 + 16,
               won ? colours::white : kSelectColour, Align::center);
-  w.draw_text("fnt_menu", stars ? "Both stars can be taken" : "Not both stars can be taken", cx, a.y0 + 46,
+  w.draw_text("fnt_menu", tr(w, stars ? "Both stars can be taken" : "Not both stars can be taken"), cx, a.y0 + 46,
               colours::white, Align::center);
   double y = a.y0 + 80;
   for (const ProofFigures& f : level.proof) {
-    char line[160];
-    std::snprintf(line, sizeof line, "%s: %.2f %% of shots win, widest run %.1f degrees", f.display.c_str(),
-                  100 * f.win_share, f.widest_run / 10.0);
-    w.draw_text("fnt_menu", line, a.x0 + 24, y, colours::white, Align::left);
+    char share[32], run[32];
+    std::snprintf(share, sizeof share, "%.2f", 100 * f.win_share);
+    std::snprintf(run, sizeof run, "%.1f", f.widest_run / 10.0);
+    const std::string line = fill_in(tr(w, "{display}: {share} % of shots win, widest run {run} degrees"),
+                                     {{"{display}", f.display}, {"{share}", share}, {"{run}", run}});
+    w.draw_text("fnt_menu", line, a.x0 + 24, y, colours::white, Align::left, {a.x0 + 24, y, a.x1 - 12, y + 22});
     y += 22;
   }
   // On the shipped levels' scale.
@@ -532,7 +536,8 @@ void EditorScreen::draw_panel(World& w) {
   if (won) {
     const Area b = watch_area(w);
     fill(w, b, kArmedColour);
-    w.draw_text("fnt_menu", "Watch", b.centre().x, b.y0 + 10, colours::white, Align::center);
+    w.draw_text("fnt_menu", tr(w, "Watch"), b.centre().x, b.y0 + 10, colours::white, Align::center,
+                {b.x0 + 2, b.y0 + 2, b.x1 - 2, b.y1 - 2});
   }
 }
 

@@ -24,7 +24,9 @@ void draw_box(World& world, const Instance& b, double w, double h, const char* w
   world.set_draw_colour(kFace);
   world.draw_rect(b.x - w * scale / 2, b.y - h * scale / 2, b.x + w * scale / 2, b.y + h * scale / 2);
   world.set_draw_colour(was);
-  world.draw_text("fnt_small", tr(world, word), b.x, b.y - 12, colours::white, Align::center);
+  // On the button's face, whatever its size.
+  world.draw_text("fnt_small", tr(world, word), b.x, b.y - 12, colours::white, Align::center,
+                  {b.x - w * scale / 2 + 2, b.y - h * scale / 2, b.x + w * scale / 2 - 2, b.y + h * scale / 2});
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ void fill(World& w, const Area& a, Colour c) {
 
 void button(World& w, const Area& a, const char* word, bool on) {
   fill(w, a, on ? kButtonColour : kOff);
-  w.draw_text("fnt_menu", word, (a.x0 + a.x1) / 2, a.y0 + (a.y1 - a.y0) / 2 - 9, colours::white, Align::center);
+  w.draw_text("fnt_menu", tr(w, word), (a.x0 + a.x1) / 2, a.y0 + (a.y1 - a.y0) / 2 - 9, colours::white, Align::center,
+              {a.x0 + 2, a.y0, a.x1 - 2, a.y1});
 }
 
 }  // namespace
@@ -106,10 +107,11 @@ void ShelfScreen::on_key_release(World& w, int key) {
 
 void ShelfScreen::on_draw(World& w) {
   const View& v = w.view();
-  w.draw_text("fnt_small", "My levels", v.left + v.width / 2, v.top + 22, colours::white, Align::center);
+  w.draw_text("fnt_small", tr(w, "My levels"), v.left + v.width / 2, v.top + 22, colours::white, Align::center);
   if (entries_.empty()) {
-    w.draw_text("fnt_menu", "None yet: make one with Make on the level map, prove it and share it", v.left + v.width / 2,
-                v.top + v.height / 2 - 10, colours::white, Align::center);
+    const double top = v.top + v.height / 2 - 10;
+    w.draw_text("fnt_menu", tr(w, "None yet: make one with Make on the level map, prove it and share it"), v.left + v.width / 2,
+                top, colours::white, Align::center, {v.left + 12, top, v.left + v.width - 12, v.top + v.height - 60});
   }
   for (int row = 0; row < kRows; ++row) {
     const size_t i = static_cast<size_t>(page_ * kRows + row);

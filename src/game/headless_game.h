@@ -60,6 +60,12 @@ class HeadlessGame {
       world().draw();
     }
   }
+  // Steps one frame without drawing it, for a caller that knows nobody looks
+  // at it (a frame that leaves its scene is drawn all the same, while its
+  // scene stands). draw_last() then draws the last frame if it is not drawn
+  // yet; the game must not have been changed in between.
+  void step_undrawn() { game_->step(); }
+  void draw_last() { world().draw(); }
 
  private:
   HeadlessGame(const HeadlessGame& from, std::vector<std::unique_ptr<Instance>> spare);

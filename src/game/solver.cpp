@@ -68,7 +68,19 @@ ShotResult Solver::fly(int level, const Display& d, const Shot& shot, int max_fl
   return r;
 }
 
-ShotResult Solver::fly_from(HeadlessGame& game, const Shot& shot, int max_flight, std::vector<Vec2>* path) const {
+namespace {
+
+// The first frame of flight at which the world is kept to be compared with
+// the frames after it; then the frame the compared span ends and a new one is
+// kept, each span twice the last: a shot that goes round in P frames from
+// frame F is found by the first kept frame past F with a span over P. Few
+// shots fly so long, so the copies cost next to nothing.
+constexpr int kFirstMark = 200;
+
+}  // namespace
+
+ShotResult Solver::fly_from(HeadlessGame& game, const Shot& shot, int max_flight, std::vector<Vec2>* path,
+                            std::unique_ptr<HeadlessGame>* marks) const {
   World& w = game.world();
   // The shot ends with the level's scene: when the ball dies the level is
   // entered afresh, with the arrow waiting and neither a ball nor the
@@ -86,6 +98,10 @@ ShotResult Solver::fly_from(HeadlessGame& game, const Shot& shot, int max_flight
   // until the shot ends; no star is taken before the release, as only the
   // ball takes them.
   bool flying = false;
+  if (path) marks = nullptr;
+  int next_mark = kFirstMark;
+  bool marked = false;
+  bool turns_apart = false;  // in every frame since the mark
   for (int f = 1; f <= max_flight; ++f) {
     w.step();
     r.frames = f;
@@ -113,6 +129,23 @@ ShotResult Solver::fly_from(HeadlessGame& game, const Shot& shot, int max_flight
     if (!flying) {  // the release made no ball
       r.outcome = Outcome::death;
       break;
+    }
+    if (!marks || f == max_flight) continue;
+    // The world stands as at the kept frame: every frame from here repeats
+    // one already flown, so no later frame wins, dies or takes a star that
+    // this one has not. The shot flies on to the bound, with what it took.
+    if (marked) turns_apart = turns_apart && w.turns_untouched();
+    if (marked && w.same_course((*marks)->world(), turns_apart)) {
+      r.simulated += f;
+      r.frames = max_flight;
+      r.outcome = Outcome::timeout;
+      return r;
+    }
+    if (f == next_mark) {
+      *marks = game.copy(std::move(*marks));
+      marked = true;
+      turns_apart = w.turns_untouched();
+      next_mark *= 2;
     }
   }
   r.simulated += r.frames;
@@ -225,7 +258,7 @@ PartResult Solver::play_part(const Plan& p, size_t part, const Options& o) const
   out.won.assign(pt.end - pt.begin, 0);
   // The level is entered and run to a launch frame once; each shot from
   // that frame flies from a copy of it.
-  std::unique_ptr<HeadlessGame> start, shot_game;
+  std::unique_ptr<HeadlessGame> start, shot_game, marks;
   int start_frame = -1;
   for (size_t i = pt.begin; i < pt.end; ++i) {
     if (o.stopped()) break;  // given up: the rest stays unplayed
@@ -237,7 +270,7 @@ PartResult Solver::play_part(const Plan& p, size_t part, const Options& o) const
       out.tally.simulated += shot.frame;
     }
     shot_game = start->copy(std::move(shot_game));
-    const ShotResult r = fly_from(*shot_game, shot, o.max_flight, nullptr);
+    const ShotResult r = fly_from(*shot_game, shot, o.max_flight, nullptr, &marks);
     out.won[i - pt.begin] = r.outcome == Outcome::win;
     out.tally.add(r, i);
   }
@@ -318,12 +351,12 @@ std::vector<ShotResult> Solver::sweep(int level, const Display& d, int frame, co
   auto worker = [&] {
     auto start = enter_level(level, d);
     start->step(frame);
-    std::unique_ptr<HeadlessGame> shot_game;
+    std::unique_ptr<HeadlessGame> shot_game, marks;
     for (int i; (i = next.fetch_add(1)) < angles;) {
       if (o.stopped()) return;
       ShotResult& r = out[static_cast<size_t>(i)];
       shot_game = start->copy(std::move(shot_game));
-      r = fly_from(*shot_game, {i * o.angle_step, frame}, o.max_flight, nullptr);
+      r = fly_from(*shot_game, {i * o.angle_step, frame}, o.max_flight, nullptr, &marks);
       r.simulated += frame;
     }
   };

@@ -175,8 +175,12 @@ class Solver {
  private:
   std::unique_ptr<HeadlessGame> enter_level(int level, const Display& display) const;
   ShotResult fly(int level, const Display& display, const Shot& shot, int max_flight, std::vector<Vec2>* path) const;
-  // The shot, from a game that has run to its launch frame.
-  ShotResult fly_from(HeadlessGame& game, const Shot& shot, int max_flight, std::vector<Vec2>* path) const;
+  // The shot, from a game that has run to its launch frame. Given `marks`
+  // (storage kept from shot to shot), a shot whose world comes back to where
+  // it stood at an earlier frame ends there as the bound would end it: it
+  // would go round and round until then. A traced shot flies every frame.
+  ShotResult fly_from(HeadlessGame& game, const Shot& shot, int max_flight, std::vector<Vec2>* path,
+                      std::unique_ptr<HeadlessGame>* marks = nullptr) const;
   const GameData& data_;
   std::shared_ptr<const SceneData> made_;
 };

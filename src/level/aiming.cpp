@@ -141,14 +141,15 @@ void Touch::on_update(World& w) {
     w.destroy(*this);
     return;
   }
-  Instance* arrow = w.first(kinds::arrow_ball);
   const LevelVisit::Watch& watch = w.visit.watch;
+  // Most frames (a ball in flight among them) release nothing: the arrow is
+  // looked for only when a shot may leave.
+  if (!watch.on && !w.pointer_released() && !fire) return;
+  Instance* arrow = w.first(kinds::arrow_ball);
   if (watch.on) {
     // A replay shoots by itself, at its frame and angle; the player only watches.
     if (!arrow || w.frame() - w.visit.entered != watch.frame) return;
     arrow->angle = watch.angle;
-  } else if (!w.pointer_released() && !fire) {
-    return;
   }
   // The ball reads the arrow's angle as it is created, so the arrow goes after.
   if (arrow) {

@@ -45,6 +45,7 @@ class Touch final : public Instance {
  public:
   void on_update(World& w) override;
   void on_key_press(World& w, int key) override;
+  bool same_course(const Touch& o) const { return fire_ == o.fire_; }
 
  private:
   bool fire_ = false;  // Enter was pressed in this frame

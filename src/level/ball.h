@@ -34,6 +34,7 @@ class Ball final : public Instance {
   void on_create(World& w) override;
   void on_update(World& w) override;
   void on_contact(World& w, Instance& other) override;
+  bool same_course(const Ball& o) const { return died_ == o.died_; }
 
  private:
   bool died_ = false;  // a hazard was met: one burst, however many it touches

@@ -25,6 +25,11 @@ class Collectible : public Instance {
   void on_create(World& w) override;
   void on_update(World& w) override;
   void on_contact(World& w, Instance& ball) override;
+  // Nothing reads a star's turn but its shape and its drawing.
+  static constexpr bool kTurnForShape = true;
+  bool same_star(const Collectible& o) const {
+    return number_ == o.number_ && level_ == o.level_ && motion_ == o.motion_;
+  }
 
  private:
   int number_;                          // collectible 1 or 2 of the level
@@ -35,11 +40,13 @@ class Collectible : public Instance {
 class Collection1 final : public Collectible {
  public:
   Collection1() : Collectible(1) {}
+  bool same_course(const Collection1& o) const { return same_star(o); }
 };
 
 class Collection2 final : public Collectible {
  public:
   Collection2() : Collectible(2) {}
+  bool same_course(const Collection2& o) const { return same_star(o); }
 };
 
 }  // namespace carom

@@ -25,6 +25,12 @@ constexpr Vec2 kRecords{478, 346};      // the records this win broke, a line ea
 constexpr double kRecordLine = 20;
 constexpr Vec2 kWatchButton{640, 224};
 constexpr double kWatchLabelBelow = 26;  // the label "Watch" under the button
+// Where the board's texts stay: the title across the board above the big star
+// and the watch button; the records' lines, a line each; the watch label
+// under its button, within the board's right edge.
+constexpr TextBox kTitleBox{kTitle.x - 194, kTitle.y - 4, kTitle.x + 194, kWatchButton.y - 26};
+constexpr double kRecordHalfWidth = 194;
+constexpr double kWatchLabelHalfWidth = 46, kWatchLabelHeight = 28;
 
 void create_at(World& w, KindId kind, Vec2 at) { w.create(kind, at.x, at.y); }
 
@@ -108,7 +114,7 @@ void BoardStar::on_draw(World& w) {
 
 void ButtonLevels::on_draw(World& w) {
   w.draw_self(*this);
-  if (w.exists(kinds::LevelCompleteMenu)) w.draw_text(fonts::levelpass.name, tr(w, "Level Complete"), kTitle.x, kTitle.y, colours::red, Align::center);
+  if (w.exists(kinds::LevelCompleteMenu)) w.draw_text(fonts::levelpass.name, tr(w, "Level Complete"), kTitle.x, kTitle.y, colours::red, Align::center, kTitleBox);
 }
 
 void RestartLevelButton::act(World& w) {
@@ -131,14 +137,17 @@ void RecordNotice::on_draw(World& w) {
   double at = y;
   for (const Line& l : kLines) {
     if (!(w.visit.fallen & l.bit)) continue;
-    w.draw_text("fnt_small", l.text, x, at, colours::teal, Align::center);
+    w.draw_text("fnt_small", tr(w, l.text), x, at, colours::teal, Align::center,
+                {x - kRecordHalfWidth, at, x + kRecordHalfWidth, at + kRecordLine + 4});
     at += kRecordLine;
   }
 }
 
 void WatchButton::on_draw(World& w) {
   w.draw_self(*this);
-  w.draw_text("fnt_small", "Watch", x, y + kWatchLabelBelow, colours::teal, Align::center);
+  const double top = y + kWatchLabelBelow;
+  w.draw_text("fnt_small", tr(w, "Watch"), x, top, colours::teal, Align::center,
+              {x - kWatchLabelHalfWidth, top, x + kWatchLabelHalfWidth, top + kWatchLabelHeight});
 }
 
 void WatchButton::act(World& w) {

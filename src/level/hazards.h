@@ -21,8 +21,10 @@ class KillBrick final : public Instance {
   void on_timer(World& w, int timer) override;
   // The level-45 wrap: any kill brick leaving the scene puts the runner back.
   void on_outside(World& w) override;
-
-
+  bool same_course(const KillBrick& o) const {
+    return rules_.swing == o.rules_.swing && rules_.run == o.rules_.run && rules_.runs == o.rules_.runs &&
+           rules_.train == o.rules_.train && rules_.path == o.rules_.path;
+  }
 
  private:
   BrickRules rules_;  // bound at creation from its level and its role
@@ -34,6 +36,7 @@ class Heli final : public Instance {
  public:
   void on_create(World& w) override;
   void on_update(World& w) override;
+  bool same_course(const Heli& o) const { return rate_ == o.rate_; }
 
  private:
   double rate_ = 0;  // degrees a frame, bound at creation
@@ -42,21 +45,27 @@ class Heli final : public Instance {
 class Circle final : public Instance {
  public:
   void on_update(World& w) override;
+  bool same_course(const Circle&) const { return true; }  // it keeps nothing of its own
 };
 
 // Swings up and down between y = 427 and y = 520, in every scene.
 class SkullJaw final : public Instance {
  public:
   void on_update(World& w) override;
+  bool same_course(const SkullJaw&) const { return true; }  // it keeps nothing of its own
 };
 
 // A hazard that stands where it is placed.
-class StaticHazard final : public Instance {};
+class StaticHazard final : public Instance {
+ public:
+  bool same_course(const StaticHazard&) const { return true; }  // it keeps nothing of its own
+};
 
 // Animates; the ball passes through it.
 class Magic final : public Instance {
  public:
   void on_create(World& w) override;
+  bool same_course(const Magic&) const { return true; }  // it keeps nothing of its own
 };
 
 }  // namespace carom

@@ -77,8 +77,17 @@ void LessonCue::on_draw(World& w) {
   if (w.flags.level_frozen) return;
   const Tip t = tip();
   if (ring_ && t.alpha > 0) w.draw_sprite(*ring_, 0, t.at, t.scale, t.scale, 0, t.alpha);
-  w.draw_text(fonts::small.name, tr(w, kText), x + kTextRight, y + kTextBelow, colours::white, Align::center);
-  if (phone_) w.draw_text(fonts::menu.name, tr(w, kFineText), x + kTextRight, y + kTextBelow + 28, colours::white, Align::center);
+  // Each line within the view, the first above the second's place.
+  const View& v = w.view();
+  constexpr double kMargin = 8, kFineBelow = 28;
+  const double cx = x + kTextRight, top = y + kTextBelow;
+  const double l = v.left + kMargin, r = v.left + v.width - kMargin, b = v.top + v.height - kMargin;
+  w.draw_text(fonts::small.name, tr(w, kText), cx, top, colours::white, Align::center,
+              {l, top, r, phone_ ? top + kFineBelow : b});
+  if (phone_) {
+    w.draw_text(fonts::menu.name, tr(w, kFineText), cx, top + kFineBelow, colours::white, Align::center,
+                {l, top + kFineBelow, r, b});
+  }
 }
 
 }  // namespace carom

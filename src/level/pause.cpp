@@ -5,6 +5,7 @@
 #include "ads/placement.h"
 #include "common/fonts.h"
 #include "common/kinds.h"
+#include "common/painted_word.h"
 #include "common/texts.h"
 #include "level/kinds.h"
 
@@ -25,6 +26,11 @@ constexpr MenuPart kPauseMenu[] = {
 };
 
 constexpr double kTitleX = 478, kTitleShadowY = 160, kTitleY = 157;
+// The title's place: across the board, its shadow down to the resume button's top.
+constexpr TextBox kTitleBox{kTitleX - 184, kTitleY - 4, kTitleX + 184, 204 - (kTitleShadowY - kTitleY)};
+// The shadow's, the same place moved with it, so both are set alike.
+constexpr TextBox kShadowBox{kTitleBox.left, kTitleBox.top + (kTitleShadowY - kTitleY), kTitleBox.right,
+                             kTitleBox.bottom + (kTitleShadowY - kTitleY)};
 
 // Takes the menu down but for the dimmer, which goes its own way, and the
 // button that closes it, which goes after.
@@ -110,10 +116,18 @@ void ResumeButton::on_timer(World& w, int timer) {
   }
 }
 
+namespace {
+// The pause menu's pills: the word right of the icon (picture 200 by 64).
+constexpr PaintedWord kResumeWord[] = {{"Resume", fonts::button, colours::white, 125, 17, {56, 4, 194, 60}}};
+constexpr PaintedWord kRestartWord[] = {{"Restart", fonts::button, colours::white, 125, 17, {56, 4, 194, 60}}};
+}  // namespace
+
+void RestartButton::on_draw(World& w) { draw_with_words(w, *this, kRestartWord); }
+
 void ResumeButton::on_draw(World& w) {
-  w.draw_self(*this);
-  w.draw_text(fonts::levelpass.name, tr(w, "Paused"), kTitleX, kTitleShadowY, colours::grey, Align::center);
-  w.draw_text(fonts::levelpass.name, tr(w, "Paused"), kTitleX, kTitleY, colours::black, Align::center);
+  draw_with_words(w, *this, kResumeWord);
+  w.draw_text(fonts::levelpass.name, tr(w, "Paused"), kTitleX, kTitleShadowY, colours::grey, Align::center, kShadowBox);
+  w.draw_text(fonts::levelpass.name, tr(w, "Paused"), kTitleX, kTitleY, colours::black, Align::center, kTitleBox);
 }
 
 void RestartButton::act(World& w) { restart_level(w); }

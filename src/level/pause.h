@@ -27,6 +27,7 @@ class PauseButton final : public PushButton {
   // waiting on the arrow, pauses as a release here pauses it (without the
   // click), so the player comes back to the pause menu.
   void on_focus_lost(World& w) override;
+  bool same_course(const PauseButton&) const { return true; }  // it keeps nothing of its own
 
  protected:
   bool is_key(int key) const override { return is_pause_key(key); }
@@ -57,6 +58,9 @@ class ResumeButton final : public PushButton {
 
 // Plays the level again from its start, unfrozen.
 class RestartButton final : public PushButton {
+ public:
+  void on_draw(World& w) override;
+
  protected:
   void act(World& w) override;
 };

@@ -20,6 +20,7 @@ class RetryButton final : public PushButton {
   void on_key_press(World& w, int key) override;
   void on_draw(World& w) override;
   bool shown() const { return flown_ >= kShowAfter; }
+  bool same_course(const RetryButton& o) const { return flown_ == o.flown_; }
 
  protected:
   bool can_press(World& w) override { return shown() && !w.flags.level_frozen; }
@@ -35,6 +36,7 @@ class RetryButton final : public PushButton {
 class LevelNumber final : public Instance {
  public:
   void on_draw(World& w) override;
+  bool same_course(const LevelNumber&) const { return true; }  // it keeps nothing of its own
 };
 
 // Each level scene, once its placed instances exist, gets the restart button

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
+#include "common/texts.h"
 #include "levelselect/kinds.h"
 #include "levelselect/level_map.h"
 #include "progress/progress.h"
@@ -20,6 +22,7 @@ constexpr double kTrophyFromRight = 44, kTrophyDown = 44;
 constexpr double kTotalFromRight = 116, kTotalDown = 34;
 constexpr double kStarBeforeTotal = 46;  // the small star's centre, left of the total's centre
 constexpr double kStarScale = 0.5;
+constexpr double kTotalHalfWidth = 39;
 // "1st" over a tile's top right corner.
 constexpr double kMarkDx = 33, kMarkDy = -36;
 
@@ -29,6 +32,7 @@ constexpr double kColumns[] = {-255, -187, -122, -52, 22, 100, 178, 248};
 constexpr const char* kHeads[] = {"Level", "Wins", "Tries", "Fewest", "Flight", "1st try", "2 stars", ""};
 constexpr int kWatchColumn = 7;
 constexpr double kWatchHalfWidth = 40;
+constexpr double kHeadReach = 34;  // the outer columns' heads, outward from their middles
 
 std::string flight_text(int frames) {
   char buf[16];
@@ -51,11 +55,13 @@ void MapRecords::on_draw(World& w) {
   if (const Sprite* star = w.assets().sprite("spr_BoardStarSmall")) {
     w.draw_sprite(*star, 0, {cx - kStarBeforeTotal, v.top + kTotalDown + 10}, kStarScale, kStarScale, 0, 1);
   }
+  // Between the small star and the trophy.
   w.draw_text("fnt_small", std::to_string(stars_) + "/" + std::to_string(2 * kLevels), cx, v.top + kTotalDown,
-              colours::black, Align::center);
+              colours::black, Align::center,
+              {cx - kTotalHalfWidth, v.top + kTotalDown, cx + kTotalHalfWidth, v.top + kTotalDown + 32});
   w.each(kinds::levelgotoButton, [&](Instance& tile) {
     const auto n = level_of(tile);
-    if (n && first_try_[static_cast<size_t>(*n)]) w.draw_text(kFont, "1st", tile.x + kMarkDx, tile.y + kMarkDy, kGold, Align::center);
+    if (n && first_try_[static_cast<size_t>(*n)]) w.draw_text(kFont, tr(w, "1st"), tile.x + kMarkDx, tile.y + kMarkDy, kGold, Align::center);
   });
 }
 
@@ -116,8 +122,19 @@ void RecordsBoard::on_release(World& w) {
 
 void RecordsBoard::on_draw(World& w) {
   w.draw_self(*this);
-  w.draw_text("fnt_small", "Records", x, y + kTitleDy, colours::red, Align::center);
-  for (int c = 0; c < 8; ++c) w.draw_text(kFont, kHeads[c], x + kColumns[c], y + kHeadDy, colours::grey, Align::center);
+  w.draw_text("fnt_small", tr(w, "Records"), x, y + kTitleDy, colours::red, Align::center);
+  // Each head within its column: half-way to the columns beside it.
+  constexpr int kCount = static_cast<int>(std::size(kColumns));
+  auto column = [&](int c, double top, double bottom) {
+    const double l = c > 0 ? (kColumns[c - 1] + kColumns[c]) / 2 : kColumns[c] - kHeadReach;
+    const double r = c + 1 < kCount ? (kColumns[c] + kColumns[c + 1]) / 2 : kColumns[c] + kHeadReach;
+    return TextBox{x + l, top, x + r, bottom};
+  };
+  for (int c = 0; c < kCount; ++c) {
+    if (!*kHeads[c]) continue;
+    w.draw_text(kFont, tr(w, kHeads[c]), x + kColumns[c], y + kHeadDy, colours::grey, Align::center,
+                column(c, y + kHeadDy, y + kFirstRowDy));
+  }
   const int first = first_level(w);
   for (int row = 0; row < kRows && first + row <= kLevels; ++row) {
     const int n = first + row;
@@ -129,11 +146,16 @@ void RecordsBoard::on_draw(World& w) {
                                  r.tries > 0 ? std::to_string(r.tries) : "-",
                                  won ? std::to_string(r.fewest) : "-",
                                  won ? flight_text(r.flight) : "-",
-                                 r.first_try ? "yes" : "",
-                                 r.both_stars ? "yes" : ""};
-    for (int c = 0; c < 7; ++c) w.draw_text(kFont, cells[c], x + kColumns[c], ry, colours::black, Align::center);
+                                 r.first_try ? tr(w, "yes") : "",
+                                 r.both_stars ? tr(w, "yes") : ""};
+    // Each cell in its column and row.
+    for (int c = 0; c < 7; ++c) {
+      w.draw_text(kFont, cells[c], x + kColumns[c], ry, colours::black, Align::center, column(c, ry, ry + kRowGap + 2));
+    }
     if (replays_[static_cast<size_t>(n)]) {
-      w.draw_text(kFont, "Watch", x + kColumns[kWatchColumn], ry, colours::teal, Align::center);
+      w.draw_text(kFont, tr(w, "Watch"), x + kColumns[kWatchColumn], ry, colours::teal, Align::center,
+                  {x + kColumns[kWatchColumn] - kWatchHalfWidth, ry, x + kColumns[kWatchColumn] + kWatchHalfWidth,
+                   ry + kRowGap});
     }
   }
 }

@@ -18,6 +18,7 @@ struct BoardText {
   Colour colour;
   double dx, dy;  // from the scene centre
   Align align;
+  TextBox box;    // where it stays, from the scene centre
 };
 
 struct Board {

@@ -1,6 +1,7 @@
 #include "menu/menu_screen.h"
 
 #include "ads/placement.h"
+#include "common/painted_word.h"
 #include "common/scene_names.h"
 #include "menu/kinds.h"
 #include "menu/settings_overlay.h"
@@ -38,6 +39,11 @@ void PlayButton::before_wait(World& w) {
   progress::load_unlocked_level(w);
   progress::load_collectibles(w);
 }
+
+// The word right of the icon (picture 200 by 80).
+constexpr PaintedWord kPlayWord[] = {{"PLAY", fonts::credits_big, colours::white, 133, 21, {72, 4, 194, 76}}};
+
+void PlayButton::on_draw(World& w) { draw_with_words(w, *this, kPlayWord); }
 
 void PlayButton::fire(World& w) { w.go_to(scenes::level_map.name); }
 

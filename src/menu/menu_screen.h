@@ -33,6 +33,9 @@ class PlayButton final : public DeferredButton {
   bool can_release(World& w) override { return !w.flags.overlay_open; }
   void before_wait(World& w) override;
   void fire(World& w) override;
+
+ public:
+  void on_draw(World& w) override;
 };
 
 // Opens the settings overlay in the frame of the release. Ignored while the

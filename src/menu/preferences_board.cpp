@@ -99,8 +99,9 @@ void PreferencesButton::act(World& w) {
 void PreferencesButton::on_draw(World& w) {
   w.draw_self(*this);
   const Centre c = centre(w);
+  // On the board, left of the button.
   w.draw_text(fonts::small.name, tr(w, "More settings: "), c.x + kButtonLabelDx, c.y + kButtonLabelDy, colours::red,
-              Align::center);
+              Align::center, {c.x - 184, c.y + kButtonLabelDy - 4, c.x + 50, c.y + 204});
 }
 
 // --- prefsBoard ----------------------------------------------------------------
@@ -222,15 +223,19 @@ void PreferencesBoard::on_draw(World& w) {
   w.draw_rect(0, 0, w.scene_width(), w.scene_height());
   w.set_draw_alpha(alpha);
   if (const Sprite* board = w.assets().sprite("spr_pausemenu")) w.draw_sprite(*board, 0, {c.x, c.y}, 1, 1, 0, 1);
-  w.draw_text(fonts::small.name, tr(w, "Settings"), c.x, c.y + kTitleDy, colours::teal, Align::center);
+  w.draw_text(fonts::small.name, tr(w, "Settings"), c.x, c.y + kTitleDy, colours::teal, Align::center,
+              {c.x + kLeft, c.y + kTitleDy - 4, c.x + kRight, c.y + kFirstRowDy});
   const Sprite* box = w.assets().sprite("spr_checkboxso");
   for (int i = 0; i < kRowCount; ++i) {
     const RowInfo& r = kRows[i];
     const double top = row_top(w, i);
     if (r.row == Row::done) {
-      w.draw_text(fonts::small.name, tr(w, r.label), c.x, top + 4, colours::teal, Align::center);
+      w.draw_text(fonts::small.name, tr(w, r.label), c.x, top + 4, colours::teal, Align::center,
+                  {c.x + kLeft, top, c.x + kRight, top + kRowStep});
     } else {
-      w.draw_text(fonts::menu.name, tr(w, r.label), c.x + kLabelDx, top + 6, colours::red, Align::left);
+      // Before the row's control, within the row.
+      w.draw_text(fonts::menu.name, tr(w, r.label), c.x + kLabelDx, top + 6, colours::red, Align::left,
+                  {c.x + kLabelDx, top + 2, c.x + kControlDx - 4, top + kRowStep + 2});
     }
     const double mid = top + kRowHeight / 2 - 4;
     switch (r.row) {

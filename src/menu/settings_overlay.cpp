@@ -2,6 +2,7 @@
 
 #include "common/fonts.h"
 #include "common/kinds.h"
+#include "common/painted_word.h"
 #include "common/texts.h"
 #include "menu/kinds.h"
 #include "progress/preferences.h"
@@ -42,8 +43,10 @@ constexpr KindId kBoardKinds[] = {kinds::hoverBoard, kinds::instructButton, kind
 struct Label {
   const char* text;
   double dx, dy;
+  TextBox box;  // where it stays, from the centre: on the board, left of its box
 };
-constexpr Label kLabels[] = {{"Sound: ", -40, -80}, {"Reset Game: ", -40, 0}};
+constexpr Label kLabels[] = {{"Sound: ", -40, -80, {-184, -84, 6, -8}},
+                             {"Reset Game: ", -40, 0, {-184, -4, 36, 80}}};
 
 }  // namespace
 
@@ -115,7 +118,11 @@ void ResetNotice::on_timer(World& w, int) { w.destroy(*this); }
 
 void ResetNotice::on_draw(World& w) {
   if (!failed_) {
-    w.draw_self(*this);
+    // Right of the tick (picture 320 by 120).
+    static constexpr PaintedWord kWords[] = {
+        {"Progress reset", fonts::button, Colour{27, 36, 64}, 193, 30, {86, 26, 300, 62}},
+        {"Back to level 1", fonts::menu, Colour{122, 106, 74}, 193, 63, {86, 62, 300, 98}}};
+    draw_with_words(w, *this, kWords);
     return;
   }
   // A plain panel in the notice's place, in the game's colours, with the two lines.
@@ -150,7 +157,10 @@ void CloseButton::on_draw(World& w) {
   w.draw_self(*this);
   if (!w.exists(kinds::pausemenu)) return;
   const Centre c = centre(w);
-  for (const Label& l : kLabels) w.draw_text(fonts::small.name, tr(w, l.text), c.x + l.dx, c.y + l.dy, colours::red, Align::center);
+  for (const Label& l : kLabels) {
+    w.draw_text(fonts::small.name, tr(w, l.text), c.x + l.dx, c.y + l.dy, colours::red, Align::center,
+                {c.x + l.box.left, c.y + l.box.top, c.x + l.box.right, c.y + l.box.bottom});
+  }
 }
 
 }  // namespace carom

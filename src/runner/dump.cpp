@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "runner/json_line.h"
+
 #include "editor/editor_screen.h"
 #include "progress/progress.h"
 #include "progress/records.h"
@@ -12,62 +14,6 @@ namespace carom {
 using nlohmann::ordered_json;
 
 namespace {
-
-ordered_json colour_json(Colour c) { return ordered_json::array({c.r, c.g, c.b}); }
-
-ordered_json view_json(const View& v) {
-  ordered_json j;
-  j["left"] = v.left;
-  j["top"] = v.top;
-  j["width"] = v.width;
-  j["height"] = v.height;
-  j["port"] = ordered_json::array({v.port[0], v.port[1], v.port[2], v.port[3]});
-  return j;
-}
-
-ordered_json globals_json(const Flags& f) {
-  ordered_json j;
-  for (const NamedFlag& flag : named_flags()) j[flag.name] = flag.get(f);
-  return j;
-}
-
-ordered_json collected_json(const Flags& f) {
-  ordered_json j = ordered_json::array();
-  for (int n = 1; n <= kLevels; ++n) {
-    for (int m = 1; m <= 2; ++m) {
-      if (f.collectible(n, m) == 1) j.push_back("l" + std::to_string(n) + "c" + std::to_string(m));
-    }
-  }
-  return j;
-}
-
-ordered_json instance_json(const World& w, const Instance& in) {
-  ordered_json j;
-  j["id"] = in.id();
-  j["kind"] = in.kind();
-  j["role"] = in.role();
-  j["active"] = in.active();
-  j["visible"] = in.visible;
-  j["x"] = in.x;
-  j["y"] = in.y;
-  j["hspeed"] = in.hspeed();
-  j["vspeed"] = in.vspeed();
-  j["speed"] = in.speed();
-  j["direction"] = in.direction();
-  j["gravity"] = in.gravity;
-  j["angle"] = in.angle;
-  j["xscale"] = in.xscale;
-  j["yscale"] = in.yscale;
-  j["frame"] = in.sprite_frame();
-  j["depth"] = in.depth;
-  j["alarms"] = ordered_json::array({in.timer(0), in.timer(1), in.timer(2)});
-  // A control's touch area: left, top, right, bottom.
-  if (w.is_control(in)) {
-    const World::TouchRect r = w.touch_rect(in);
-    j["touch_area"] = ordered_json::array({r.left, r.top, r.right, r.bottom});
-  }
-  return j;
-}
 
 ordered_json sounds_json(headless::FrameAudio& audio) {
   ordered_json j;
@@ -83,22 +29,6 @@ ordered_json sounds_json(headless::FrameAudio& audio) {
     played.push_back(e);
   }
   j["played"] = played;
-  return j;
-}
-
-ordered_json texts_json(const headless::RecordingCanvas& canvas) {
-  ordered_json j = ordered_json::array();
-  for (const auto& t : canvas.texts()) {
-    ordered_json e;
-    e["text"] = t.text;
-    e["font"] = t.font;
-    e["colour"] = colour_json(t.colour);
-    e["x"] = t.x;
-    e["y"] = t.y;
-    e["align"] = t.align == Align::center ? "center" : "left";
-    e["alpha"] = t.alpha;
-    j.push_back(e);
-  }
   return j;
 }
 
@@ -188,31 +118,133 @@ ordered_json save_json(const IniStore& ini) {
   return j;
 }
 
-}  // namespace
-
-ordered_json dump_state(HeadlessGame& game) {
-  World& w = game.world();
-  ordered_json j;
-  j["frame"] = w.frame();
-  j["scene"] = w.scene_name();
-  j["ended"] = w.ended();
-  j["view"] = view_json(w.view());
-  j["globals"] = globals_json(w.flags);
-  j["collected"] = collected_json(w.flags);
-  ordered_json list = ordered_json::array();
-  for (const auto& in : w.instances()) {
-    if (!in->destroyed()) list.push_back(instance_json(w, *in));
+// The state as a tree, for the tests: the same calls as the line.
+class JsonTree {
+ public:
+  ordered_json& root() { return root_; }
+  JsonTree& object() { return open(ordered_json::object()); }
+  JsonTree& array() { return open(ordered_json::array()); }
+  JsonTree& end_object() { return close(); }
+  JsonTree& end_array() { return close(); }
+  JsonTree& key(std::string_view name) {
+    key_ = name;
+    return *this;
   }
-  j["instances"] = list;
-  j["sounds"] = sounds_json(game.audio());
-  j["alpha"] = w.frame_alpha();
-  j["texts"] = texts_json(game.canvas());
-  j["ads"] = ads_json(game.ads());
-  j["save"] = save_json(game.ini());
+  template <class T>
+  JsonTree& value(const T& v) {
+    put(ordered_json(v));
+    return *this;
+  }
+  JsonTree& null() {
+    put(nullptr);
+    return *this;
+  }
+
+ private:
+  JsonTree& open(ordered_json j) {
+    open_.push_back(put(std::move(j)));
+    return *this;
+  }
+  JsonTree& close() {
+    open_.pop_back();
+    return *this;
+  }
+  ordered_json* put(ordered_json j) {
+    if (open_.empty()) {
+      root_ = std::move(j);
+      return &root_;
+    }
+    ordered_json& in = *open_.back();
+    if (in.is_array()) {
+      in.push_back(std::move(j));
+      return &in.back();
+    }
+    ordered_json& slot = in[key_];
+    slot = std::move(j);
+    return &slot;
+  }
+  ordered_json root_;
+  std::vector<ordered_json*> open_;
+  std::string key_;
+};
+
+template <class Out>
+void write_colour(Out& o, Colour c) {
+  o.array().value(c.r).value(c.g).value(c.b).end_array();
+}
+
+template <class Out>
+void write_view(Out& o, const View& v) {
+  o.object().key("left").value(v.left).key("top").value(v.top).key("width").value(v.width);
+  o.key("height").value(v.height).key("port").array();
+  for (int p : v.port) o.value(p);
+  o.end_array().end_object();
+}
+
+template <class Out>
+void write_instance(Out& o, const World& w, const Instance& in) {
+  o.object();
+  o.key("id").value(in.id()).key("kind").value(in.kind()).key("role").value(in.role());
+  o.key("active").value(in.active()).key("visible").value(in.visible);
+  o.key("x").value(in.x).key("y").value(in.y);
+  o.key("hspeed").value(in.hspeed()).key("vspeed").value(in.vspeed()).key("speed").value(in.speed());
+  o.key("direction").value(in.direction()).key("gravity").value(in.gravity).key("angle").value(in.angle);
+  o.key("xscale").value(in.xscale).key("yscale").value(in.yscale);
+  o.key("frame").value(in.sprite_frame()).key("depth").value(in.depth);
+  o.key("alarms").array().value(in.timer(0)).value(in.timer(1)).value(in.timer(2)).end_array();
+  // A control's touch area: left, top, right, bottom.
+  if (w.is_control(in)) {
+    const World::TouchRect r = w.touch_rect(in);
+    o.key("touch_area").array().value(r.left).value(r.top).value(r.right).value(r.bottom).end_array();
+  }
+  o.end_object();
+}
+
+template <class Out>
+void write_texts(Out& o, const headless::RecordingCanvas& canvas) {
+  o.array();
+  for (const auto& t : canvas.texts()) {
+    o.object().key("text").value(t.text).key("font").value(t.font).key("colour");
+    write_colour(o, t.colour);
+    o.key("x").value(t.x).key("y").value(t.y).key("align").value(t.align == Align::center ? "center" : "left");
+    o.key("alpha").value(t.alpha).end_object();
+  }
+  o.end_array();
+}
+
+template <class Out>
+void write_state(Out& o, HeadlessGame& game) {
+  World& w = game.world();
+  o.object();
+  o.key("frame").value(w.frame()).key("scene").value(w.scene_name()).key("ended").value(w.ended());
+  o.key("view");
+  write_view(o, w.view());
+  o.key("globals").object();
+  for (const NamedFlag& flag : named_flags()) o.key(flag.name).value(flag.get(w.flags));
+  o.end_object();
+  o.key("collected").array();
+  for (int n = 1; n <= kLevels; ++n) {
+    for (int m = 1; m <= 2; ++m) {
+      if (w.flags.collectible(n, m) == 1) o.value("l" + std::to_string(n) + "c" + std::to_string(m));
+    }
+  }
+  o.end_array();
+  o.key("instances").array();
+  for (const auto& in : w.instances()) {
+    if (!in->destroyed()) write_instance(o, w, *in);
+  }
+  o.end_array();
+  o.key("sounds").value(sounds_json(game.audio()));
+  o.key("alpha").value(w.frame_alpha());
+  o.key("texts");
+  write_texts(o, game.canvas());
+  o.key("ads").value(ads_json(game.ads()));
+  o.key("save").value(save_json(game.ini()));
   const Preferences& p = w.prefs;
-  j["preferences"] = {{"music", p.music_volume}, {"effects", p.effects_volume}, {"sound", p.sound_on ? 1 : 0},
-                   {"reduced_motion", p.reduced_motion ? 1 : 0}, {"text_size", p.text_size},
-                   {"language", p.language}};
+  o.key("preferences")
+      .value(ordered_json{{"music", p.music_volume}, {"effects", p.effects_volume}, {"sound", p.sound_on ? 1 : 0},
+                          {"reduced_motion", p.reduced_motion ? 1 : 0}, {"text_size", p.text_size},
+                          {"language", p.language}});
   // Once the editor has been opened: the level it holds, as its file has it.
   if (const editor::EditorState& st = w.keep<editor::EditorState>(); st.doc) {
     ordered_json e;
@@ -221,10 +253,24 @@ ordered_json dump_state(HeadlessGame& game) {
     e["armed"] = st.armed ? ordered_json(st.armed->name) : ordered_json(nullptr);
     e["message"] = st.message_until > w.frame() ? st.message : "";
     e["panel"] = st.panel;
-    j["editor"] = e;
+    o.key("editor").value(e);
   }
-  j["records"] = records_json(game.world(), game.ini());
-  return j;
+  o.key("records").value(records_json(game.world(), game.ini()));
+  o.end_object();
+}
+
+}  // namespace
+
+ordered_json dump_state(HeadlessGame& game) {
+  JsonTree tree;
+  write_state(tree, game);
+  return std::move(tree.root());
+}
+
+std::string dump_line(HeadlessGame& game) {
+  JsonLine line;
+  write_state(line, game);
+  return std::move(line.text());
 }
 
 }  // namespace carom

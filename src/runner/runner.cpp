@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <istream>
 #include <ostream>
-#include <sstream>
 
 #include "game/navigation.h"
 #include "game/presence.h"
@@ -46,12 +45,57 @@ LineRead read_line(std::istream& in, std::string& line) {
   }
 }
 
+// Does a frame surely run before the next dump or shot, from command `from`
+// on? `resting`: the game is away and has been told, so that no frame runs
+// until it is back. A game that has ended runs none.
+bool frame_before_read(const std::vector<Command>& commands, size_t from, bool ended, bool resting) {
+  if (ended) return false;
+  for (size_t i = from; i < commands.size(); ++i) {
+    const Command& c = commands[i];
+    switch (c.op) {
+      case Command::Op::dump:
+      case Command::Op::shot:
+        return false;
+      case Command::Op::wait:
+        if (c.count > 0 && !resting) return true;
+        break;
+      case Command::Op::tap:
+      case Command::Op::key_tap:
+      case Command::Op::pad_tap:
+      case Command::Op::focus_lost:  // the frame that tells the game, unless it was told already
+        if (!resting) return true;
+        break;
+      case Command::Op::focus_gained:
+        resting = false;
+        break;
+      default:
+        break;
+    }
+  }
+  return false;  // the script ends: nothing reads the frame
+}
+
+// The words of a line, between the spaces of the C locale (space, tab, line
+// and page ends, carriage return).
+void split_words(const std::string& line, std::vector<std::string>& words) {
+  words.clear();
+  const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && space(line[i])) ++i;
+    const size_t start = i;
+    while (i < line.size() && !space(line[i])) ++i;
+    if (i > start) words.emplace_back(line, start, i - start);
+  }
+}
+
 }  // namespace
 
 std::optional<std::vector<Command>> parse_script(std::istream& in, const std::vector<std::string>& scenes,
                                                  std::ostream& err) {
   std::vector<Command> out;
   std::string raw;
+  std::vector<std::string> w;  // the line's words
   int line_no = 0;
   for (;;) {
     const LineRead got = read_line(in, raw);
@@ -62,9 +106,7 @@ std::optional<std::vector<Command>> parse_script(std::istream& in, const std::ve
       return std::nullopt;
     }
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-    std::istringstream words(raw);
-    std::vector<std::string> w;
-    for (std::string s; words >> s;) w.push_back(s);
+    split_words(raw, w);
     if (w.empty() || w[0][0] == '#') continue;
     auto fail = [&](const std::string& what) {
       err << "script:" << line_no << ": " << what << "\n";
@@ -150,17 +192,30 @@ std::optional<std::vector<Command>> parse_script(std::istream& in, const std::ve
 }
 
 int run_script(HeadlessGame& game, const std::vector<Command>& commands, std::ostream& out, std::ostream& err,
-               const ShotFn& shot) {
+               const ShotFn& shot, ScriptDrawing drawing) {
   World& w = game.world();
   Navigator& nav = game.navigator();
   // While the game's window is away (unfocused, hidden), no frame runs.
   Presence presence;
+  // The last frame ran and is not drawn yet. Between the frames of one
+  // command nothing changes the game, so a frame followed by another there
+  // is never drawn; after a command's last frame, the next command draws it
+  // first, as it stands, unless another frame surely runs before anything
+  // reads the drawing.
+  bool undrawn = false;
   auto frame = [&] {
     if (w.ended() || !presence.may_run(w)) return false;
-    game.step();
+    game.step_undrawn();
+    undrawn = drawing == ScriptDrawing::as_read;
+    if (!undrawn) game.draw_last();
     return true;
   };
-  for (const Command& c : commands) {
+  for (size_t i = 0; i < commands.size(); ++i) {
+    const Command& c = commands[i];
+    if (undrawn) {
+      undrawn = false;
+      if (!frame_before_read(commands, i, w.ended(), presence.resting())) game.draw_last();
+    }
     const bool ended = w.ended();
     switch (c.op) {
       case Command::Op::wait:
@@ -247,7 +302,7 @@ int run_script(HeadlessGame& game, const std::vector<Command>& commands, std::os
         }
         break;
       case Command::Op::dump:
-        out << dump_state(game).dump() << "\n";
+        out << dump_line(game) << "\n";
         break;
       case Command::Op::shot: {
         std::string error = "this build has no renderer, so it cannot write " + c.name;
@@ -259,6 +314,7 @@ int run_script(HeadlessGame& game, const std::vector<Command>& commands, std::os
       }
     }
   }
+  if (undrawn) game.draw_last();
   out.flush();
   return 0;
 }

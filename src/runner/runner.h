@@ -36,9 +36,15 @@ std::optional<std::vector<Command>> parse_script(std::istream& in, const std::ve
 // Writes a PNG of the last frame; returns false with a message on failure.
 using ShotFn = std::function<bool(HeadlessGame&, const std::string& file, std::string& error)>;
 
+// Which frames are drawn. Only a dump or a shot looks at a frame's drawing,
+// and only at the last frame's: `as_read` draws a frame only when it is the
+// last before one of them (or the last of the script), which gives the same
+// dumps and pictures as drawing every frame, as the window does.
+enum class ScriptDrawing { as_read, every_frame };
+
 // Runs the commands on a started game. Returns the exit status: 0, or 1 when
-// a shot cannot be written.
+// a shot cannot be written. The game's canvas holds the last frame afterwards.
 int run_script(HeadlessGame& game, const std::vector<Command>& commands, std::ostream& out, std::ostream& err,
-               const ShotFn& shot);
+               const ShotFn& shot, ScriptDrawing drawing = ScriptDrawing::as_read);
 
 }  // namespace carom

@@ -13,18 +13,6 @@
 
 namespace carom {
 
-namespace {
-
-std::string read_text_file(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw AssetError(file + ": cannot be read");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-}  // namespace
-
 using nlohmann::json;
 namespace fs = std::filesystem;
 

@@ -33,6 +33,7 @@ struct Flags {
   int collectible(int level, int m) const {
     return collected.at(static_cast<size_t>(level)).at(static_cast<size_t>(m - 1));
   }
+  bool operator==(const Flags&) const = default;
 };
 
 // What the game remembers of the level being played across its restarts;
@@ -54,7 +55,9 @@ struct LevelVisit {
     double angle = 0;
     long frame = 0;
     std::string note;  // what differs from where it was made ("" when nothing)
+    bool operator==(const Watch&) const = default;
   } watch;
+  bool operator==(const LevelVisit&) const = default;
 };
 
 // A flag under the name the runner's `set` and the dump's "globals" use.

@@ -421,9 +421,10 @@ IniStore::Found IniStore::find(const std::string& file) const {
   if (memory_) return memory_files_.count(file) ? Found::file : Found::missing;
   if (unsaved_.count(file)) return Found::file;  // as read_text gives it
   std::error_code ec;
-  const auto st = fs::symlink_status(file_path(path_of(file)), ec);
+  const fs::path path = file_path(path_of(file));
+  const auto st = fs::symlink_status(path, ec);
   if (ec || st.type() == fs::file_type::not_found) return Found::missing;
-  return fs::is_regular_file(file_path(path_of(file)), ec) ? Found::file : Found::other;
+  return fs::is_regular_file(path, ec) ? Found::file : Found::other;
 }
 
 std::optional<std::string> IniStore::read_text(const std::string& file, size_t limit) const {

@@ -192,4 +192,23 @@ void Instance::advance_path() {
   y = p.y;
 }
 
+bool Instance::same_course(const Instance& o, bool any_turn) const {
+  const bool turn = any_turn || angle == o.angle;
+  // An animation is seen only as the frame it shows: whole indices a whole
+  // number of loops apart, stepped by the same whole speed, show alike for
+  // ever after.
+  const auto whole = [](double v) { return v == std::floor(v) && std::fabs(v) < 4.0e15; };
+  const bool shown = image_index == o.image_index ||
+                     (image_speed == o.image_speed && whole(image_speed) && whole(image_index) &&
+                      whole(o.image_index) && sprite_frame() == o.sprite_frame());
+  return turn && shown && kind_ == o.kind_ && id_ == o.id_ && sprite_ == o.sprite_ && active_ == o.active_ &&
+         destroyed_ == o.destroyed_ && pointer_inside_ == o.pointer_inside_ && polar_ == o.polar_ &&
+         alarms_ == o.alarms_ && x == o.x && y == o.y && xprevious == o.xprevious && yprevious == o.yprevious &&
+         hspeed_ == o.hspeed_ && vspeed_ == o.vspeed_ && speed_ == o.speed_ && direction_ == o.direction_ &&
+         gravity == o.gravity && xscale == o.xscale && yscale == o.yscale && image_speed == o.image_speed && visible == o.visible && depth == o.depth && role_ == o.role_ &&
+         path_ == o.path_ && path_speed_ == o.path_speed_ && path_pos_ == o.path_pos_ &&
+         path_length_ == o.path_length_ && path_end_ == o.path_end_ && path_shift_.x == o.path_shift_.x &&
+         path_shift_.y == o.path_shift_.y && path_orientation_ == o.path_orientation_;
+}
+
 }  // namespace carom

@@ -111,6 +111,15 @@ class Instance {
   const Shape& shape() const;
   Shape shape_at(double px, double py) const;
 
+  // --- Course -----------------------------------------------------------------
+  // Does this instance stand as `other` does in everything that its frames to
+  // come depend on: the motion, the turn (unless `any_turn`: nothing that
+  // matters reads it), the animation, the timers, the path? The kept bounds
+  // and shape are left out: they follow from these.
+  bool same_course(const Instance& other, bool any_turn) const;
+  // A box round the contact shape at any turn.
+  Box any_turn_box() const { return reach_box(); }
+
  private:
   friend class World;
   void update_components();

@@ -74,12 +74,26 @@ nlohmann::json parse_json_text(const std::string& text, const std::string& file)
   throw AssetError(file + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + what);
 }
 
-nlohmann::json read_json_file(const std::string& file) {
+std::string read_text_file(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw AssetError(file + ": cannot be read");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return parse_json_text(ss.str(), file);
+  // In one read where the size is known: a copy through the stream buffer
+  // goes a character at a time, which is slow in the browser.
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size < 0 || !in) {
+    in.clear();
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  std::string text(static_cast<size_t>(size), '\0');
+  in.read(text.data(), size);
+  text.resize(static_cast<size_t>(in.gcount()));
+  return text;
 }
+
+nlohmann::json read_json_file(const std::string& file) { return parse_json_text(read_text_file(file), file); }
 
 }  // namespace carom

@@ -9,6 +9,8 @@
 namespace carom {
 
 nlohmann::json read_json_file(const std::string& file);
+// A whole file's text; one that cannot be read is an AssetError naming it.
+std::string read_text_file(const std::string& file);
 // The same for text already read; `file` names it in messages.
 nlohmann::json parse_json_text(const std::string& text, const std::string& file);
 

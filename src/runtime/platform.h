@@ -26,12 +26,20 @@ constexpr Colour white{255, 255, 255};
 
 enum class Align { left, center };
 
+// Where a text must stay, in scene coordinates: the button, board or line it
+// stands on.
+struct TextBox {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  bool operator==(const TextBox&) const = default;
+};
+
 // The region of a scene shown on the display, and where on the display.
 struct View {
   bool visible = true;
   double left = 0, top = 0;
   int width = 0, height = 0;
   std::array<int, 4> port{0, 0, 0, 0};  // x, y, width, height on the display
+  bool operator==(const View&) const = default;
 };
 
 // Draws one frame. Coordinates are scene coordinates; the canvas maps them
@@ -48,6 +56,13 @@ class Canvas {
                       double angle, double alpha, Colour blend) = 0;
   virtual void text(const std::string& font, const std::string& text, double x, double y, Colour colour,
                     Align align, double alpha) = 0;
+  // A text that must stay inside `box`: where the player's text size would
+  // take it out, a canvas that measures its fonts sets it on more lines or
+  // smaller (runtime/text_layout.h).
+  virtual void text_in(const std::string& font, const std::string& text, double x, double y, Colour colour,
+                       Align align, double alpha, const TextBox& /*box*/) {
+    this->text(font, text, x, y, colour, align, alpha);
+  }
   virtual void rect(double x1, double y1, double x2, double y2, Colour colour, double alpha) = 0;
   virtual void end_frame() = 0;
 };
@@ -69,6 +84,10 @@ class PassCanvas : public Canvas {
   void text(const std::string& font, const std::string& text, double x, double y, Colour colour, Align align,
             double alpha) override {
     inner_.text(font, text, x, y, colour, align, alpha);
+  }
+  void text_in(const std::string& font, const std::string& text, double x, double y, Colour colour, Align align,
+               double alpha, const TextBox& box) override {
+    inner_.text_in(font, text, x, y, colour, align, alpha, box);
   }
   void rect(double x1, double y1, double x2, double y2, Colour colour, double alpha) override {
     inner_.rect(x1, y1, x2, y2, colour, alpha);

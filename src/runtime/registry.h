@@ -60,6 +60,16 @@ struct KindInfo {
   // Makes an instance of this kind the same as another of it, in its own
   // storage (nullptr when the kind cannot be assigned).
   std::function<void(Instance& to, const Instance& from)> assign;
+  // Do two instances of this kind stand alike in all that their frames to
+  // come depend on (Instance::same_course, and the kind's own state)?
+  // nullptr when the kind cannot tell: it keeps state of its own and has no
+  // `same_course(const Kind&)` of its own to compare it.
+  // `any_turn`: the turns are not compared (see turn_for_shape).
+  bool (*same)(const Instance&, const Instance&, bool any_turn) = nullptr;
+  // Its turn is read by nothing but its contact shape and its drawing (the
+  // kind says so by `static constexpr bool kTurnForShape = true`), and it
+  // takes no pointer: while nothing comes near it, its turn changes nothing.
+  bool turn_for_shape = false;
   Handlers handles;
   std::vector<const KindInfo*> contact_kinds;  // resolved from `contacts`
   std::vector<char> contact_mask;              // by kind index: 1 where a contact handler runs
@@ -92,7 +102,34 @@ class Registry {
     if constexpr (std::is_copy_assignable_v<T>) {
       k.assign = [](Instance& to, const Instance& from) { static_cast<T&>(to) = static_cast<const T&>(from); };
     }
+    k.same = same_of<T>();
+    if constexpr (requires { T::kTurnForShape; }) k.turn_for_shape = T::kTurnForShape && !k.handles.pointer();
     return id;
+  }
+  // A kind tells whether two of its instances stand alike by a `bool
+  // same_course(const T&) const` of T itself, which compares what T keeps
+  // beyond the instance (`{ return true; }` when it keeps nothing): one
+  // inherited could leave out T's own members, which the size cannot tell,
+  // for they may lie in the instance's padding.
+  template <typename M>
+  struct SameOf {};
+  template <typename K>
+  struct SameOf<bool (K::*)(const K&) const> {
+    using Kind = K;
+  };
+  template <typename T>
+  static constexpr bool (*same_of())(const Instance&, const Instance&, bool) {
+    if constexpr (requires { typename SameOf<decltype(&T::same_course)>::Kind; }) {
+      if constexpr (std::is_same_v<typename SameOf<decltype(&T::same_course)>::Kind, T>) {
+        return [](const Instance& a, const Instance& b, bool any_turn) {
+          return a.same_course(b, any_turn) && static_cast<const T&>(a).same_course(static_cast<const T&>(b));
+        };
+      } else {
+        return nullptr;
+      }
+    } else {
+      return nullptr;
+    }
   }
   // A kind made by a factory of its own: the world calls every handler.
   KindId add_kind(const KindTag& tag, KindDef def, std::function<std::unique_ptr<Instance>()> make);

@@ -84,6 +84,55 @@ std::vector<std::unique_ptr<Instance>> World::take_instances() {
 
 World::~World() = default;
 
+bool World::turns_untouched() const {
+  for (const uint32_t i : roster_.turning) {
+    const Instance& a = *instances_[i];
+    if (!a.active() || a.destroyed() || !a.sprite_) continue;
+    Instance::Box r = a.any_turn_box();
+    // A pixel more, for shapes that only touch.
+    r = {r.left - 1, r.top - 1, r.right + 1, r.bottom + 1};
+    const auto near = [&](uint32_t j) {
+      const Instance& b = *instances_[j];
+      return j != i && b.active() && !b.destroyed() && b.sprite_ && r.meets(b.outer_bounds());
+    };
+    // What its contact handlers take, and what takes it.
+    const auto ai = static_cast<size_t>(a.kind_->index);
+    if (ai < roster_.taken_by.size()) {
+      for (const uint32_t j : roster_.taken_by[ai]) {
+        if (near(j)) return false;
+      }
+    }
+    for (const uint32_t j : roster_.contact) {
+      const auto& mask = instances_[j]->kind_->contact_mask;
+      if (ai < mask.size() && mask[ai] && near(j)) return false;
+    }
+  }
+  return true;
+}
+
+bool World::same_course(const World& e, bool turns_apart) const {
+  if (visit.watch.on || e.visit.watch.on || !kept_.empty() || !e.kept_.empty()) return false;
+  if (!queued_.empty() || !e.queued_.empty() || any_destroyed_ || e.any_destroyed_) return false;
+  if (pending_ != Pending::none || e.pending_ != Pending::none || ended_ || e.ended_) return false;
+  const size_t n = instances_.size();
+  if (n != e.instances_.size()) return false;
+  // The newest first: the ball, made last, is the one that moves most.
+  for (size_t i = n; i-- > 0;) {
+    const Instance& a = *instances_[i];
+    const Instance& b = *e.instances_[i];
+    if (a.kind_ != b.kind_ || !a.kind_->same) return false;
+    if (!a.kind_->same(a, b, turns_apart && a.kind_->turn_for_shape)) return false;
+  }
+  return scenes_ == e.scenes_ && put_scenes_ == e.put_scenes_ && views_ == e.views_ && scene_ == e.scene_ &&
+         view_ == e.view_ && timers_running_ == e.timers_running_ && next_id_ == e.next_id_ &&
+         scene_frame_ == e.scene_frame_ && started_ == e.started_ && pending_scene_ == e.pending_scene_ &&
+         hold_changes_ == e.hold_changes_ && pointer_.x == e.pointer_.x && pointer_.y == e.pointer_.y &&
+         released_ == e.released_ && pressed_ == e.pressed_ && press_at_.has_value() == e.press_at_.has_value() &&
+         (!press_at_ || (press_at_->x == e.press_at_->x && press_at_->y == e.press_at_->y)) && held_ == e.held_ &&
+         alpha_ == e.alpha_ && colour_ == e.colour_ && rng_ == e.rng_ && reseeder_ == e.reseeder_ &&
+         flags == e.flags && visit == e.visit && settings == e.settings && prefs == e.prefs;
+}
+
 // ---------------------------------------------------------------------------
 // The frame, in the order the game relies on.
 
@@ -162,18 +211,57 @@ void World::run_timers() {
   if (running) timers_running_ = true;
 }
 
+bool World::leave_seen_still() {
+  LeaveSeen& s = leave_seen_;
+  const double dpi = platform_.system ? platform_.system->display_dpi() : 96;
+  const bool touch = touch_areas();
+  const size_t n = roster_.pointer.size();
+  bool same = s.valid && s.pointer.x == pointer_.x && s.pointer.y == pointer_.y && s.dpi == dpi && s.touch == touch &&
+              s.controls.size() == n && s.view == view_;
+  for (size_t k = 0; same && k < n; ++k) {
+    const Instance& in = *instances_[roster_.pointer[k]];
+    const LeaveSeen::Control& c = s.controls[k];
+    same = c.in == &in && c.id == in.id_ && c.sprite == in.sprite_ && c.x == in.x && c.y == in.y &&
+           c.angle == in.angle && c.xscale == in.xscale && c.yscale == in.yscale && c.live == live(in) &&
+           c.visible == in.visible;
+  }
+  if (same) return true;
+  s.controls.resize(n);
+  for (size_t k = 0; k < n; ++k) {
+    const Instance& in = *instances_[roster_.pointer[k]];
+    s.controls[k] = {&in, in.id_, in.sprite_, in.x, in.y, in.angle, in.xscale, in.yscale, live(in), in.visible};
+  }
+  s.pointer = pointer_;
+  s.view = view_;
+  s.dpi = dpi;
+  s.touch = touch;
+  return false;
+}
+
 void World::pointer_leave_check() {
   // Only a kind that reacts to the pointer leaving it needs to know.
   const size_t n = roster_.leave.size();
   if (n == 0) return;
-  const Instance* by_touch = touch_target(pointer_);
+  // Every control in the same place under a pointer in the same place is
+  // reached as it was; after a handler has run, each is looked at afresh
+  // (by the touch areas as they were at the start, as always).
+  bool seen = leave_seen_still();
+  if (!seen) leave_seen_.by_touch = touch_target(pointer_);
+  const Instance* by_touch = leave_seen_.by_touch;
+  leave_seen_.inside.resize(n);
+  leave_seen_.valid = true;
   for (size_t k = 0; k < n; ++k) {
     Instance& in = *instances_[roster_.leave[k]];
     if (!live(in)) continue;
-    const bool inside = reaches(in, pointer_, by_touch);
+    const bool inside = seen ? leave_seen_.inside[k] != 0 : reaches(in, pointer_, by_touch);
+    leave_seen_.inside[k] = inside;
     const bool was = in.pointer_inside_;
     in.pointer_inside_ = inside;
-    if (was && !inside) in.on_leave(*this);
+    if (was && !inside) {
+      in.on_leave(*this);
+      seen = false;
+      leave_seen_.valid = false;  // it may have moved anything
+    }
   }
 }
 
@@ -251,6 +339,9 @@ namespace {
 double advance_animation(double index, double speed) {
   const double next = index + speed;
   const double mag = std::fabs(next);
+  // A whole sum is its own nearest whole frame: most instances step whole
+  // frames (or none), and pass by the rounding.
+  if (mag < 4.0e15 && next == static_cast<double>(static_cast<long long>(next))) return next;
   if (!(mag < 4.0e15)) {
     const double whole = std::round(next);
     return std::fabs(next - whole) < 1e-9 ? whole : next;
@@ -386,9 +477,16 @@ void World::run_drawing(long frame) {
     for (; k > 0 && draw_order_[k - 1]->depth < in->depth; --k) draw_order_[k] = draw_order_[k - 1];
     draw_order_[k] = in;
   }
+  // Drawing leaves the world as it found it, its drawing opacity and colour
+  // included, so that a frame drawn or not (the solver, the runner's frames
+  // that nobody looks at) goes on alike.
+  const double alpha = alpha_;
+  const Colour colour = colour_;
   for (Instance* in : draw_order_) {
     if (live(*in)) in->on_draw(*this);
   }
+  alpha_ = alpha;
+  colour_ = colour;
   platform_.canvas->end_frame();
 }
 
@@ -419,6 +517,8 @@ void World::add_instance(std::unique_ptr<Instance> p) {
 void World::Roster::add(const KindInfo& k, uint32_t at) {
   if (k.handles.update) update.push_back(at);
   if (k.handles.leave) leave.push_back(at);
+  if (k.handles.pointer()) pointer.push_back(at);
+  if (k.turn_for_shape) turning.push_back(at);
   if (k.handles.outside) outside.push_back(at);
   // Every kind with contact handlers has its list, if empty.
   const auto list_of = [this](int kind) -> std::vector<uint32_t>& {
@@ -439,6 +539,8 @@ void World::Roster::clear() {
   leave.clear();
   outside.clear();
   contact.clear();
+  pointer.clear();
+  turning.clear();
   for (auto& l : taken_by) l.clear();
 }
 
@@ -668,20 +770,40 @@ void World::push_focus_lost() { queued_.push_back({false, true, PointerAction::m
 // ---------------------------------------------------------------------------
 // Drawing
 
+// A sprite whose picture lies wholly outside the view shows nowhere: the
+// window shows the view's region alone, and so does a shot. Its call is left
+// out (the level map's pages beside the one in view). The test is a circle
+// about the origin that holds the picture however it is turned, with a pixel
+// or two to spare for the renderer's filtering.
+bool World::could_show(const Sprite& s, Vec2 at, double xscale, double yscale) const {
+  constexpr double kSpare = 2;
+  const double across = std::max(s.origin.x, s.width - s.origin.x), down = std::max(s.origin.y, s.height - s.origin.y);
+  const double r = std::hypot(across, down) * std::max(std::fabs(xscale), std::fabs(yscale)) + kSpare;
+  const View& v = view_;
+  return at.x + r >= v.left && at.x - r <= v.left + v.width && at.y + r >= v.top && at.y - r <= v.top + v.height;
+}
+
 void World::draw_self(const Instance& inst) {
   if (!platform_.canvas || !inst.sprite_) return;
+  if (!could_show(*inst.sprite_, {inst.x, inst.y}, inst.xscale, inst.yscale)) return;
   platform_.canvas->sprite(*inst.sprite_, inst.sprite_frame(), inst.x, inst.y, inst.xscale, inst.yscale, inst.angle,
                            alpha_, colours::white);
 }
 
 void World::draw_sprite(const Sprite& s, int frame, Vec2 at, double xscale, double yscale, double angle,
                         double alpha) {
-  if (platform_.canvas) platform_.canvas->sprite(s, frame, at.x, at.y, xscale, yscale, angle, alpha_ * alpha, colours::white);
+  if (!platform_.canvas || !could_show(s, at, xscale, yscale)) return;
+  platform_.canvas->sprite(s, frame, at.x, at.y, xscale, yscale, angle, alpha_ * alpha, colours::white);
 }
 
 void World::draw_text(const std::string& font, const std::string& text, double x, double y, Colour colour,
                       Align align) {
   if (platform_.canvas) platform_.canvas->text(font, text, x, y, colour, align, alpha_);
+}
+
+void World::draw_text(const std::string& font, const std::string& text, double x, double y, Colour colour,
+                      Align align, const TextBox& box) {
+  if (platform_.canvas) platform_.canvas->text_in(font, text, x, y, colour, align, alpha_, box);
 }
 
 void World::draw_rect(double x1, double y1, double x2, double y2) {
@@ -729,8 +851,8 @@ const Instance* World::touch_target(Vec2 p) const {
   if (!touch_areas()) return nullptr;
   const Instance* best = nullptr;
   double nearest = 0;
-  for (const auto& owned : instances_) {
-    const Instance& in = *owned;
+  for (const uint32_t i : roster_.pointer) {
+    const Instance& in = *instances_[i];
     if (!is_control(in) || !live(in) || !in.visible) continue;
     if (in.shape().contains(p)) return nullptr;  // on a control itself: the shapes decide
     const TouchRect r = touch_rect(in);

@@ -45,6 +45,7 @@ struct Settings {
   std::string ad_init_id;    // identifier the advertising service is initialised with
   std::string ad_banner_id;  // identifier of the banner
   std::string version;       // the game's version, which replays name
+  bool operator==(const Settings&) const = default;
 };
 
 // The world's own course from frame to frame, apart from its instances: all
@@ -222,6 +223,21 @@ class World : private WorldCourse {
   // Hands the instances over for a copy made in their storage; the world is
   // left with none, to be dropped.
   std::vector<std::unique_ptr<Instance>> take_instances();
+  // Does this world stand as `earlier` (a copy of it some frames ago) stood,
+  // in all that its frames to come depend on, so that from here it goes on
+  // as it went on from there? Every instance alike (KindInfo::same; false
+  // where a kind cannot tell), the view, the timers' note, the pointer and
+  // keys, the random numbers, the flags and the visit; nothing waiting (input,
+  // a scene change, a removal). The frame counter is left out: what reads it
+  // (the release of a watched replay, the completion's board, the records of
+  // a win) is shut out here by the watch being off, or comes after the win.
+  // `turns_apart`: turns_untouched() has held in every frame since then, and
+  // the turns of the kinds that turn for their shape alone are not compared.
+  bool same_course(const World& earlier, bool turns_apart) const;
+  // Does every instance whose kind turns for its shape alone
+  // (KindInfo::turn_for_shape) stand apart, at any turn, from every instance
+  // that it touches or that touches it? Then its turn changes nothing now.
+  bool turns_untouched() const;
   const Registry& kinds() const { return kinds_; }
   const Assets& assets() const { return assets_; }
 
@@ -274,10 +290,16 @@ class World : private WorldCourse {
   void set_draw_colour(Colour c) { colour_ = c; }
   double frame_alpha() const { return frame_alpha_; }  // in force when the last frame's drawing began
   void draw_self(const Instance& inst);
+  // Whether a sprite drawn there, so scaled and turned any way, could show in the view.
+  bool could_show(const Sprite& s, Vec2 at, double xscale, double yscale) const;
   // Draws a sprite at the drawing opacity times `alpha`.
   void draw_sprite(const Sprite& s, int frame, Vec2 at, double xscale, double yscale, double angle, double alpha);
   void draw_text(const std::string& font, const std::string& text, double x, double y, Colour colour,
                  Align align);
+  // A text that must stay inside `box` (its button, board or line) at every
+  // text size and in every language.
+  void draw_text(const std::string& font, const std::string& text, double x, double y, Colour colour,
+                 Align align, const TextBox& box);
   void draw_rect(double x1, double y1, double x2, double y2);
 
   // --- Events --------------------------------------------------------------------
@@ -368,6 +390,8 @@ class World : private WorldCourse {
   // order: the passes visit only these. Kept as instances come and go.
   struct Roster {
     std::vector<uint32_t> update, leave, outside, contact;
+    std::vector<uint32_t> pointer;  // the kinds that take the pointer: the controls, if they have a sprite
+    std::vector<uint32_t> turning;  // the kinds that turn for their shape alone (KindInfo::turn_for_shape)
     // By kind index: the instances of the kinds that kind's contact handlers take.
     std::vector<std::vector<uint32_t>> taken_by;
     void add(const KindInfo& k, uint32_t at);
@@ -380,6 +404,29 @@ class World : private WorldCourse {
   std::vector<InputEvent> taken_;  // the events the running frame handles
   std::vector<Instance*> draw_order_;
   long drawn_frame_ = -1;
+  // What the last pointer-left test found, and all it was found from: the
+  // pointer, the view and the display's density, and every control where it
+  // stood. While all of that is as it was, each control is reached as it was.
+  struct LeaveSeen {
+    struct Control {
+      const Instance* in;
+      int id;
+      const Sprite* sprite;
+      double x, y, angle, xscale, yscale;
+      bool live, visible;
+    };
+    bool valid = false;
+    Vec2 pointer{};
+    View view;
+    double dpi = 0;
+    bool touch = false;
+    std::vector<Control> controls;  // as roster_.pointer
+    std::vector<char> inside;       // as roster_.leave
+    const Instance* by_touch = nullptr;
+  } leave_seen_;
+  // Is all that the pointer-left test is found from as leave_seen_ holds it?
+  // Notes it there when not.
+  bool leave_seen_still();
 };
 
 }  // namespace carom

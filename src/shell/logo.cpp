@@ -69,8 +69,11 @@ void AllComplete::on_key_release(World& w, int key) {
 }
 
 void AllComplete::on_draw(World& w) {
+  const View& v = w.view();
+  constexpr double kMargin = 8;
+  const TextBox inside{v.left + kMargin, v.top + kMargin, v.left + v.width - kMargin, v.top + v.height - kMargin};
   w.draw_text(fonts::credits_big.name, tr(w, "Thank you for playing our game.#Hope you had fun :)##More levels coming soon...."),
-              w.scene_width() / 2.0, w.scene_height() / 2.0 - 100, colours::teal, Align::center);
+              w.scene_width() / 2.0, w.scene_height() / 2.0 - 100, colours::teal, Align::center, inside);
 }
 
 }  // namespace carom

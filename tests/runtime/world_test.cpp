@@ -340,5 +340,46 @@ TEST_F(Fixture, RandomNumbersAreReproducibleFromTheSeed) {
   EXPECT_NE(a[0], a[1]);
 }
 
+// A sprite that shows nowhere in the view is not drawn; one that reaches
+// into it, however scaled, mirrored or turned, is.
+TEST(WorldDrawing, LeavesOutOnlySpritesWhollyOutsideTheView) {
+  static constexpr KindTag plain{"plain"};
+  Registry kinds;
+  kinds.add<Plain>(plain, {.sprite = "spr_sq"});
+  kinds.resolve();
+  Assets assets;
+  assets.sprites["spr_sq"] = test::square_sprite("spr_sq", 20);  // reaches 10 each way, 14.1 turned
+  struct Case {
+    double x, y, xscale, yscale, angle;
+    bool drawn;
+  };
+  // The view: 100 to 300 across and down.
+  const Case cases[] = {
+      {200, 200, 1, 1, 0, true},   {95, 200, 1, 1, 0, true},    {75, 200, 1, 1, 0, false},
+      {75, 210, 3, 1, 0, true},    {312, 200, -1.5, 1, 0, true}, {320, 200, 1, 1, 0, false},
+      {210, 335, 1, 4, 0, true},   {200, 335, 1, 1, 0, false},  {88, 200, 1, 1, 45, true},
+      {200, 50, 1, 1, 0, false},   {210, 50, 1, -6, 0, true},
+  };
+  SceneData s = test::scene("a", 400, 400);
+  s.view.left = s.view.top = 100;
+  s.view.width = s.view.height = 200;
+  for (const Case& c : cases) s.instances.push_back(test::place(kinds, "plain", c.x, c.y));
+  test::TestWorld t(kinds, assets, {s});
+  t.world->start();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    Instance& in = *t.world->instances()[i];
+    in.xscale = cases[i].xscale;
+    in.yscale = cases[i].yscale;
+    in.angle = cases[i].angle;
+  }
+  t.steps(1);
+  std::vector<double> drawn;
+  for (const auto& d : t.canvas.calls()) drawn.push_back(d.x * 1000 + d.y);
+  for (const Case& c : cases) {
+    const bool found = std::find(drawn.begin(), drawn.end(), c.x * 1000 + c.y) != drawn.end();
+    EXPECT_EQ(found, c.drawn) << c.x << "," << c.y << " scaled " << c.xscale << "x" << c.yscale << " turned " << c.angle;
+  }
+}
+
 }  // namespace
 }  // namespace carom

@@ -202,6 +202,36 @@ TEST_F(CanvasTest, CentresOrLeftAlignsTextsAndBreaksLinesAtHashes) {
   EXPECT_NEAR(brightest, 128, 3);
 }
 
+TEST_F(CanvasTest, ABoxedTextStaysInItsBoxAtALargerTextSize) {
+  const View v = plain_view(300, 150);
+  const TextBox box{20, 10, 180, 140};
+  auto draw = [&](double scale, bool boxed, const char* text) {
+    return offscreen_.draw(300, 150, [&](Canvas& c) {
+      c.scene("rm_none");
+      c.style({scale, false});
+      c.begin_frame(v, 300, 150);
+      if (boxed) {
+        c.text_in("fnt_test", text, 100, 10, colours::white, Align::center, 1, box);
+      } else {
+        c.text("fnt_test", text, 100, 10, colours::white, Align::center, 1);
+      }
+      c.end_frame();
+    });
+  };
+  // Where it fits, the box changes nothing.
+  EXPECT_EQ(draw(1, true, "MMM").pixels, draw(1, false, "MMM").pixels);
+  EXPECT_EQ(draw(1.5, true, "MMM").pixels, draw(1.5, false, "MMM").pixels);
+  // Too wide at one and a half times: broken onto lines, inside the box.
+  for (const char* text : {"MM MM MM", "MMMMMMMMM"}) {
+    const Image unboxed = draw(1.5, false, text);
+    EXPECT_LT(ink(unboxed).left, box.left) << text << ": the fixture must overflow";
+    const Ink k = ink(draw(1.5, true, text));
+    EXPECT_GE(k.left, box.left) << text;
+    EXPECT_LE(k.right, box.right) << text;
+    EXPECT_LE(k.bottom, box.bottom) << text;
+  }
+}
+
 TEST_F(CanvasTest, KeepsEachTextRenderedWhileItIsDrawn) {
   for (int i = 0; i < 10; ++i) {
     frame([](Canvas& c) {

@@ -81,6 +81,7 @@ class CopyCacheTest : public ::testing::Test {
   const Sprite& star_ = *assets_.sprite("spr_collection1");  // turns a degree a frame
   const Sprite& lock_ = *assets_.sprite("spr_levelLock");
   const Sprite& heli_ = *assets_.sprite("spr_heli");
+  const Sprite& cross_ = *assets_.sprite("spr_circle");  // 128 × 128, turns 1.33° a frame
 };
 
 TEST_F(CopyCacheTest, TurnedMirroredAndResizedCopiesDrawTheRenderersOwnPixels) {
@@ -134,12 +135,100 @@ TEST_F(CopyCacheTest, TheAngleStepMovesNoPixelByMoreThanHalfAPixelAndDividesTheC
   EXPECT_EQ(CopyCache::step_for(28.3), 2);  // the stars: every other degree
 }
 
-TEST_F(CopyCacheTest, APictureOverTheBudgetIsTurnedByTheRendererAsBefore) {
+TEST_F(CopyCacheTest, AMirroredTurnOverTheBudgetIsTurnedByTheRendererAsBefore) {
   Rig direct(0), tight(1024);
-  auto draw = [&](Canvas& cv) { cv.sprite(star_, 0, 100, 100, 1, 1, 37, 1, colours::white); };
+  auto draw = [&](Canvas& cv) { cv.sprite(heli_, 0, 100, 100, -1, 1, 37, 1, colours::white); };
   const Image want = direct.frame(draw);
   EXPECT_EQ(differing(want, tight.frame(draw)), 0);
   EXPECT_EQ(tight.canvas().copies()->bytes(), 0u);
+}
+
+TEST_F(CopyCacheTest, APictureOverTheBudgetIsTurnedOnlyWhereItIsOpaqueAndLooksAsTheRenderersTurn) {
+  // The cross's turns at the fine step would take about 70 MiB: each draw is turned afresh.
+  Rig direct(0), turned(SdlCanvas::kCopyBudget);
+  const struct {
+    double x, y, angle, alpha;
+  } cases[] = {{100, 100, 1.33, 1},  {100, 100, 45.5, 1},    {100.4, 99.7, 133, 1}, {37.5, 160.25, 200.66, 1},
+               {100, 100, 359.5, 0.6}, {150, 30, 90, 1},   {-20, 100, 17, 1}};
+  for (const auto& c : cases) {
+    auto draw = [&](Canvas& cv) { cv.sprite(cross_, 0, c.x, c.y, 1, 1, c.angle, c.alpha, colours::white); };
+    const Image want = direct.frame(draw);
+    const Image got = turned.frame(draw);
+    // Held to a reference picture's tolerance, and far within it.
+    EXPECT_EQ(differing(want, got, 12), 0) << c.angle;
+    EXPECT_LT(differing(want, got, 3), 40) << c.angle;
+  }
+  const size_t kept = turned.canvas().copies()->bytes();
+  EXPECT_GT(kept, 0u);
+  EXPECT_LT(kept, 256u << 10);  // the picture and one turn, not its turns
+}
+
+TEST_F(CopyCacheTest, AStillFrameOrAFrozenSceneUnderTheDimmerIsDrawnFromItsPictureAndOnlyItsChangesAfresh) {
+  // A level under the dimmer, its star turning, and over it a board whose
+  // stars land one by one, and a button.
+  auto scene = [&](double star_angle, double button_y, int stars) {
+    return [=, this](Canvas& cv) {
+      cv.sprite(star_, 0, 150, 150, 1, 1, star_angle, 1, colours::white);
+      cv.sprite(cross_, 0, 40, 40, 1, 1, 20, 1, colours::white);
+      cv.rect(0, 0, 200, 200, colours::black, 0.6);
+      cv.sprite(lock_, 0, 100, button_y, 1, 1, 0, 1, colours::white);
+      for (int i = 0; i < stars; ++i) cv.sprite(star_, 0, 40 + 30 * i, 170, 1, 1, 0, 1, colours::white);
+      cv.text("fnt_menu", "PAUSED", 100, 20, colours::white, Align::center, 1);
+    };
+  };
+  const struct {
+    const char* what;
+    double star_angle, button_y;
+    int stars;
+    size_t still;  // calls drawn from the still picture
+  } frames[] = {
+      {"first", 30, 60, 1, 0},
+      {"a star lands", 30, 60, 2, 0},
+      {"another: the scene under the dimmer is taken", 30, 60, 3, 0},
+      {"drawn from it, its star afresh", 31.33, 60, 4, 6},
+      {"the board rests", 32.66, 60, 4, 6},
+      {"the whole frame is taken", 34, 60, 4, 6},
+      {"drawn from it, the level's star afresh", 35.33, 60, 4, 13},
+      {"and the button", 36.66, 64, 4, 13},
+      {"nothing changes", 36.66, 64, 4, 13},
+      {"a star more: the frozen scene's picture went with the whole frame's", 38, 64, 5, 0},
+  };
+  Rig direct(0), rig(SdlCanvas::kCopyBudget);
+  for (const auto& f : frames) {
+    const Image want = direct.frame(scene(f.star_angle, f.button_y, f.stars));
+    const Image got = rig.frame(scene(f.star_angle, f.button_y, f.stars));
+    EXPECT_EQ(rig.canvas().still_calls(), f.still) << f.what;
+    EXPECT_EQ(differing(want, got, 12), 0) << f.what;
+  }
+}
+
+TEST_F(CopyCacheTest, WhatLiesOffThePortIsNotDrawnWhoeverTurnsThePictures) {
+  auto draw = [&](Canvas& cv) {
+    cv.sprite(lock_, 0, -60, 100, 1, 1, 0, 1, colours::white);      // off to the left
+    cv.sprite(lock_, 0, 100, 290, 1.2, 1.2, 0, 1, colours::white);  // resized, below
+    cv.sprite(cross_, 0, 300, 100, 1, 1, 20, 1, colours::white);    // turning, off to the right
+    cv.sprite(cross_, 0, 250, 100, 1, 1, 20, 1, colours::white);    // turning, its arm in
+    cv.rect(-50, -50, -10, 300, colours::red, 1);
+    cv.text("fnt_menu", "GONE", 100, -200, colours::white, Align::center, 1);
+    cv.sprite(lock_, 0, 190, 190, 1, 1, 0, 1, colours::white);      // a corner in
+  };
+  Rig reference(0);
+  const Image want = reference.frame(draw);
+  for (size_t budget : {size_t{0}, SdlCanvas::kCopyBudget}) {
+    Rig rig(budget);
+    rig.frame(draw);
+    DrawRecording recording;
+    rig.canvas().record_into(&recording);
+    const Image got = rig.frame(draw);
+    rig.canvas().record_into(nullptr);
+    long drawn = 0;
+    for (const DrawCall& c : recording.calls) {
+      drawn += c.op == DrawCall::Op::copy || c.op == DrawCall::Op::copy_ex || c.op == DrawCall::Op::turned ||
+               c.op == DrawCall::Op::fill;
+    }
+    EXPECT_EQ(drawn, 2) << budget;
+    EXPECT_EQ(differing(want, got, 12), 0) << budget;
+  }
 }
 
 TEST_F(CopyCacheTest, PicturesNoSceneInViewDrawsAreGivenBackAndComeBackWhenDrawn) {

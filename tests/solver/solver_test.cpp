@@ -240,6 +240,37 @@ TEST(Solver, ShotsFromOneLaunchFrameAreThoseOfTheLevelPlayedAfresh) {
   EXPECT_GT(star_and_death, 0) << "a star taken before the ball dies stays taken";
 }
 
+// A shot that goes round and round (straight up through the high star, then
+// up and down between the bars while the other star turns on out of its
+// way) ends where its world first comes back to a frame already flown, with
+// what running it to the bound gives; every other shot is as it was.
+TEST(Solver, AShotThatRepeatsItselfEndsAsTheBoundWouldEndIt) {
+  SceneFixture f;
+  const auto data = fixture_level(f);
+  const Solver solver(*data);
+  Options o;
+  o.angle_step = 1;
+  o.threads = 2;
+  const auto swept = solver.sweep(1, k32, 0, o);
+  long shortened = 0;
+  for (size_t i = 0; i < swept.size(); ++i) {
+    const Shot s{static_cast<double>(i), 0};
+    const auto r = played_afresh(*data, 1, k32, s, o.max_flight);
+    SCOPED_TRACE(::testing::Message() << s.angle << " degrees");
+    EXPECT_EQ(swept[i].outcome, r.outcome);
+    EXPECT_EQ(swept[i].frames, r.frames);
+    EXPECT_EQ(swept[i].star1, r.star1);
+    EXPECT_EQ(swept[i].star2, r.star2);
+    shortened += swept[i].simulated < swept[i].frames;
+  }
+  const auto& up = swept[90];
+  EXPECT_EQ(up.outcome, Outcome::timeout);
+  EXPECT_EQ(up.frames, o.max_flight);
+  EXPECT_TRUE(up.star2) << "the star it took on its first way up";
+  EXPECT_LT(up.simulated, o.max_flight / 2) << "it goes round in about a hundred frames";
+  EXPECT_GT(shortened, 0);
+}
+
 TEST(Solver, JsonHasTheShapeOtherToolsRead) {
   solve::LevelReport a;
   a.level = 12;

@@ -4,6 +4,9 @@
 #include <memory>
 #include <mutex>
 
+#include "editor/editor_screen.h"
+#include "progress/progress.h"
+
 namespace carom::test {
 
 std::string asset_dir() { return CAROM_SOURCE_ASSETS; }
@@ -15,6 +18,13 @@ const GameData& game_data(const std::string& scene_dir) {
   auto& d = cache[scene_dir];
   if (!d) d = GameData::load(asset_dir(), scene_dir);
   return *d;
+}
+
+std::vector<std::string> scene_names() {
+  std::vector<std::string> out;
+  for (const SceneData& s : game_data().scenes) out.push_back(s.name);
+  out.insert(out.end(), {editor::kEditorScene, progress::kMadeScene, editor::kShelfScene});
+  return out;
 }
 
 }  // namespace carom::test

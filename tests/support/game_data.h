@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/headless_game.h"
 
@@ -15,5 +16,9 @@ std::string asset_dir();
 // files that replace the built-in ones of the same name. Loaded at the first
 // call for each folder and kept for the run.
 const GameData& game_data(const std::string& scene_dir = "");
+
+// The names of the scenes a runner script may go to: the built-in ones and
+// the editor's.
+std::vector<std::string> scene_names();
 
 }  // namespace carom::test

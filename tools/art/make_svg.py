@@ -312,9 +312,13 @@ def round_button(g, cx, cy, r, pal, icon):
 
 
 def pill_button(g, w, h, pal, label, icon):
+    """A pill with its icon at the left and its word beside it; without a word
+    (label None) the game writes the word in the player's language over it."""
     shaded_rect(g, 3, 3, w - 6, h - 9, (h - 9) / 2, pal, rim=2, sheen=0.3)
     s = (h - 9) * 0.62
     icon(g, 3 + (h - 9) * 0.62, 3 + (h - 9) / 2, s)
+    if label is None:
+        return
     g.add(f'<text x="{fmt(w / 2 + h * 0.22)}" y="{fmt(3 + (h - 9) / 2 + h * 0.15)}" text-anchor="middle" '
           f'font-size="{fmt(h * 0.4)}" {FONT} fill="#ffffff" {icon_shadow(g)}>{label}</text>')
 
@@ -532,8 +536,16 @@ def draw_resume(g, w, h):
     pill_button(g, w, h, GREEN, "Resume", icon_play)
 
 
+def draw_resume_plain(g, w, h):
+    pill_button(g, w, h, GREEN, None, icon_play)
+
+
 def draw_restartbutton(g, w, h):
     pill_button(g, w, h, AMBER, "Restart", icon_restart)
+
+
+def draw_restartbutton_plain(g, w, h):
+    pill_button(g, w, h, AMBER, None, icon_restart)
 
 
 def draw_board_star(g, w, h):
@@ -604,12 +616,18 @@ def draw_play(g, w, h):
     pill_button(g, w, h, GREEN, "PLAY", icon_play)
 
 
-def draw_reset_notice(g, w, h):
+def draw_play_plain(g, w, h):
+    pill_button(g, w, h, GREEN, None, icon_play)
+
+
+def draw_reset_notice(g, w, h, words=True):
     f = g.shadow(dy=3, blur=3, opacity=0.4)
     g.add(f'<rect x="6" y="6" width="{w - 12}" height="{h - 16}" rx="20" fill="{g.linear([(0, "#3a4f8a"), (1, NAVY)])}" {f}/>')
     g.add(f'<rect x="14" y="14" width="{w - 28}" height="{h - 32}" rx="14" fill="{g.linear([(0, CREAM[0]), (1, CREAM[1])])}"/>')
     shaded_circle(g, 58, h / 2 - 3, 24, GREEN, rim=1.5, shadow=False)
     icon_tick(g, 58, h / 2 - 3, 30, "#ffffff")
+    if not words:
+        return
     g.add(f'<text x="{fmt(w / 2 + 30)}" y="{fmt(h / 2 - 8)}" text-anchor="middle" font-size="24" {FONT} '
           f'fill="{INK}">Progress reset</text>')
     g.add(f'<text x="{fmt(w / 2 + 30)}" y="{fmt(h / 2 + 18)}" text-anchor="middle" font-size="15" {FONT} '
@@ -707,6 +725,10 @@ DRAW = {
     "spr_checkboxsa": draw_checkbox(RED[2]),
     "spr_closeButton": draw_close,
     "spr_reset": draw_reset_notice,
+    "spr_reset_plain": lambda g, w, h: draw_reset_notice(g, w, h, words=False),
+    "spr_playButton_plain": draw_play_plain,
+    "spr_resumebutton_plain": draw_resume_plain,
+    "spr_restartbutton_plain": draw_restartbutton_plain,
     "spr_hoverBoard": draw_hover,
     "spr_logo": draw_logo,
     "spr_logoflash": draw_logoflash,

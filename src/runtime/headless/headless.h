@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct DrawnText {
   double x, y;
   Align align;
   double alpha;
+  std::optional<TextBox> box;  // where it must stay, where the game said
 };
 
 // One drawing call of a frame, kept so that a real renderer can draw the
@@ -71,7 +73,12 @@ class RecordingCanvas final : public Canvas {
     c.colour = colour;
     c.text = texts_.size();
     calls_.push_back(c);
-    texts_.push_back({text, font, colour, x, y, align, alpha});
+    texts_.push_back({text, font, colour, x, y, align, alpha, std::nullopt});
+  }
+  void text_in(const std::string& font, const std::string& text, double x, double y, Colour colour, Align align,
+               double alpha, const TextBox& box) override {
+    this->text(font, text, x, y, colour, align, alpha);
+    texts_.back().box = box;
   }
   void rect(double x1, double y1, double x2, double y2, Colour colour, double alpha) override {
     DrawCall c{DrawCall::Op::rect};
@@ -103,7 +110,11 @@ class RecordingCanvas final : public Canvas {
           break;
         case DrawCall::Op::text: {
           const DrawnText& t = texts_[d.text];
-          c.text(t.font, t.text, t.x, t.y, t.colour, t.align, t.alpha);
+          if (t.box) {
+            c.text_in(t.font, t.text, t.x, t.y, t.colour, t.align, t.alpha, *t.box);
+          } else {
+            c.text(t.font, t.text, t.x, t.y, t.colour, t.align, t.alpha);
+          }
           break;
         }
         case DrawCall::Op::rect:

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "runtime/sdl/png_texture.h"
+#include "runtime/text_layout.h"
 
 namespace carom::sdl {
 
@@ -69,6 +70,7 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const ArtTables& art, std::ostream*
 }
 
 SdlCanvas::~SdlCanvas() {
+  if (still_texture_) SDL_DestroyTexture(still_texture_);
   copies_.reset();
   for (auto& [file, p] : pictures_) {
     if (p.texture) SDL_DestroyTexture(p.texture);
@@ -77,12 +79,27 @@ SdlCanvas::~SdlCanvas() {
 }
 
 void SdlCanvas::forget_texts() {
+  ++given_back_;
   for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
   texts_.clear();
   for (auto& [name, f] : fonts_) {
     if (f.font) TTF_CloseFont(f.font);
   }
   fonts_.clear();
+  for (auto* fonts : {&fitted_fonts_, &measuring_fonts_}) {
+    for (auto& [name, f] : *fonts) {
+      if (f) TTF_CloseFont(f);
+    }
+    fonts->clear();
+  }
+  layouts_.clear();
+}
+
+void SdlCanvas::style(const DrawStyle& style) {
+  // Textures are known by their font: a font closed for another size must
+  // take its texts with it.
+  if (style.text_scale != text_scale_) forget_texts();
+  text_scale_ = style.text_scale;
 }
 
 void SdlCanvas::forget_pictures_unused_since(long frame) {
@@ -109,8 +126,271 @@ void SdlCanvas::warn(const std::string& what) {
 }
 
 void SdlCanvas::issue(const DrawCall& call) {
+  // Drawn over a frame after its end (the save notice): at once.
+  if (copies_ && in_frame_) {
+    calls_.push_back(call);
+    return;
+  }
+  // Renderers that draw on the card leave out what lies off the port too.
+  run(call, clip_, clipped_);
+}
+
+void SdlCanvas::run(const DrawCall& call, SDL_Rect& clip, bool& clipped) {
+  switch (call.op) {
+    case DrawCall::Op::clip:
+      clip = call.src;
+      clipped = true;
+      break;
+    case DrawCall::Op::unclip: {
+      int w = 0, h = 0;
+      SDL_GetRendererOutputSize(renderer_, &w, &h);
+      clip = {0, 0, w, h};
+      clipped = false;
+      break;
+    }
+    case DrawCall::Op::clear: break;
+    default: {
+      // What lies wholly off the port (or the window) is left out.
+      const SDL_Rect r = reach(call);
+      SDL_Rect on;
+      if (!SDL_IntersectRect(&r, &clip, &on)) return;
+    }
+  }
   if (recording_) recording_->calls.push_back(call);
   perform(renderer_, call);
+}
+
+bool SdlCanvas::covers_port(const DrawCall& c) const {
+  if (c.op != DrawCall::Op::fill || c.blend != SDL_BLENDMODE_BLEND) return false;
+  int px, py, pw, ph;
+  map_.port_rect(px, py, pw, ph);
+  return c.dst.x <= px && c.dst.y <= py && c.dst.x + c.dst.w >= px + pw && c.dst.y + c.dst.h >= py + ph;
+}
+
+void SdlCanvas::drop_still() {
+  still_.clear();
+  if (still_texture_ && !recording_) {
+    SDL_DestroyTexture(still_texture_);
+    still_texture_ = nullptr;
+  }
+}
+
+bool SdlCanvas::take_still(size_t calls, int w, int h) {
+  // The window's own format, so that the picture is copied back unchanged.
+  SDL_Window* window = SDL_RenderGetWindow(renderer_);
+  const Uint32 format = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_ARGB8888};
+  still_format_ = format;
+  if (still_texture_ && (still_w_ != w || still_h_ != h)) {
+    SDL_DestroyTexture(still_texture_);
+    still_texture_ = nullptr;
+  }
+  if (!still_texture_) {
+    still_texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!still_texture_) return false;
+    still_w_ = w;
+    still_h_ = h;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  bool ok = SDL_LockTexture(still_texture_, nullptr, &pixels, &pitch) == 0;
+  if (ok) {
+    ok = SDL_RenderReadPixels(renderer_, nullptr, format, pixels, pitch) == 0;
+    SDL_UnlockTexture(still_texture_);
+  }
+  if (!ok) {
+    SDL_DestroyTexture(still_texture_);
+    still_texture_ = nullptr;
+    return false;
+  }
+  SDL_SetTextureBlendMode(still_texture_, SDL_BLENDMODE_NONE);
+  still_.assign(calls_.begin(), calls_.begin() + static_cast<long>(calls));
+  still_given_back_ = given_back_ + copies_->given_back();
+  return true;
+}
+
+void SdlCanvas::redraw(const SDL_Rect& region, size_t calls) {
+  // As the calls drew it, within the region: a clear (which the clip does
+  // not hold) becomes a fill of the region.
+  DrawCall c;
+  c.op = DrawCall::Op::clip;
+  c.src = region;
+  emit(c);
+  SDL_Rect clip = region;
+  bool shut = false;  // the calls' own clip lies off the region
+  for (size_t i = 0; i < calls; ++i) {
+    const DrawCall& k = calls_[i];
+    switch (k.op) {
+      case DrawCall::Op::clip:
+      case DrawCall::Op::unclip:
+        clip = region;
+        shut = k.op == DrawCall::Op::clip && !SDL_IntersectRect(&k.src, &region, &clip);
+        if (!shut) {
+          c.src = clip;
+          emit(c);
+        }
+        break;
+      case DrawCall::Op::clear: {
+        DrawCall fill = k;
+        fill.op = DrawCall::Op::fill;
+        fill.blend = SDL_BLENDMODE_NONE;
+        fill.dst = {static_cast<float>(region.x), static_cast<float>(region.y), static_cast<float>(region.w),
+                    static_cast<float>(region.h)};
+        c.src = region;
+        emit(c);
+        emit(fill);
+        if (!shut) {
+          c.src = clip;
+          emit(c);
+        }
+        break;
+      }
+      default: {
+        const SDL_Rect r = reach(k);
+        SDL_Rect on;
+        if (!shut && SDL_IntersectRect(&r, &clip, &on)) emit(k);
+      }
+    }
+  }
+}
+
+void SdlCanvas::emit(const DrawCall& call) {
+  if (recording_) recording_->calls.push_back(call);
+  perform(renderer_, call);
+}
+
+long SdlCanvas::changes(const std::vector<DrawCall>& was, size_t count, int w, int h, std::vector<SDL_Rect>& regions) const {
+  // The regions where the first `count` calls of this frame draw other
+  // than `was` did, or -1 where they are not the same calls but for where
+  // some of them draw (another kind of call, another clip, a clear).
+  regions.clear();
+  if (was.size() < count || calls_.size() < count) return -1;
+  long area = 0;
+  const SDL_Rect all{0, 0, w, h};
+  for (size_t i = 0; i < count; ++i) {
+    const DrawCall& a = was[i];
+    const DrawCall& b = calls_[i];
+    if (same(a, b)) continue;
+    const bool draws = a.op != DrawCall::Op::clip && a.op != DrawCall::Op::unclip && a.op != DrawCall::Op::clear;
+    if (a.op != b.op || !draws) return -1;
+    for (const SDL_Rect& r : {reach(a), reach(b)}) {
+      SDL_Rect on;
+      if (!SDL_IntersectRect(&r, &all, &on)) continue;
+      // Joined with a region it overlaps, else a region of its own.
+      bool joined = false;
+      for (SDL_Rect& d : regions) {
+        if (SDL_HasIntersection(&d, &on)) {
+          area -= static_cast<long>(d.w) * d.h;
+          SDL_UnionRect(&d, &on, &d);
+          area += static_cast<long>(d.w) * d.h;
+          joined = true;
+          break;
+        }
+      }
+      if (!joined) {
+        regions.push_back(on);
+        area += static_cast<long>(on.w) * on.h;
+      }
+    }
+  }
+  return area;
+}
+
+void SdlCanvas::flush() {
+  const size_t n = calls_.size();
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_Rect clip{0, 0, w, h};
+  bool clipped = false;
+  // Redrawing more than a third of the window costs more than the picture saves.
+  const long most = static_cast<long>(w) * h / 3;
+  // Where a frozen scene ends: after the last fill over the whole port (the dimmer).
+  size_t dimmed = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (covers_port(calls_[i])) dimmed = i + 1;
+  }
+  // The still picture, where this frame starts with its calls, some of
+  // them changed in small parts of the window: the whole frame, or the
+  // scene under the same dimmer.
+  size_t from = 0;
+  const size_t k = still_.size();
+  bool usable = still_texture_ && still_given_back_ == given_back_ + copies_->given_back() && still_w_ == w &&
+                still_h_ == h && k > 0 && (still_dimmed_ ? k == dimmed : k == n);
+  if (usable) {
+    const long area = changes(still_, k, w, h, dirty_);
+    usable = area >= 0 && area <= most && (!still_dimmed_ || same(still_[k - 1], calls_[k - 1]));
+  }
+  if (usable) {
+    DrawCall c;
+    c.op = DrawCall::Op::unclip;
+    emit(c);
+    c.op = DrawCall::Op::copy;
+    c.texture = still_texture_;
+    c.dst = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+    emit(c);
+    if (!dirty_.empty()) {
+      for (const SDL_Rect& d : dirty_) redraw(d, k);
+      update_still(k);
+    }
+    from = k;
+    // The clip the calls left.
+    clipped = false;
+    for (size_t i = from; i-- > 0;) {
+      if (calls_[i].op == DrawCall::Op::clip || calls_[i].op == DrawCall::Op::unclip) {
+        run(calls_[i], clip, clipped);
+        break;
+      }
+    }
+    if (!clipped) {
+      c.op = DrawCall::Op::unclip;
+      run(c, clip, clipped);
+    }
+  } else if (!still_.empty() || still_texture_) {
+    drop_still();
+  }
+  still_used_ = from;
+  // A picture to take where the last frames were alike but for small parts.
+  size_t cut = 0;
+  bool cut_dimmed = false;
+  if (last_calls_.size() == n) {
+    const long area = changes(last_calls_, n, w, h, dirty_);
+    if (area >= 0 && area <= most) cut = n;
+  }
+  if (cut == 0 && dimmed > 0) {
+    const long area = changes(last_calls_, dimmed, w, h, dirty_);
+    if (area >= 0 && area <= most && same(last_calls_[dimmed - 1], calls_[dimmed - 1])) {
+      cut = dimmed;
+      cut_dimmed = true;
+    }
+  }
+  still_frames_ = cut > 0 && cut == still_cut_ ? still_frames_ + 1 : 1;
+  still_cut_ = cut;
+  if (cut > from && still_frames_ >= 2) {
+    for (size_t i = from; i < cut; ++i) run(calls_[i], clip, clipped);
+    take_still(cut, w, h);
+    still_dimmed_ = cut_dimmed;
+    from = cut;
+  }
+  for (size_t i = from; i < n; ++i) run(calls_[i], clip, clipped);
+  last_calls_.swap(calls_);
+  calls_.clear();
+}
+
+void SdlCanvas::update_still(size_t calls) {
+  // The picture is the window as these calls leave it: the redrawn regions read back.
+  for (const SDL_Rect& d : dirty_) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool ok = SDL_LockTexture(still_texture_, &d, &pixels, &pitch) == 0;
+    if (ok) {
+      ok = SDL_RenderReadPixels(renderer_, &d, still_format_, pixels, pitch) == 0;
+      SDL_UnlockTexture(still_texture_);
+    }
+    if (!ok) {
+      drop_still();
+      return;
+    }
+  }
+  std::copy(calls_.begin(), calls_.begin() + static_cast<long>(calls), still_.begin());
 }
 
 SdlCanvas::Picture* SdlCanvas::picture(const std::string& file) {
@@ -216,6 +496,7 @@ bool SdlCanvas::decode_backdrop(Picture& p) {
 
 void SdlCanvas::drop(Picture& p) {
   if (!p.texture) return;
+  ++given_back_;
   if (copies_) copies_->forget(p.texture);
   SDL_DestroyTexture(p.texture);
   p.texture = nullptr;
@@ -289,6 +570,7 @@ void SdlCanvas::begin_frame(const View& view, int scene_width, int) {
   map_ = PortMap::fit(view, w, h);
   // A new size of the window: texts are rendered afresh at the new size.
   if (map_.ky != was) forget_texts();
+  in_frame_ = true;
   DrawCall c;
   c.op = DrawCall::Op::unclip;
   issue(c);
@@ -450,12 +732,76 @@ void SdlCanvas::text(const std::string& font_name, const std::string& text, doub
   // Rendered at the window's own size, so that texts stay sharp, and at the
   // player's text size.
   const int pixels = std::max(1, static_cast<int>(std::lround(face->second.size * map_.ky * text_scale_)));
-  TTF_Font* f = font(font_name, pixels);
-  if (!f) return;
+  if (TTF_Font* f = font(font_name, pixels)) draw_lines(f, text, x, y, colour, align, alpha);
+}
+
+TTF_Font* SdlCanvas::fitted_font(const std::string& name, int pixels) {
+  const std::string key = name + "/" + std::to_string(pixels);
+  auto it = fitted_fonts_.find(key);
+  if (it != fitted_fonts_.end()) return it->second;
+  TTF_Font* f = TTF_OpenFont(art_.fonts.at(name).file.c_str(), pixels);
+  if (!f) warn("cannot open the font " + art_.fonts.at(name).file + ": " + TTF_GetError());
+  fitted_fonts_[key] = f;
+  return f;
+}
+
+TTF_Font* SdlCanvas::measuring_font(const std::string& name) {
+  auto it = measuring_fonts_.find(name);
+  if (it != measuring_fonts_.end()) return it->second;
+  const auto& face = art_.fonts.at(name);
+  TTF_Font* f = TTF_OpenFont(face.file.c_str(), face.size);
+  measuring_fonts_[name] = f;
+  return f;
+}
+
+void SdlCanvas::text_in(const std::string& font_name, const std::string& text, double x, double y, Colour colour,
+                        Align align, double alpha, const TextBox& box) {
+  if (alpha <= 0) return;
+  auto face = art_.fonts.find(font_name);
+  if (face == art_.fonts.end()) {
+    warn("no font named " + font_name);
+    return;
+  }
+  const int own = std::max(1, static_cast<int>(std::lround(face->second.size * map_.ky)));
+  const int wanted = std::max(1, static_cast<int>(std::lround(face->second.size * map_.ky * text_scale_)));
+  const Vec2 at = map_.to_window({x, y});
+  const Vec2 a = map_.to_window({box.left, box.top});
+  const Vec2 b = map_.to_window({box.right, box.bottom});
+  // Set once for its place about the anchor, wherever the anchor goes.
+  std::string key = font_name + '\n' + std::to_string(wanted) + '\n' + std::to_string(static_cast<int>(align)) + '\n';
+  for (double d : {a.x - at.x, a.y - at.y, b.x - at.x, b.y - at.y}) key += std::to_string(std::lround(d)) + ',';
+  key += text;
+  auto it = layouts_.find(key);
+  if (it == layouts_.end()) {
+    TTF_Font* m = measuring_font(font_name);
+    if (!m) return;
+    const TextMeasure measure{[m](int px, std::string_view line) {
+                                int w = 0, h = 0;
+                                TTF_SetFontSize(m, px);
+                                if (line.empty() || TTF_SizeUTF8(m, std::string(line).c_str(), &w, &h) != 0) return 0.0;
+                                return static_cast<double>(w);
+                              },
+                              [m](int px) {
+                                TTF_SetFontSize(m, px);
+                                return static_cast<double>(TTF_FontLineSkip(m));
+                              }};
+    const TextLayout set = lay_out(text, std::round(at.x), std::round(at.y), align,
+                                   {a.x, a.y, b.x, b.y}, own, wanted, measure);
+    std::string joined;
+    for (size_t i = 0; i < set.lines.size(); ++i) joined += (i ? "#" : "") + set.lines[i];
+    if (layouts_.size() > 1024) layouts_.clear();
+    it = layouts_.emplace(std::move(key), std::make_pair(set.pixels, std::move(joined))).first;
+  }
+  const auto& [pixels, lines] = it->second;
+  TTF_Font* f = pixels == wanted ? font(font_name, pixels) : fitted_font(font_name, pixels);
+  if (f) draw_lines(f, lines, x, y, colour, align, alpha);
+}
+
+void SdlCanvas::draw_lines(TTF_Font* f, std::string_view all, double x, double y, Colour colour, Align align,
+                           double alpha) {
   const int skip = TTF_FontLineSkip(f);
   const Vec2 at = map_.to_window({x, y});
   const Uint8 rgb[3] = {channel(colour.r), channel(colour.g), channel(colour.b)};
-  const std::string_view all(text);
   size_t start = 0;
   for (int line = 0;; ++line) {
     const size_t end = all.find('#', start);
@@ -499,9 +845,15 @@ void SdlCanvas::rect(double x1, double y1, double x2, double y2, Colour colour, 
 }
 
 void SdlCanvas::end_frame() {
+  DrawCall c;
+  c.op = DrawCall::Op::unclip;
+  issue(c);
+  if (copies_) flush();
+  in_frame_ = false;
   const bool keep_all = recording_ != nullptr;
   for (auto it = texts_.begin(); it != texts_.end() && !keep_all;) {
     if (frame_ - it->second.used > kTextKeepFrames) {
+      ++given_back_;
       SDL_DestroyTexture(it->second.texture);
       it = texts_.erase(it);
     } else {
@@ -514,9 +866,6 @@ void SdlCanvas::end_frame() {
     if (copies_) copies_->forget_unused_since(scene_entered_);
   }
   if (copies_ && !keep_all && frame_ % kCopySweepFrames == 0) copies_->forget_unused_since(frame_ - kCopyKeepFrames);
-  DrawCall c;
-  c.op = DrawCall::Op::unclip;
-  issue(c);
   if (recording_) recording_->frame_ends.push_back(recording_->calls.size());
   ++frame_;
 }

@@ -11,6 +11,13 @@
 // drawn; on renderers that turn pictures on the processor, turned and
 // resized sprites come from a cache of prepared copies (see CopyCache). A frame that draws
 // what the last ones drew allocates nothing.
+//
+// There, too, a frame's calls are performed at its end, and only those that
+// reach the port. A frame that starts with what the last frames drew (a
+// still screen, or a frozen scene under the dimmer while the board over it
+// changes) is drawn from a picture of the window taken once those calls were
+// performed, and then the calls after them; the picture goes as soon as a
+// frame no longer starts with them.
 #pragma once
 
 #include <SDL.h>
@@ -45,12 +52,14 @@ class SdlCanvas final : public Canvas {
   SdlCanvas& operator=(const SdlCanvas&) = delete;
 
   void scene(const std::string& name) override;
-  void style(const DrawStyle& style) override { text_scale_ = style.text_scale; }
+  void style(const DrawStyle& style) override;
   void begin_frame(const View& view, int scene_width, int scene_height) override;
   void sprite(const Sprite& s, int frame, double x, double y, double xscale, double yscale, double angle,
               double alpha, Colour blend) override;
   void text(const std::string& font, const std::string& text, double x, double y, Colour colour, Align align,
             double alpha) override;
+  void text_in(const std::string& font, const std::string& text, double x, double y, Colour colour, Align align,
+               double alpha, const TextBox& box) override;
   void rect(double x1, double y1, double x2, double y2, Colour colour, double alpha) override;
   void end_frame() override;
 
@@ -64,6 +73,8 @@ class SdlCanvas final : public Canvas {
   size_t decoded_bytes() const;
   // The prepared copies, nullptr where the renderer turns and resizes pictures itself.
   const CopyCache* copies() const { return copies_.get(); }
+  // The calls of the last frame drawn from the still picture (0: none).
+  size_t still_calls() const { return still_used_; }
   // Every SDL drawing call from now on is also appended to `recording`
   // (nullptr: no longer). While a recording is kept no texture is given
   // back, so that it can be replayed.
@@ -108,6 +119,12 @@ class SdlCanvas final : public Canvas {
   bool holds(const Picture& p, const SDL_Rect& want) const;
   const Picture* sprite_picture(const Sprite& s);
   TTF_Font* font(const std::string& name, int pixels);
+  // A text's lines drawn at a size of the font.
+  void draw_lines(TTF_Font* f, std::string_view text, double x, double y, Colour colour, Align align, double alpha);
+  // The font at a size a text was set smaller at, kept beside the window's one.
+  TTF_Font* fitted_font(const std::string& name, int pixels);
+  // The font to measure with, at any size.
+  TTF_Font* measuring_font(const std::string& name);
   TextTexture* line_texture(TTF_Font* f, std::string_view line);
   // The backdrop's picture, decoded, and where its copies go this frame
   // (null for a fill alone, or a picture that cannot be loaded).
@@ -118,6 +135,17 @@ class SdlCanvas final : public Canvas {
   void forget_pictures_unused_since(long frame);
   void warn(const std::string& what);
   void issue(const DrawCall& call);
+  // Performs the frame's calls (see above).
+  void flush();
+  void run(const DrawCall& call, SDL_Rect& clip, bool& clipped);
+  bool covers_port(const DrawCall& call) const;
+  bool take_still(size_t calls, int w, int h);
+  // Draws the frame's first `calls` calls again within `region`.
+  void redraw(const SDL_Rect& region, size_t calls);
+  void update_still(size_t calls);
+  long changes(const std::vector<DrawCall>& was, size_t count, int w, int h, std::vector<SDL_Rect>& regions) const;
+  void emit(const DrawCall& call);
+  void drop_still();
 
   SDL_Renderer* renderer_;
   const ArtTables& art_;
@@ -133,10 +161,32 @@ class SdlCanvas final : public Canvas {
   std::map<std::string, Font, std::less<>> fonts_;  // by name, at the window's size
   std::unordered_map<std::string, TextTexture> texts_;
   std::string text_key_;  // reused to look texts up
+  std::map<std::string, TTF_Font*, std::less<>> fitted_fonts_;    // by name and size
+  std::map<std::string, TTF_Font*, std::less<>> measuring_fonts_;  // by name
+  // How boxed texts were set, by their font, size, text and box about the anchor.
+  std::unordered_map<std::string, std::pair<int, std::string>> layouts_;
   std::set<std::string> warned_;
   std::unique_ptr<CopyCache> copies_;
   std::vector<SDL_FRect> backdrop_tiles_;  // this frame's, kept for their storage
   DrawRecording* recording_ = nullptr;
+  // The frame's calls, performed at its end, and the last frame's.
+  std::vector<DrawCall> calls_, last_calls_;
+  bool in_frame_ = false;
+  // The clip of the calls performed as they come (renderers on the card, drawing after a frame's end).
+  SDL_Rect clip_{0, 0, 1 << 20, 1 << 20};
+  bool clipped_ = false;
+  // The window as the first calls of `still_` left it.
+  std::vector<DrawCall> still_;
+  SDL_Texture* still_texture_ = nullptr;
+  int still_w_ = 0, still_h_ = 0;
+  long still_given_back_ = 0;  // textures given back when it was taken
+  long given_back_ = 0;        // textures the canvas gave back
+  size_t still_cut_ = 0;       // the calls the last frames began with alike
+  int still_frames_ = 0;       // … for so many frames in a row
+  size_t still_used_ = 0;
+  bool still_dimmed_ = false;  // it ends at the dimmer (else it is a whole frame)
+  Uint32 still_format_ = 0;
+  std::vector<SDL_Rect> dirty_;  // regions of it drawn afresh this frame
 };
 
 }  // namespace carom::sdl

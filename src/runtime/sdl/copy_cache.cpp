@@ -58,6 +58,7 @@ double CopyCache::step_for(double radius) {
 }
 
 void CopyCache::drop(Group& g) {
+  ++given_back_;
   for (Turn& t : g.turns) {
     if (t.texture) {
       bytes_ -= static_cast<size_t>(t.w) * t.h * 4;
@@ -65,6 +66,8 @@ void CopyCache::drop(Group& g) {
     }
   }
   reserved_ -= g.reserved;
+  if (g.turner) bytes_ -= g.turner->bytes();
+  g.turner.reset();
   g.turns.clear();
   g.reserved = 0;
 }
@@ -121,12 +124,23 @@ const DrawCall* CopyCache::prepared(const DrawCall& call, long frame) {
       g.reserved = need;
       reserved_ += need;
       g.turns.resize(count);
+    } else if (turns && (g.turner = make_turner(key, call))) {
+      g.kept = true;
+      bytes_ += g.turner->bytes();
     }
     it = groups_.emplace(key, std::move(g)).first;
   }
   Group& g = it->second;
   g.used = frame;
   if (!g.kept) return nullptr;
+  if (g.turner) {
+    // Quarter turns the renderer makes by moving pixels, which is cheap.
+    if (std::fmod(call.angle, 90.0) == 0) return nullptr;
+    out_ = call;
+    out_.op = DrawCall::Op::turned;
+    out_.turner = g.turner.get();
+    return &out_;
+  }
   double a = turns ? std::fmod(call.angle, 360.0) : 0;
   if (a < 0) a += 360;
   size_t q = static_cast<size_t>(std::lround(a / g.step));
@@ -142,6 +156,36 @@ const DrawCall* CopyCache::prepared(const DrawCall& call, long frame) {
   out_.dst = {static_cast<float>(static_cast<int>(call.dst.x) + t.x), static_cast<float>(static_cast<int>(call.dst.y) + t.y),
               static_cast<float>(t.w), static_cast<float>(t.h)};
   return &out_;
+}
+
+std::unique_ptr<Turner> CopyCache::make_turner(const Key& key, const DrawCall& call) {
+  // Only plain turns: the picture at its own size, not mirrored.
+  if (call.flip != SDL_FLIP_NONE) return nullptr;
+  const int w = call.whole ? 0 : call.src.w, h = call.whole ? 0 : call.src.h;
+  if (call.whole || w != key.w || h != key.h) return nullptr;
+  SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!target) return nullptr;
+  SDL_Texture* was = SDL_GetRenderTarget(renderer_);
+  bool ok = SDL_SetRenderTarget(renderer_, target) == 0;
+  if (ok) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    DrawCall c = call;
+    c.op = DrawCall::Op::copy;
+    c.blend = SDL_BLENDMODE_NONE;
+    c.r = c.g = c.b = c.a = 255;
+    c.dst = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+    perform(renderer_, c);
+    pixels_.resize(static_cast<size_t>(w) * h);
+    ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels_.data(), w * 4) == 0;
+  }
+  SDL_SetRenderTarget(renderer_, was);
+  SDL_DestroyTexture(target);
+  if (!ok) return nullptr;
+  auto t = std::make_unique<Turner>(renderer_, pixels_.data(), w, h, w, call.centre.x, call.centre.y);
+  if (!t->ready()) return nullptr;
+  return t;
 }
 
 void CopyCache::make(const Key& key, const DrawCall& call, double angle, Turn& out) {

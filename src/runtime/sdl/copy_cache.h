@@ -6,17 +6,21 @@
 // afterwards it is copied like any other picture. Turns are kept at angles a
 // step apart that is fine enough for no pixel to move by more than half a
 // pixel. The copies live within a memory budget: a picture whose copies
-// would not all fit is drawn by the renderer as before.
+// would not all fit (the large turning hazards) is turned afresh at each
+// draw by a Turner, which turns only its opaque part, and one the Turner
+// cannot take (mirrored or resized as well) is drawn by the renderer.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "runtime/sdl/draw_calls.h"
+#include "runtime/sdl/turner.h"
 
 namespace carom::sdl {
 
@@ -39,6 +43,9 @@ class CopyCache {
   void clear();
   size_t bytes() const { return bytes_; }
   size_t reserved() const { return reserved_; }
+  // Counts the textures and turners given back: a drawing call kept from
+  // an earlier frame may name a texture only while this stays the same.
+  long given_back() const { return given_back_; }
 
   // The angle step (degrees) for a picture whose farthest corner lies
   // `radius` pixels from the centre of the turn: whole degrees that divide
@@ -64,17 +71,21 @@ class CopyCache {
   };
   struct Group {
     bool kept = false;  // false: over the budget, the renderer turns it
+    std::unique_ptr<Turner> turner;  // over the budget, turned at each draw
     double step = 1;
     size_t reserved = 0;
     long used = 0;
     std::vector<Turn> turns;
   };
   void make(const Key& key, const DrawCall& call, double angle, Turn& out);
+  // The picture of a turn call read back, for a Turner (nullptr where it cannot take it).
+  std::unique_ptr<Turner> make_turner(const Key& key, const DrawCall& call);
   void drop(Group& g);
 
   SDL_Renderer* renderer_;
   size_t budget_;
   size_t bytes_ = 0, reserved_ = 0;
+  long given_back_ = 0;
   std::unordered_map<Key, Group, KeyHash> groups_;
   std::vector<Uint32> pixels_;  // read back from a fresh turn
   DrawCall out_;

@@ -11,8 +11,12 @@
 
 namespace carom::sdl {
 
+class Turner;
+
 struct DrawCall {
-  enum class Op : Uint8 { clear, fill, copy, copy_ex, clip, unclip };
+  // turned: `turner`'s picture turned by `angle` about `centre`, from the
+  // whole pixel of `dst`'s corner, as copy_ex would draw it.
+  enum class Op : Uint8 { clear, fill, copy, copy_ex, clip, unclip, turned };
   Op op = Op::clear;
   SDL_BlendMode blend = SDL_BLENDMODE_NONE;
   // The draw colour (clear, fill), or the texture's colour and alpha
@@ -25,9 +29,14 @@ struct DrawCall {
   double angle = 0;  // copy_ex: clockwise degrees about `centre`, relative to `dst`
   SDL_FPoint centre{};
   SDL_RendererFlip flip = SDL_FLIP_NONE;
+  Turner* turner = nullptr;
 };
 
 void perform(SDL_Renderer* renderer, const DrawCall& call);
+// Whether two calls draw the same (given the same textures).
+bool same(const DrawCall& a, const DrawCall& b);
+// The window pixels a drawing call may touch (for clear, clip and unclip: none).
+SDL_Rect reach(const DrawCall& call);
 
 // The calls of a run of frames.
 struct DrawRecording {

@@ -1,0 +1,133 @@
+#include "runtime/sdl/turner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+namespace carom::sdl {
+
+namespace {
+
+// The four channels of a pixel side by side, 16 bits each, for smoothing
+// them all at once.
+uint64_t spread(Uint32 q) {
+  uint64_t x = q;
+  x = (x | (x << 16)) & 0x0000ffff0000ffffull;
+  return (x | (x << 8)) & 0x00ff00ff00ff00ffull;
+}
+
+}  // namespace
+
+Turner::Turner(SDL_Renderer* renderer, const Uint32* pixels, int w, int h, int pitch, double cx, double cy)
+    : w_(w), h_(h), cx_(cx), cy_(cy) {
+  const int pw = w + 2, ph = h + 2;
+  pixels_.assign(static_cast<size_t>(pw) * ph, 0);
+  tiles_w_ = (pw + kTile - 1) / kTile;
+  tiles_h_ = (ph + kTile - 1) / kTile;
+  live_.assign(static_cast<size_t>(tiles_w_) * tiles_h_, 0);
+  double far2 = 0;
+  for (int y = 0; y < h; ++y) {
+    const Uint32* row = pixels + static_cast<size_t>(y) * pitch;
+    for (int x = 0; x < w; ++x) {
+      if (!(row[x] >> 24)) continue;
+      const int px = x + 1, py = y + 1;
+      pixels_[static_cast<size_t>(py) * pw + px] = spread(row[x]);
+      // A sample reads the pixels at its base and one further on each axis:
+      // the base's tile is live where either holds an opaque pixel.
+      for (int ty : {py / kTile, (py - 1) / kTile}) {
+        for (int tx : {px / kTile, (px - 1) / kTile}) live_[static_cast<size_t>(ty) * tiles_w_ + tx] = 1;
+      }
+      const double dx = std::max(std::abs(x - cx), std::abs(x + 1 - cx));
+      const double dy = std::max(std::abs(y - cy), std::abs(y + 1 - cy));
+      far2 = std::max(far2, dx * dx + dy * dy);
+    }
+  }
+  // A smoothed edge reaches a pixel further.
+  reach_ = std::sqrt(far2) + 1;
+  side_ = 2 * static_cast<int>(std::ceil(reach_)) + 2;
+  texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, side_, side_);
+  if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+}
+
+Turner::~Turner() {
+  if (texture_) SDL_DestroyTexture(texture_);
+}
+
+size_t Turner::bytes() const {
+  return pixels_.size() * sizeof(uint64_t) + static_cast<size_t>(side_) * side_ * 4 + live_.size();
+}
+
+SDL_Texture* Turner::turn(double angle, double x, double y, SDL_Rect& box, SDL_Rect& at) {
+  const int x0 = static_cast<int>(std::floor(x - reach_)), y0 = static_cast<int>(std::floor(y - reach_));
+  const int n = std::min(side_, static_cast<int>(std::ceil(x + reach_)) - x0);
+  const int m = std::min(side_, static_cast<int>(std::ceil(y + reach_)) - y0);
+  box = {0, 0, n, m};
+  at = {x0, y0, n, m};
+  void* locked = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, &box, &locked, &pitch) != 0) return nullptr;
+  const double a = angle * std::numbers::pi / 180;
+  const double c = std::cos(a), s = std::sin(a);
+  const int pw = w_ + 2;
+  // Fixed point, 16 bits of fraction: a row's 2 × reach steps drift by far
+  // less than a 256th of a pixel.
+  constexpr double kOne = 65536;
+  const auto fixed = [](double v) { return static_cast<int64_t>(std::llround(v * kOne)); };
+  const int64_t du = fixed(c), dv = fixed(-s);
+  const int64_t lo = fixed(1), hi_u = fixed(w_), hi_v = fixed(h_);
+  // Window pixel (X, Y) shows the picture at its own (u, v): the window's
+  // offset from the centre turned back. Samples are taken between pixel
+  // centres, so the base pixel is at (u − ½, v − ½), one more in the padding.
+  for (int j = 0; j < m; ++j) {
+    Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(locked) + static_cast<size_t>(j) * pitch);
+    const double dy = y0 + j + 0.5 - y;
+    const double dx0 = x0 + 0.5 - x;
+    int64_t u = fixed(cx_ + c * dx0 + s * dy + 0.5);  // in padded pixels, less the half
+    int64_t v = fixed(cy_ - s * dx0 + c * dy + 0.5);
+    // As the renderer's turn: only samples between the picture's own
+    // pixels, none from beyond its edges. The run of the row where the
+    // samples fall there: lo <= u + i du < hi on both axes.
+    int first = 0, last = n;  // [first, last)
+    const auto clip = [&](int64_t start, int64_t step, int64_t hi) {
+      if (step == 0) {
+        if (start < lo || start >= hi) last = first;
+        return;
+      }
+      // i > (lo − start) / step … and so on, widened by a pixel and checked below.
+      double i0 = static_cast<double>(lo - start) / static_cast<double>(step);
+      double i1 = static_cast<double>(hi - start) / static_cast<double>(step);
+      if (i0 > i1) std::swap(i0, i1);
+      first = std::max(first, static_cast<int>(std::floor(i0)) - 1);
+      last = std::min(last, static_cast<int>(std::ceil(i1)) + 1);
+    };
+    clip(u, du, hi_u);
+    clip(v, dv, hi_v);
+    first = std::clamp(first, 0, n);
+    last = std::clamp(last, first, n);
+    std::fill(row, row + first, 0u);
+    std::fill(row + last, row + n, 0u);
+    u += first * du;
+    v += first * dv;
+    for (int i = first; i < last; ++i, u += du, v += dv) {
+      row[i] = 0;
+      if (u < lo || v < lo || u >= hi_u || v >= hi_v) continue;
+      const int bu = static_cast<int>(u >> 16), bv = static_cast<int>(v >> 16);
+      if (!live_[static_cast<size_t>(bv / kTile) * tiles_w_ + bu / kTile]) continue;
+      const uint64_t fx = static_cast<uint64_t>((u >> 8) & 0xff), fy = static_cast<uint64_t>((v >> 8) & 0xff);
+      const uint64_t* p = &pixels_[static_cast<size_t>(bv) * pw + bu];
+      // Two smoothings of the four channels at once, along the row and then
+      // across, each of them 8 bits of weight.
+      constexpr uint64_t kLanes = 0x00ff00ff00ff00ffull;
+      const uint64_t top = ((p[0] * (256 - fx) + p[1] * fx) >> 8) & kLanes;
+      const uint64_t bottom = ((p[pw] * (256 - fx) + p[pw + 1] * fx) >> 8) & kLanes;
+      uint64_t out = ((top * (256 - fy) + bottom * fy) >> 8) & kLanes;
+      out = (out | (out >> 8)) & 0x0000ffff0000ffffull;
+      row[i] = static_cast<Uint32>(out | (out >> 16));
+    }
+  }
+  SDL_UnlockTexture(texture_);
+  return texture_;
+}
+
+}  // namespace carom::sdl
