@@ -48,7 +48,9 @@ TEST(SplitProof, PartsPlayedInAnyOrderAndHandedOverAsTextMergeIntoTheThreadedPro
 
     const SplitProof split(game_data(), level, displays, coarse());
     const size_t parts = split.plan().parts.size();
-    if (n == 8) ASSERT_GT(parts, displays.size());
+    if (n == 8) {
+      ASSERT_GT(parts, displays.size());
+    }
     std::vector<solve::PartResult> results(parts);
     for (size_t i = parts; i-- > 0;) {
       const auto handed = read_part(part_text(split.play(i)));

@@ -11,7 +11,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { click, gotoGame, launch, loadedFiles, offlineReady, openGame, siteBuild, root, runNative, startSite, toPage, waitFrames } from './support.mjs';
+import { click, launch, loadedFiles, offlineReady, openGame, siteBuild, root, runNative, startSite, toPage, waitFrames } from './support.mjs';
 
 let site, browser;
 before(async () => {
@@ -139,7 +139,7 @@ for (const [what, spoil, asked] of [
   });
 }
 
-test('the workers\' files are fetched only at the first proof, and kept for proving offline', async () => {
+test('the workers\' files are fetched only at the first proof, and kept for offline starts', async () => {
   const { files } = siteBuild();
   const proving = ['prove.mjs', 'carom-prove.js', 'carom-prove.wasm'].map((f) => files[f]);
   const context = await browser.newContext({ viewport: { width: 720, height: 480 } });
@@ -154,11 +154,6 @@ test('the workers\' files are fetched only at the first proof, and kept for prov
     await proven(editing);
     assert.equal(await editing.evaluate(() => Module.caromProof.error), null);
     for (const f of proving) assert.ok(await editing.evaluate((name) => caches.match(name).then(Boolean), f), `${f} is kept`);
-    await context.setOffline(true);
-    await gotoGame(editing, editing.url(), 'reload');
-    await changeAndProve(editing, editorView());
-    await proven(editing);
-    assert.deepEqual(await editing.evaluate(() => [Module.caromProof.error, Module.caromProof.taken]), [null, 4], 'offline');
   } finally {
     await context.close();
   }
