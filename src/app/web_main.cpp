@@ -291,8 +291,9 @@ class WebGame {
       return;
     }
     std::string note;
-    if (!replay_shows_here(data_, *replay, cli_.os, cli_.display_width, cli_.display_height, note)) {
-      std::string differs = replay_differences(*replay, data_.settings.version, cli_.display_width, cli_.display_height);
+    if (!replay_shows_here(data_, *replay, cli_.os, cli_.display_width, cli_.display_height, note, &w)) {
+      std::string differs =
+          replay_differences(*replay, data_.settings.version, cli_.display_width, cli_.display_height, &w);
       for (size_t at = differs.find("; "); at != std::string::npos; at = differs.find("; ", at)) differs.replace(at, 2, "\n");
       return tell(tr(w, "This replay does not win here: it was") + "\n" + differs);
     }

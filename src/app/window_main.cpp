@@ -137,7 +137,7 @@ int run_window(const CliOptions& cli, const char* argv0) {
                 << "); drawing with SDL's software renderer (CAROM_RENDERER=accelerated uses GL all the same)\n";
     }
     std::string note;
-    if (replay && !replay_shows_here(*data, *replay, cli.os, o.display_width, o.display_height, note)) {
+    if (replay && !replay_shows_here(*data, *replay, cli.os, o.display_width, o.display_height, note, &game.world())) {
       std::cerr << "carom: the replay " << cli.replay << " was "
                 << replay_differences(*replay, data->settings.version, o.display_width, o.display_height)
                 << ", and it does not win here: it cannot be shown as it was\n";

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "common/texts.h"
 #include "editor/pack.h"
 #include "game/headless_game.h"
 #include "progress/records.h"
@@ -158,31 +159,51 @@ std::optional<Replay> read_replay_link(std::string_view link, std::string& error
   return r;
 }
 
+namespace {
+
+// A sentence with its places, in the player's language where there is a world.
+std::string told(const World* w, const char* english,
+                 std::initializer_list<std::pair<const char*, std::string>> values) {
+  return fill_in(w ? tr(*w, english) : std::string(english), values);
+}
+
+std::string display_of(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
+
+}  // namespace
+
 std::string replay_differences(const Replay& replay, const std::string& version, int display_width,
-                               int display_height) {
+                               int display_height, const World* w) {
   std::string out;
-  if (replay.version != version) out = "made by version " + replay.version + " of the game, this is " + version;
+  if (replay.version != version) {
+    out = told(w, "made by version {version} of the game, this is {this}", {{"{version}", replay.version}, {"{this}", version}});
+  }
   if (replay.display_width != display_width || replay.display_height != display_height) {
     if (!out.empty()) out += "; ";
-    out += "made on a " + std::to_string(replay.display_width) + "x" + std::to_string(replay.display_height) +
-           " display, this one is " + std::to_string(display_width) + "x" + std::to_string(display_height);
+    out += told(w, "made on a {display} display, this one is {this}",
+                {{"{display}", display_of(replay.display_width, replay.display_height)},
+                 {"{this}", display_of(display_width, display_height)}});
   }
   return out;
 }
 
 bool replay_shows_here(const GameData& data, const Replay& replay, OsFamily os, int display_width, int display_height,
-                       std::string& note) {
+                       std::string& note, const World* w) {
   note.clear();
   if (replay_differences(replay, data.settings.version, display_width, display_height).empty()) return true;
   const ReplayOutcome o = play_replay(data, replay, os, display_width, display_height);
   if (!o.won) return false;
   // Short, as it stands over the level beside "Replay: ".
-  if (replay.version != data.settings.version) note = "made by version " + replay.version;
-  if (replay.display_width != display_width || replay.display_height != display_height) {
-    note += (note.empty() ? "made on " : " on ") + std::to_string(replay.display_width) + "x" +
-            std::to_string(replay.display_height);
+  const bool version = replay.version != data.settings.version;
+  const bool display = replay.display_width != display_width || replay.display_height != display_height;
+  const std::string made_on = display_of(replay.display_width, replay.display_height);
+  if (version && display) {
+    note = told(w, "made by version {version} on {display}, wins here too",
+                {{"{version}", replay.version}, {"{display}", made_on}});
+  } else if (version) {
+    note = told(w, "made by version {version}, wins here too", {{"{version}", replay.version}});
+  } else {
+    note = told(w, "made on {display}, wins here too", {{"{display}", made_on}});
   }
-  note += ", wins here too";
   return true;
 }
 

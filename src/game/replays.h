@@ -50,15 +50,16 @@ bool is_replay_link(std::string_view text);
 std::optional<Replay> read_replay_link(std::string_view link, std::string& error);
 
 // What is different about a replay made elsewhere, in a sentence for the
-// player ("" when nothing is).
+// player ("" when nothing is): in the language of `w`'s settings, or in
+// English without a world (the command line's messages).
 std::string replay_differences(const Replay& replay, const std::string& version, int display_width,
-                               int display_height);
+                               int display_height, const World* w = nullptr);
 
 // Whether a replay can be shown in a game on this display: it plays when it
 // wins here as it won where it was made. `note` tells the player what differs
-// ("" when nothing does).
+// ("" when nothing does), in the language of `w`'s settings where one is given.
 bool replay_shows_here(const GameData& data, const Replay& replay, OsFamily os, int display_width, int display_height,
-                       std::string& note);
+                       std::string& note, const World* w = nullptr);
 
 // Plays a replay in the running game: its level is entered at the end of the
 // next frame, and the replay shoots there by itself.

@@ -8,6 +8,7 @@
 
 #include "editor/pack.h"
 #include "game/replays.h"
+#include "support/game_data.h"
 #include "support/run_carom.h"
 #include "support/temp_dir.h"
 
@@ -124,6 +125,30 @@ TEST(Records, AReplayThatNoLongerWinsOrIsNoReplayIsTold) {
   const ReplayRun other = replay(straight, scratch, "--display 1920x1080");
   EXPECT_EQ(other.status, 0) << other.err;
   EXPECT_NE(other.err.find("made on a 720x480 display"), std::string::npos) << other.err;
+}
+
+// What differs about a replay is told in the player's language on screen,
+// and in English on the command line.
+TEST(Records, WhatDiffersAboutAReplayIsToldInThePlayersLanguage) {
+  TempDir data;
+  HeadlessOptions o;
+  o.data_dir = data.str();
+  HeadlessGame game(test::game_data(), o);
+  game.start();
+  ReplayError why;
+  const auto r =
+      parse_replay("carom-replay 1\nversion 0.0.9\nlevel 1\ndisplay 720x480\nangle 0\nframe 3\nflight 84\n", why);
+  ASSERT_TRUE(r) << why.reason;
+  const struct { const char* language; const char* differs; } cases[] = {
+      {"en", "made by version 0.0.9 of the game, this is 0.1.0; made on a 720x480 display, this one is 1920x1080"},
+      {"de", "mit Version 0.0.9 des Spiels gemacht, dies ist 0.1.0; auf einem 720x480-Bildschirm gemacht, dieser hat 1920x1080"},
+      {"ru", "сделан в версии игры 0.0.9, здесь 0.1.0; сделан на экране 720x480, этот экран 1920x1080"},
+  };
+  for (const auto& c : cases) {
+    game.world().prefs.language = c.language;
+    EXPECT_EQ(replay_differences(*r, "0.1.0", 1920, 1080, &game.world()), c.differs) << c.language;
+  }
+  EXPECT_EQ(replay_differences(*r, "0.1.0", 1920, 1080), cases[0].differs) << "English without a world";
 }
 
 // A replay in a link (the browser opens it): the same replay comes back out
