@@ -8,13 +8,11 @@ it wants; a `cmd` still writing then dies of SIGPIPE, and under
 far `cmd` got before the reader left, so such a line passes on a quiet
 machine and fails now and then on a loaded one. Read the whole output
 instead (`sed -n 1p`, `grep -c`, `grep ... >/dev/null`, or a here-string).
-A line that shows the fault on purpose says so in a comment:
-`# early close: the fault shown on purpose`.
 
   early_close.py [--root DIR]
 
 Looks at the scripts in scripts/, tools/, bench/, .ci/ and tests/ (not the
-checks' own stand-in trees under tests/tools/) and exits 1, naming each
+source checks' stand-in trees under tests/tools/) and exits 1, naming each
 place.
 """
 import argparse
@@ -81,8 +79,6 @@ def main():
         if not PIPEFAIL.search(text):
             continue
         for n, line in enumerate(text.splitlines(), 1):
-            if "# early close: the fault shown on purpose" in line:
-                continue
             m = EARLY.search(code_of(line))
             if m:
                 found += 1
