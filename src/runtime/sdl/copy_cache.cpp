@@ -163,29 +163,33 @@ std::unique_ptr<Turner> CopyCache::make_turner(const Key& key, const DrawCall& c
   if (call.flip != SDL_FLIP_NONE) return nullptr;
   const int w = call.whole ? 0 : call.src.w, h = call.whole ? 0 : call.src.h;
   if (call.whole || w != key.w || h != key.h) return nullptr;
+  DrawCall c = call;
+  c.op = DrawCall::Op::copy;
+  c.blend = SDL_BLENDMODE_NONE;
+  c.r = c.g = c.b = c.a = 255;
+  c.dst = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+  if (read_alone(c, w, h) != Alone::read) return nullptr;
+  auto t = std::make_unique<Turner>(renderer_, pixels_.data(), w, h, w, call.centre.x, call.centre.y);
+  if (!t->ready()) return nullptr;
+  return t;
+}
+
+CopyCache::Alone CopyCache::read_alone(const DrawCall& c, int w, int h) {
   SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  if (!target) return nullptr;
+  if (!target) return Alone::no_picture;
   SDL_Texture* was = SDL_GetRenderTarget(renderer_);
   bool ok = SDL_SetRenderTarget(renderer_, target) == 0;
   if (ok) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
-    DrawCall c = call;
-    c.op = DrawCall::Op::copy;
-    c.blend = SDL_BLENDMODE_NONE;
-    c.r = c.g = c.b = c.a = 255;
-    c.dst = {0, 0, static_cast<float>(w), static_cast<float>(h)};
     perform(renderer_, c);
     pixels_.resize(static_cast<size_t>(w) * h);
     ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels_.data(), w * 4) == 0;
   }
   SDL_SetRenderTarget(renderer_, was);
   SDL_DestroyTexture(target);
-  if (!ok) return nullptr;
-  auto t = std::make_unique<Turner>(renderer_, pixels_.data(), w, h, w, call.centre.x, call.centre.y);
-  if (!t->ready()) return nullptr;
-  return t;
+  return ok ? Alone::read : Alone::unread;
 }
 
 void CopyCache::make(const Key& key, const DrawCall& call, double angle, Turn& out) {
@@ -197,31 +201,17 @@ void CopyCache::make(const Key& key, const DrawCall& call, double angle, Turn& o
   const int side_h = turns ? 2 * pad + 2 : key.h;
   const int px = turns ? pad - static_cast<int>(std::floor(key.cx)) : 0;
   const int py = turns ? pad - static_cast<int>(std::floor(key.cy)) : 0;
-  SDL_Texture* target =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, side_w, side_h);
-  if (!target) return;
-  SDL_Texture* was = SDL_GetRenderTarget(renderer_);
-  bool ok = SDL_SetRenderTarget(renderer_, target) == 0;
-  if (ok) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    // Copied, not blended, onto the clear picture: the turned or resized
-    // pixels themselves, as the renderer makes them for a blended draw.
-    DrawCall c = call;
-    c.blend = SDL_BLENDMODE_NONE;
-    c.r = c.g = c.b = c.a = 255;
-    c.dst = {static_cast<float>(px), static_cast<float>(py), static_cast<float>(key.w), static_cast<float>(key.h)};
-    c.angle = angle;
-    perform(renderer_, c);
-    pixels_.resize(static_cast<size_t>(side_w) * side_h);
-    ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels_.data(), side_w * 4) == 0;
-  }
-  SDL_SetRenderTarget(renderer_, was);
-  SDL_DestroyTexture(target);
-  if (!ok) {
-    out.made = false;
-    return;
+  // Copied, not blended, onto the clear picture: the turned or resized
+  // pixels themselves, as the renderer makes them for a blended draw.
+  DrawCall c = call;
+  c.blend = SDL_BLENDMODE_NONE;
+  c.r = c.g = c.b = c.a = 255;
+  c.dst = {static_cast<float>(px), static_cast<float>(py), static_cast<float>(key.w), static_cast<float>(key.h)};
+  c.angle = angle;
+  switch (read_alone(c, side_w, side_h)) {
+    case Alone::read: break;
+    case Alone::no_picture: return;
+    case Alone::unread: out.made = false; return;  // tried again at the next draw
   }
   int x0 = side_w, y0 = side_h, x1 = -1, y1 = -1;
   for (int y = 0; y < side_h; ++y) {

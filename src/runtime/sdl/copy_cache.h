@@ -80,6 +80,11 @@ class CopyCache {
   void make(const Key& key, const DrawCall& call, double angle, Turn& out);
   // The picture of a turn call read back, for a Turner (nullptr where it cannot take it).
   std::unique_ptr<Turner> make_turner(const Key& key, const DrawCall& call);
+  // Performs `c` alone on a clear w x h picture and reads it into pixels_:
+  // `no_picture` where the picture cannot be made, `unread` where it was
+  // made but could not be drawn on or read.
+  enum class Alone { read, no_picture, unread };
+  Alone read_alone(const DrawCall& c, int w, int h);
   void drop(Group& g);
 
   SDL_Renderer* renderer_;
