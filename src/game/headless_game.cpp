@@ -11,6 +11,7 @@ HeadlessGame::HeadlessGame(const GameData& data, const HeadlessOptions& o)
   // Only phone builds with an advertising service have adverts.
   if (o.os == OsFamily::Android) ads_ = std::make_unique<headless::SimulatedAds>([this] { return frame(); });
   game_ = std::make_unique<Game>(data, machine(), o.seed, o.hints ? HintProofs::inside : HintProofs::none);
+  world().settings.keep_records = o.records;
 }
 
 HeadlessGame::HeadlessGame(const HeadlessGame& from, std::vector<std::unique_ptr<Instance>> spare)

@@ -25,6 +25,7 @@ struct HeadlessOptions {
   std::string system_language;        // what the system is taken to ask for
   bool system_reduced_motion = false;
   bool hints = false;  // hints proven inside the request (the runner); off for copies and tools
+  bool records = true;  // false: wins and launches keep no records (Settings::keep_records)
 };
 
 class HeadlessGame {

@@ -30,6 +30,7 @@ std::unique_ptr<HeadlessGame> Solver::enter_level(int level, const Display& d) c
   o.display_width = d.width;
   o.display_height = d.height;
   o.record_texts = false;
+  o.records = false;  // the solver shows no records: its wins write none
   auto game = std::make_unique<HeadlessGame>(data_, o);
   World& w = game->world();
   int at;

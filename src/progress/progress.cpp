@@ -63,22 +63,43 @@ void load_unlocked_level(World& w) {
   ini.close();
 }
 
+namespace {
+
+// Do the stars stand as they were read from a save in memory whose file has
+// not changed since?
+bool stars_as_read(World& w) {
+  const IniStore& ini = w.ini();
+  const Flags::CollectedRead& read = w.flags.collected_read;
+  return ini.kept_in_memory() && read.version == ini.memory_version(kFile) && read.table == w.flags.collected;
+}
+
+}  // namespace
+
 void load_collectibles(World& w) {
   IniStore& ini = w.ini();
+  // Reading them again would find the same (a win reads them, every shot of
+  // the solver).
+  if (stars_as_read(w)) return;
   ini.open(kFile);
   for (int n = 1; n <= kLevels; ++n) {
     for (int m = 1; m <= 2; ++m) w.flags.collectible(n, m) = read_whole(ini, collectible_key(n, m), 0);
   }
   ini.close();
+  // A save on the disk may be changed by another program: it is read each time.
+  w.flags.collected_read = {ini.kept_in_memory() ? ini.memory_version(kFile) : -2, w.flags.collected};
 }
 
 void save_unlocked_level(World& w) {
   IniStore& ini = w.ini();
+  const bool stars_read = stars_as_read(w);
   ini.open(kFile);
   // Another game on the same save may have got further since this one read
   // it: the file keeps the higher level.
   ini.write(kSection, kLevelKey, std::max(read_level_key(ini), w.flags.unlocked_level));
   ini.close();
+  // The level's key is none of the stars' keys: the stars read before this
+  // are still the save's.
+  if (stars_read) w.flags.collected_read.version = ini.memory_version(kFile);
 }
 
 void save_collectible(World& w, int m) {

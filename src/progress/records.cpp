@@ -142,6 +142,7 @@ void note_launch(World& w, double angle) {
   const auto level = progress::level_number(w.scene_name());
   if (!level || w.visit.watch.on) return;
   ++w.visit.shots;
+  if (!w.settings.keep_records) return;
   Table t = load(w.ini());
   LevelRecord& r = t[static_cast<size_t>(*level)];
   if (r.wins == 0) {
@@ -157,6 +158,7 @@ void note_win(World& w) {
   const int shots = w.visit.shots;
   const long flight = w.frame() - w.visit.launched;
   w.visit.shots = 0;  // the next win counts its own attempts
+  if (!w.settings.keep_records) return;
 
   Table t = load(w.ini());
   LevelRecord& r = t[static_cast<size_t>(*level)];

@@ -74,6 +74,21 @@ Vec2 Path::at(double fraction, double total) const {
   if (total <= 0 || fraction <= 0) return pt(0);
   if (fraction >= 1) return pt(n);
   double want = fraction * total;
+  if (segments_.size() == n) {
+    // Measured (a path followed every frame): the same steps over the kept
+    // lengths, and the closing segment's end found without a division.
+    const double* seg = segments_.data();
+    const Vec2* p = points.data();
+    const size_t count = points.size();
+    for (size_t i = 0; i < n; ++i) {
+      if (want <= seg[i] && seg[i] > 0) {
+        const Vec2 a = p[i], b = p[i + 1 < count ? i + 1 : 0];
+        return a + (b - a) * (want / seg[i]);
+      }
+      want -= seg[i];
+    }
+    return pt(n);
+  }
   for (size_t i = 0; i < n; ++i) {
     const double seg = segment(i);
     if (want <= seg && seg > 0) return pt(i) + (pt(i + 1) - pt(i)) * (want / seg);

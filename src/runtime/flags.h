@@ -29,6 +29,17 @@ struct Flags {
   // said (1 = taken; the file may hold other numbers). Index 0 unused.
   std::array<std::array<int, 2>, kLevels + 1> collected{};
 
+  // What `collected` was last read from, where the save lives in memory only
+  // and so changes by the game's own writes alone: the version of its file
+  // then (IniStore::memory_version; -1, none, reads as empty) and the table
+  // as read. A read of the same version finds the same table again. A game
+  // starts with no stars read from no file.
+  struct CollectedRead {
+    long version = -1;
+    std::array<std::array<int, 2>, kLevels + 1> table{};
+    bool operator==(const CollectedRead&) const = default;
+  } collected_read;
+
   int& collectible(int level, int m) { return collected.at(static_cast<size_t>(level)).at(static_cast<size_t>(m - 1)); }
   int collectible(int level, int m) const {
     return collected.at(static_cast<size_t>(level)).at(static_cast<size_t>(m - 1));

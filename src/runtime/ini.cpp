@@ -357,6 +357,7 @@ void IniStore::close() {
     const std::string text = text_.str();
     if (memory_) {
       memory_files_[open_file_] = text;
+      memory_versions_[open_file_] = changes_;
     } else if (save(path_of(open_file_), text)) {
       unsaved_.erase(open_file_);
       saved(path_of(open_file_), text_);
@@ -368,6 +369,11 @@ void IniStore::close() {
   dirty_ = false;
   open_file_.clear();
   text_ = IniText{};
+}
+
+long IniStore::memory_version(const std::string& file) const {
+  const auto it = memory_versions_.find(file);
+  return it == memory_versions_.end() ? -1 : it->second;
 }
 
 bool IniStore::exists(const std::string& file) const { return unsaved_.count(file) > 0 || stored(file); }
@@ -382,6 +388,7 @@ bool IniStore::remove(const std::string& file) {
   ++changes_;
   if (memory_) {
     memory_files_.erase(file);
+    memory_versions_.erase(file);
     return true;
   }
   const std::string path = path_of(file);
@@ -458,6 +465,7 @@ bool IniStore::write_text(const std::string& file, const std::string& text) {
   ++changes_;
   if (memory_) {
     memory_files_[file] = text;
+    memory_versions_[file] = changes_;
     return true;
   }
   if (save(path_of(file), text)) {
@@ -479,6 +487,8 @@ std::optional<std::string> IniStore::set_aside(const std::string& file) {
     for (int n = 2; memory_files_.count(to); ++n) to = file + ".damaged-" + std::to_string(n);
     memory_files_[to] = it->second;
     memory_files_.erase(file);
+    memory_versions_[to] = changes_;
+    memory_versions_.erase(file);
     return to;
   }
   std::error_code ec;

@@ -123,6 +123,12 @@ class IniStore {
   // programs to the files on the disk are not counted): the same count
   // twice means that the store itself changed nothing in between.
   long changes() const { return changes_; }
+  // A store made by in_memory(): its files change by its own writes alone.
+  bool kept_in_memory() const { return memory_; }
+  // In such a store, which of its changes (by the count above) last wrote
+  // the file: the same number twice means the same text; -1: no such file,
+  // which reads as empty.
+  long memory_version(const std::string& file) const;
 
   // True while some file could not be saved and lives in memory only.
   bool unsaved() const { return !unsaved_.empty() || !written_back_; }
@@ -153,6 +159,7 @@ class IniStore {
   std::ostream* log_;
   bool memory_ = false;
   std::map<std::string, std::string> memory_files_;
+  std::map<std::string, long> memory_versions_;  // memory_version() of each of memory_files_
   std::map<std::string, std::string> unsaved_;  // files whose last save failed
   std::shared_ptr<SaveCalls> calls_;
   // The file on the disk as this store last read or saved it (see read_file).

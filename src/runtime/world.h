@@ -45,6 +45,10 @@ struct Settings {
   std::string ad_init_id;    // identifier the advertising service is initialised with
   std::string ad_banner_id;  // identifier of the banner
   std::string version;       // the game's version, which replays name
+  // False for games that nobody sees and whose wins and launches count for
+  // nobody (the level solver's shots): the records and replays are left as
+  // they are. What a win or a launch does in the level is the same.
+  bool keep_records = true;
   bool operator==(const Settings&) const = default;
 };
 

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -92,6 +93,41 @@ TEST_F(Progress, WritesChangeOneKeyAndReadBack) {
   EXPECT_EQ(t.world->flags.unlocked_level, 61);
   EXPECT_EQ(t.world->flags.collectible(14, 1), 1);
   EXPECT_EQ(t.world->flags.collectible(14, 2), 1);
+}
+
+// A save kept in memory (the solver's games) is read again only when its
+// file has changed; each read finds what the save holds, whatever changed it
+// and whatever was put into the flags in memory meanwhile.
+TEST_F(Progress, StarsReadFromASaveInMemoryAreWhatItHolds) {
+  t.ini = IniStore::in_memory();
+  enter("rm_level14");
+  World& w = *t.world;
+  const auto write_key = [&](const std::string& key, double v) {
+    w.ini().open(progress::kFile);
+    w.ini().write(progress::kSection, key, v);
+    w.ini().close();
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int star1, star2;  // level 14's stars after a read
+  };
+  const Step steps[] = {
+      {"a save with no file", [] {}, 0, 0},
+      {"a star saved", [&] { progress::save_collectible(w, 1); }, 1, 0},
+      {"nothing changed", [] {}, 1, 0},
+      {"a star put in memory alone", [&] { w.flags.collectible(14, 2) = 1; }, 1, 0},
+      {"the level unlocked, then nothing", [&] { w.flags.unlocked_level = 15, progress::save_unlocked_level(w); }, 1, 0},
+      {"a star written by another hand", [&] { write_key("Level142", 1); }, 1, 1},
+      {"the file removed", [&] { w.ini().remove(progress::kFile); }, 0, 0},
+      {"a star taken back", [&] { progress::save_collectible(w, 2), write_key("Level142", 0); }, 0, 0},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    progress::load_collectibles(w);
+    EXPECT_EQ(w.flags.collectible(14, 1), s.star1) << s.what;
+    EXPECT_EQ(w.flags.collectible(14, 2), s.star2) << s.what;
+  }
 }
 
 // Two games on one save: a save of the unlocked level never lowers what the
