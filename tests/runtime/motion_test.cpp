@@ -1,6 +1,10 @@
 // Contact shapes, the bounce off solids, and path following.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <cmath>
+
 #include "support/test_world.h"
 
 namespace carom {
@@ -148,6 +152,61 @@ TEST_F(Motion, AClosedPathLoopsInPlace) {
   t.steps(45);  // once round (40) and half a side more
   EXPECT_NEAR(m->x, 50, 1e-9);
   EXPECT_NEAR(m->y, 0, 1e-9);
+}
+
+// A block that stands still is passed by in the motion while it stands as it
+// came to rest; whatever changes it by hand between frames takes effect in
+// the next frame as for an instance that moves: its place before the motion,
+// its bounds for the contacts, gravity, speed, a path, its sprite, even the
+// sign of a zero.
+TEST_F(Motion, AStillInstanceChangedBetweenFramesStepsAsAnyOther) {
+  struct Probe : Instance {
+    void on_contact(World&, Instance&) override { ++met; }
+    int met = 0;
+  };
+  constexpr KindTag probe_kind{"probe"};
+  kinds.add<Probe>(probe_kind, {.sprite = "spr_mover", .contacts = {block}});
+  kinds.resolve();
+  assets.sprites["spr_wide"] = test::square_sprite("spr_wide", 500);
+  struct Case {
+    const char* name;
+    std::function<void(Instance&, const Assets&)> change;
+    double x, y, xprevious;
+    bool met;  // the probe at (300, 100) meets the block in that frame
+  };
+  const Case cases[] = {
+      {"left alone", [](Instance&, const Assets&) {}, 100, 100, 100, false},
+      {"put onto the probe", [](Instance& b, const Assets&) { b.x = 300; }, 300, 100, 300, true},
+      {"stretched to it", [](Instance& b, const Assets&) { b.xscale = 12; }, 100, 100, 100, true},
+      {"turned and stretched to it", [](Instance& b, const Assets&) { b.yscale = 12, b.angle = 90; }, 100, 100, 100, true},
+      {"given a sprite that reaches it", [](Instance& b, const Assets& a) { b.set_sprite(a.sprite("spr_wide")); }, 100, 100, 100, true},
+      {"given gravity", [](Instance& b, const Assets&) { b.gravity = 2; }, 100, 102, 100, false},
+      {"given a speed", [](Instance& b, const Assets&) { b.set_hspeed(200); }, 300, 100, 100, true},
+      {"set on a path", [](Instance& b, const Assets& a) { b.start_path(*a.path("line"), 50, PathEnd::reverse, true); }, 150, 100, 100, false},
+  };
+  for (const Case& c : cases) {
+    TestWorld t(kinds, assets, {scene("a", 400, 400, {place(kinds, "block", 100, 100), place(kinds, "probe", 300, 100)})});
+    t.world->start();
+    t.steps(3);  // long enough to come to rest
+    Instance& b = *t.world->first(block);
+    auto& p = static_cast<Probe&>(*t.world->first(probe_kind));
+    ASSERT_EQ(p.met, 0) << c.name;
+    c.change(b, t.assets);
+    t.steps(1);
+    EXPECT_DOUBLE_EQ(b.x, c.x) << c.name;
+    EXPECT_DOUBLE_EQ(b.y, c.y) << c.name;
+    EXPECT_DOUBLE_EQ(b.xprevious, c.xprevious) << c.name;
+    EXPECT_EQ(p.met > 0, c.met) << c.name;
+  }
+  // A zero's sign: the motion adds the speed (+0) to the place, and -0 + 0 is +0.
+  TestWorld t(kinds, assets, {scene("a", 400, 400, {place(kinds, "block", 100, 100)})});
+  t.world->start();
+  t.steps(3);
+  Instance& b = *t.world->first(block);
+  b.x = -0.0;
+  t.steps(1);
+  EXPECT_TRUE(std::signbit(b.xprevious));
+  EXPECT_FALSE(std::signbit(b.x));
 }
 
 // A rate of 1/n changes the sprite frame every n-th frame, however long it runs.
