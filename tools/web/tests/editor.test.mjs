@@ -11,7 +11,8 @@ import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { click, launch, loadedFiles, offlineReady, openGame, siteBuild, root, runNative, startSite, toPage, waitFrames } from './support.mjs';
+import { click, gotoGame, launch, loadedFiles, offlineReady, openGame, siteBuild, root, runNative, startSite, toPage,
+         waitFrames } from './support.mjs';
 
 let site, browser;
 before(async () => {
@@ -77,12 +78,52 @@ async function changeAndProve(page, view) {
   await waitFrames(page, 3);
   for (const p of [killBrick, turn, prove]) await click(page, toPage(view, p.x, p.y, 1));
 }
+const editLink = () => solve(['--link', '--address', site.url]).replace('#play=', '#edit=');
 async function proveInEditor(context) {
-  const link = solve(['--link', '--address', site.url]).replace('#play=', '#edit=');
-  const page = await openGame(context, link);
+  const page = await openGame(context, editLink());
   await changeAndProve(page, editorView());
   return page;
 }
+const proven = (page) => page.waitForFunction(() => Module.caromProof && (Module.caromProof.taken || Module.caromProof.error),
+                                              null, { polling: 100, timeout: 120000 });
+
+// Whether the fixture's kill brick wears the selection's yellow mark: the
+// pixels of the page's picture about it (a square of the page, 720x480) that
+// are that yellow.
+async function brickSelected(page, view) {
+  const at = toPage(view, killBrick.x, killBrick.y, 1);
+  const png = await page.screenshot({ clip: { x: at.x - 40, y: at.y - 90, width: 80, height: 180 } });
+  return page.evaluate(async (b64) => {
+    const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
+    const g = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    g.drawImage(bitmap, 0, 0);
+    const d = g.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    let yellow = 0;
+    for (let i = 0; i < d.length; i += 4) if (d[i] > 230 && d[i + 1] > 195 && d[i + 1] < 245 && d[i + 2] < 40) yellow++;
+    return yellow > 100;
+  }, png.toString('base64'));
+}
+
+// The page hears of the focus again, while it has it, as the game starts
+// (the canvas shown and focused): a press just after a reload is the
+// player's first move, not the click that brings the focus back.
+test('after a reload into the editor, one press selects a piece', async () => {
+  const context = await browser.newContext({ viewport: { width: 720, height: 480 } });
+  try {
+    const view = editorView();
+    const page = await openGame(context, editLink());
+    await offlineReady(page);  // the reload starts from the offline copy, as quickly as a player's
+    await page.waitForFunction(() => Module.caromScene === 'rm_editor', null, { polling: 50, timeout: 30000 });
+    assert.equal(await brickSelected(page, view), false, 'nothing selected at the start');
+    await gotoGame(page, page.url(), 'reload');
+    // Pressed at the first frame, within a moment of that word of the focus.
+    await click(page, toPage(view, killBrick.x, killBrick.y, 1));
+    assert.equal(await page.evaluate(() => Module.caromScene), 'rm_editor');
+    assert.equal(await brickSelected(page, view), true, 'one press selected the brick');
+  } finally {
+    await context.close();
+  }
+});
 
 test('the workers prove a level with the figures of carom-solve, and the game takes them', async () => {
   const context = await browser.newContext({ viewport: { width: 720, height: 480 } });
@@ -139,12 +180,10 @@ for (const [what, spoil, asked] of [
   });
 }
 
-test('the workers\' files are fetched only at the first proof, and kept for offline starts', async () => {
+test('the workers\' files are fetched only at the first proof, and kept for proving offline after a reload', async () => {
   const { files } = siteBuild();
   const proving = ['prove.mjs', 'carom-prove.js', 'carom-prove.wasm'].map((f) => files[f]);
   const context = await browser.newContext({ viewport: { width: 720, height: 480 } });
-  const proven = (page) => page.waitForFunction(() => Module.caromProof && (Module.caromProof.taken || Module.caromProof.error),
-                                                null, { polling: 100, timeout: 120000 });
   try {
     const page = await openGame(context, site.url);
     await offlineReady(page);
@@ -154,6 +193,11 @@ test('the workers\' files are fetched only at the first proof, and kept for offl
     await proven(editing);
     assert.equal(await editing.evaluate(() => Module.caromProof.error), null);
     for (const f of proving) assert.ok(await editing.evaluate((name) => caches.match(name).then(Boolean), f), `${f} is kept`);
+    await context.setOffline(true);
+    await gotoGame(editing, editing.url(), 'reload');
+    await changeAndProve(editing, editorView());
+    await proven(editing);
+    assert.deepEqual(await editing.evaluate(() => [Module.caromProof.error, Module.caromProof.taken]), [null, 4], 'offline');
   } finally {
     await context.close();
   }
