@@ -180,6 +180,49 @@ for (const [what, spoil, asked] of [
   });
 }
 
+// A worker that stops answering, without an error, is ended once its time
+// for what it holds is up (shortened here to 1.5 s and 2 ms a shot), and
+// what it held goes to the other worker; with every worker silent the page
+// proves in its frames. The page has two workers here; the stand-in for the
+// workers' script is the real one with the second worker's parts unanswered,
+// or a worker that answers nothing at all.
+for (const [what, standIn, inWorkers, telling] of [
+  ['a worker that stops answering hands its parts to the other',
+   (real) => `${real}\n;if (self.name === 'carom-prove 2') {
+     const take = self.onmessage;
+     self.onmessage = (e) => { if (e.data.part === undefined) take(e); };
+   }`, true, /proof worker/],
+  ['workers that never answer leave the proof to the frames', () => 'self.onmessage = () => {};', false, /could not prove/],
+]) {
+  test(what, async () => {
+    const context = await browser.newContext({ viewport: { width: 720, height: 480 }, serviceWorkers: 'block' });
+    await context.addInitScript(() => Object.defineProperty(navigator, 'hardwareConcurrency', { get: () => 3 }));
+    await context.route(/carom-prove\.[0-9a-f]+\.js$/, async (route) => {
+      const response = await route.fetch();
+      await route.fulfill({ response, body: standIn(await response.text()) });
+    });
+    try {
+      const page = await openGame(context, editLink());
+      await page.evaluate(() => { Module.caromProofDeadline = { baseMs: 1500, perShotMs: 2 }; });
+      const said = page.waitForEvent('console', { predicate: (m) => telling.test(m.text()), timeout: 60000 });
+      await changeAndProve(page, editorView());
+      const told = (await said).text();
+      if (inWorkers) {
+        assert.match(told, /proof worker 2 gave no answer within 2\.0 s: it is ended, and what it held goes to another \(1 left\)/);
+        await proven(page);
+        assert.deepEqual(await page.evaluate(() => [Module.caromProof.error, Module.caromProof.taken]), [null, 4]);
+        assert.equal(await page.evaluate(() => Module.caromProofInFrames), undefined, 'proven in the workers');
+      } else {
+        assert.match(told, /no proof worker answered within 1\.5 s\); it is proven here instead/);
+        await page.waitForFunction(() => Module.caromProofInFrames, null, { polling: 100, timeout: 120000 });
+        assert.equal(await page.evaluate(() => Module.caromProofInFrames), 4);
+      }
+    } finally {
+      await context.close();
+    }
+  });
+}
+
 test('the workers\' files are fetched only at the first proof, and kept for proving offline after a reload', async () => {
   const { files } = siteBuild();
   const proving = ['prove.mjs', 'carom-prove.js', 'carom-prove.wasm'].map((f) => files[f]);
