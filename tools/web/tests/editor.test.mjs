@@ -223,6 +223,65 @@ for (const [what, standIn, inWorkers, telling] of [
   });
 }
 
+// Every file the browser's storage holds for the game: name -> text (null for
+// an erased one).
+const storedFiles = (page) => page.evaluate(() => new Promise((ok, fail) => {
+  const r = indexedDB.open('carom-saves', 1);
+  r.onupgradeneeded = () => r.result.createObjectStore('files', { keyPath: 'name' });
+  r.onerror = () => fail(r.error);
+  r.onsuccess = () => {
+    const db = r.result;
+    const all = db.transaction('files').objectStore('files').getAll();
+    all.onsuccess = () => {
+      db.close();
+      ok(Object.fromEntries(all.result.map((f) => [f.name, f.data === null ? null : new TextDecoder().decode(f.data)])));
+    };
+    all.onerror = () => fail(all.error);
+  };
+}));
+
+// The page closed while its workers prove: they end with it, and the storage
+// holds what it held before the proof, whole (the opened level, the save),
+// for the next visit, which starts as usual.
+test('closing the page while proving ends the workers and leaves the saved files whole', async () => {
+  const context = await browser.newContext({ viewport: { width: 720, height: 480 } });
+  try {
+    const page = await openGame(context, editLink());
+    // Opening the link kept its level in My levels; wait until the storage has it.
+    let before;
+    for (const until = Date.now() + 30000; ; await new Promise((ok) => setTimeout(ok, 100))) {
+      before = await storedFiles(page);
+      if (Object.keys(before).some((n) => /^opened-\d+\.json$/.test(n))) break;
+      assert.ok(Date.now() < until, `the opened level is not kept: ${Object.keys(before)}`);
+    }
+    const workers = [];
+    page.on('worker', (w) => {
+      const seen = { ended: false };
+      workers.push(seen);
+      w.on('close', () => { seen.ended = true; });
+    });
+    await changeAndProve(page, editorView());
+    await page.waitForFunction(() => Module.caromProof && Module.caromProof.done > 0 && !Module.caromProof.text,
+                               null, { polling: 20, timeout: 60000 });
+    assert.ok(workers.length > 0, 'workers prove');
+    before = await storedFiles(page);  // a proof writes nothing: this is what the close meets
+    await page.close({ runBeforeUnload: true });
+    for (const until = Date.now() + 30000; workers.some((w) => !w.ended); await new Promise((ok) => setTimeout(ok, 50))) {
+      assert.ok(Date.now() < until, `${workers.filter((w) => !w.ended).length} of ${workers.length} workers still run`);
+    }
+
+    const again = await openGame(context, site.url);
+    const after = await storedFiles(again);
+    assert.deepEqual(after, before, 'the storage as it was when the page closed');
+    for (const [name, text] of Object.entries(after)) {
+      assert.doesNotMatch(name, /\.tmp$/, 'no file half-written');
+      if (name.endsWith('.json')) assert.doesNotThrow(() => JSON.parse(text), name);
+    }
+  } finally {
+    await context.close();
+  }
+});
+
 test('the workers\' files are fetched only at the first proof, and kept for proving offline after a reload', async () => {
   const { files } = siteBuild();
   const proving = ['prove.mjs', 'carom-prove.js', 'carom-prove.wasm'].map((f) => files[f]);
