@@ -54,9 +54,16 @@ target_link_libraries(carom PRIVATE carom_frontend)
 add_dependencies(carom carom_packs)
 set_target_properties(carom PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CAROM_OUT} SUFFIX .js
   LINK_DEPENDS "${CAROM_PACKS}/stamp;${CAROM_WEB}/library-funcs.txt")
-# How C++ exceptions are thrown: the compiler's flag, as every object of the
-# web build was compiled with (CMAKE_CXX_FLAGS of the `web` preset).
-set(CAROM_WEB_EXCEPTIONS -fexceptions CACHE STRING "-fexceptions (thrown through JavaScript) or -fwasm-exceptions")
+# How C++ exceptions are thrown, as every object of the web build was
+# compiled (CMAKE_CXX_FLAGS of the `web` preset): WebAssembly's own
+# exceptions, where a call that may throw costs nothing until it throws;
+# emscripten's older way goes through JavaScript for every such call, a
+# larger and slower code.
+if(CMAKE_CXX_FLAGS MATCHES "-fwasm-exceptions")
+  set(CAROM_WEB_EXCEPTIONS -fwasm-exceptions)
+else()
+  set(CAROM_WEB_EXCEPTIONS -fexceptions)
+endif()
 # What every program of the page is linked with (the game, and the bare
 # program that is its floor in bench/web/).
 set(CAROM_PAGE_LINK_OPTIONS
