@@ -105,6 +105,7 @@ class WebGame {
       });
     });
     coming_ = EM_ASM_INT({ return Module.caromPacksComing || 0; });
+    rest_in_ = EM_ASM_INT({ return Module.caromRestFirst ? 1 : 0; }) != 0;
     game_.canvas().look_again(coming_ > 0);
     fit_canvas();
     std::cout << "carom: drawing with " << game_.window().renderer_name() << std::endl;
@@ -156,18 +157,17 @@ class WebGame {
     }
 
     // The page has no way to close the game: a quit event is not its to take.
-    SDL_Event e;
-    while (SDL_PollEvent(&e) == 1) {
-      if (!waiting_) game_.take(e);
-    }
-    fit_canvas();
     // A screen whose pictures or fonts are still on their way waits, behind
-    // the page's loading screen, until they are here.
+    // the page's loading screen, until they are here; what the player does
+    // meanwhile waits in SDL's queue and comes after.
     if (waiting_) {
       dropped_ms_ += due_;
       due_ = 0;
       return true;
     }
+    SDL_Event e;
+    while (SDL_PollEvent(&e) == 1) game_.take(e);
+    fit_canvas();
 
     const Presence::Next next = game_.next_frame();
     if (next == Presence::Next::none) {
