@@ -149,7 +149,7 @@ class Rig {
                 << n[2] / kRecordFrames << " (scaled " << scaled / kRecordFrames << ") copy_ex " << n[3] / kRecordFrames
                 << " turned " << n[6] / kRecordFrames << " prepared copies "
                 << (canvas_.copies() ? canvas_.copies()->bytes() : 0) << " bytes, the last frame from the still picture "
-                << canvas_.still_calls() << " calls\n";
+                << canvas_.still_calls() << " calls, kept in the window " << canvas_.kept_calls() << " calls\n";
     }
   }
 

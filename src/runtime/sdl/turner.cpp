@@ -59,6 +59,12 @@ size_t Turner::bytes() const {
 }
 
 SDL_Texture* Turner::turn(double angle, double x, double y, SDL_Rect& box, SDL_Rect& at) {
+  if (turned_ && angle == last_angle_ && x == last_x_ && y == last_y_) {
+    box = last_box_;
+    at = last_at_;
+    return texture_;
+  }
+  turned_ = false;
   const int x0 = static_cast<int>(std::floor(x - reach_)), y0 = static_cast<int>(std::floor(y - reach_));
   const int n = std::min(side_, static_cast<int>(std::ceil(x + reach_)) - x0);
   const int m = std::min(side_, static_cast<int>(std::ceil(y + reach_)) - y0);
@@ -127,6 +133,12 @@ SDL_Texture* Turner::turn(double angle, double x, double y, SDL_Rect& box, SDL_R
     }
   }
   SDL_UnlockTexture(texture_);
+  turned_ = true;
+  last_angle_ = angle;
+  last_x_ = x;
+  last_y_ = y;
+  last_box_ = box;
+  last_at_ = at;
   return texture_;
 }
 

@@ -44,6 +44,11 @@ class Turner {
   int tiles_w_ = 0, tiles_h_ = 0;
   std::vector<Uint8> live_;  // tiles whose samples may not be clear
   SDL_Texture* texture_ = nullptr;
+  // The last turn, which the texture holds: drawn again in another region
+  // of the same frame, it is not turned again.
+  bool turned_ = false;
+  double last_angle_ = 0, last_x_ = 0, last_y_ = 0;
+  SDL_Rect last_box_{}, last_at_{};
 };
 
 }  // namespace carom::sdl
