@@ -254,7 +254,9 @@ TEST_F(CopyCacheTest, AFrameDrawsOnlyWhereItDiffersFromTheFrameTheWindowHolds) {
     }
     EXPECT_EQ(differing(want, got, 12), 0) << f.what;
     EXPECT_EQ(rig.canvas().kept_calls() == 0, f.whole) << f.what;
-    if (!f.whole && f.drawn >= 0) EXPECT_EQ(drawn, f.drawn) << f.what;
+    if (!f.whole && f.drawn >= 0) {
+      EXPECT_EQ(drawn, f.drawn) << f.what;
+    }
     if (!f.whole && f.drawn < 0) {
       EXPECT_GT(drawn, 0) << f.what;
       EXPECT_EQ(clears, 0) << f.what;  // only the regions, never the whole window

@@ -43,9 +43,12 @@ class Turner {
   static constexpr int kTile = 4;
   int tiles_w_ = 0, tiles_h_ = 0;
   std::vector<Uint8> live_;  // tiles whose samples may not be clear
+  std::vector<Uint8> near_;  // live tiles and those beside them, with a tile's border all round
+  std::vector<Uint8> out_;   // the turn's tiles that may not be clear, in window tiles of the box
   SDL_Texture* texture_ = nullptr;
-  // The last turn, which the texture holds: drawn again in another region
-  // of the same frame, it is not turned again.
+  // The last turn, which the texture holds (its angle, the centre within
+  // its pixel, and `at` less the centre's whole pixels): drawn again in
+  // another region, or for another picture turned alike, it is not turned again.
   bool turned_ = false;
   double last_angle_ = 0, last_x_ = 0, last_y_ = 0;
   SDL_Rect last_box_{}, last_at_{};
