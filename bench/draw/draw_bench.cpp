@@ -126,7 +126,8 @@ class Rig {
         canvas_(window_.renderer(), art_, &std::cerr),
         audio_(data_->assets),
         system_(OsFamily::Linux, kDesktopWidth, kDesktopHeight),
-        ini_("", nullptr),
+        // Saves kept in memory: a benchmark leaves no records in the folder it runs in.
+        ini_(IniStore::in_memory()),
         // As in the window: the effects over each frame.
         game_(*data_, Machine{.canvas = &canvas_, .audio = &audio_, .system = &system_, .ini = &ini_}, 1,
               HintProofs::none),
