@@ -176,6 +176,29 @@ SDL_Texture* Turner::turn(double angle, double place_x, double place_y, SDL_Rect
     }
   }
   SDL_UnlockTexture(texture_);
+  // The parts of the box to draw: in bands of kBlock tiles, the runs of
+  // blocks of kBlock × kBlock tiles that hold a tile that may not be clear.
+  parts_.clear();
+  const int px = kTile * kBlock;
+  for (int bj = 0; bj * kBlock < out_h; ++bj) {
+    int run = -1;
+    // One block past the last, where a run still open ends.
+    const int blocks = (out_w + kBlock - 1) / kBlock;
+    for (int bi = 0; bi <= blocks; ++bi) {
+      bool live = false;
+      for (int tj = bj * kBlock; tj < std::min(out_h, (bj + 1) * kBlock) && !live; ++tj) {
+        for (int ti = bi * kBlock; ti < std::min(out_w, (bi + 1) * kBlock) && !live; ++ti) {
+          live = out_[static_cast<size_t>(tj) * out_w + ti] != 0;
+        }
+      }
+      if (live && run < 0) run = bi;
+      if (!live && run >= 0) {
+        const int x = run * px, y = bj * px;
+        parts_.push_back({x, y, std::min(n, bi * px) - x, std::min(m, y + px) - y});
+        run = -1;
+      }
+    }
+  }
   turned_ = true;
   last_angle_ = angle;
   last_x_ = x;
