@@ -249,11 +249,11 @@ class WebGame {
       return;
     }
     if (hash.size() > editor::kMaxLevelBytes * 2) {
-      tell(tr(game_.world(), "The link's level cannot be opened:") + "\nthe link is too long for a level");
+      tell(tr(game_.world(), "The link's level cannot be opened:") + "\n" + tr(game_.world(), "the link is too long for a level"));
       return;
     }
-    if (const std::string why = editor::open_level(game_.world(), hash); !why.empty()) {
-      tell(tr(game_.world(), "The link's level cannot be opened:") + "\n" + why);
+    if (const Reason why = editor::open_level(game_.world(), hash); !why.empty()) {
+      tell(tr(game_.world(), "The link's level cannot be opened:") + "\n" + why.in(game_.world()));
     }
   }
 
@@ -266,26 +266,23 @@ class WebGame {
     const bool from_link = o.name.empty();
     std::optional<Replay> replay;
     if (from_link || is_replay_link(o.text)) {
-      std::string why;
+      Reason why;
       replay = read_replay_link(o.text, why);
       if (!replay) {
-        return tell(from_link ? tr(w, "The link's replay cannot be played:") + "\n" + why
-                              : tr(w, "This file cannot be opened:") + "\n" + o.name + ": " + why);
+        return tell(from_link ? tr(w, "The link's replay cannot be played:") + "\n" + why.in(w)
+                              : tr(w, "This file cannot be opened:") + "\n" + o.name + ": " + why.in(w));
       }
     } else if (looks_like_replay(o.text)) {
-      std::ostringstream err;
-      replay = read_replay_text(o.text, o.name, err);
-      if (!replay) {
-        std::string why = err.str();
-        while (!why.empty() && why.back() == '\n') why.pop_back();
-        return tell(tr(w, "This file cannot be opened:") + "\n" + why);
+      Reason why;
+      replay = read_replay_text(o.text, o.name, why);
+      if (!replay) return tell(tr(w, "This file cannot be opened:") + "\n" + why.in(w));
       }
     } else {
       if (o.text.size() > editor::kMaxLevelBytes * 2) {
-        return tell(tr(w, "This file cannot be opened:") + "\n" + o.name + ": larger than a level or its link");
+        return tell(tr(w, "This file cannot be opened:") + "\n" + o.name + ": " + tr(w, "larger than a level or its link"));
       }
-      if (const std::string why = editor::open_level(w, o.text); !why.empty()) {
-        return tell(tr(w, "This file cannot be opened:") + "\n" + o.name + ": " + why);
+      if (const Reason why = editor::open_level(w, o.text); !why.empty()) {
+        return tell(tr(w, "This file cannot be opened:") + "\n" + o.name + ": " + why.in(w));
       }
       editor::open_given_level(w);
       return;
