@@ -162,6 +162,10 @@ class WebGame {
     // (the logo's scene has begun), as the window's replay does.
     up_ = up_ || game_.world().scene_name() == "rm_logo";
     if (steps > 0 && up_ && opening_) open_given();
+    if (up_ && !link_refused_.empty()) {
+      tell(link_refused_.in(game_.world()));
+      link_refused_ = {};
+    }
     for (int i = 0; i < steps && !game_.world().ended(); ++i) {
       game_.frame(i == steps - 1);
       note_replay(frames_ + i + 1);
@@ -240,7 +244,8 @@ class WebGame {
 
   // What the page's address holds: a replay (#replay=...) is watched once the
   // game is up; a level (#play=... or #edit=...) opens then. A bad one is said
-  // on screen and the game goes on without it, at the menu.
+  // on screen once the game is up (in the player's language, read by then)
+  // and the game goes on without it, at the menu.
   void open_shared_level() {
     const std::string hash = page_text(0);
     if (hash.empty()) return;
@@ -248,13 +253,9 @@ class WebGame {
       opening_ = Opening{hash, ""};
       return;
     }
-    if (hash.size() > editor::kMaxLevelBytes * 2) {
-      tell(tr(game_.world(), "The link's level cannot be opened:") + "\n" + tr(game_.world(), "the link is too long for a level"));
-      return;
-    }
-    if (const Reason why = editor::open_level(game_.world(), hash); !why.empty()) {
-      tell(tr(game_.world(), "The link's level cannot be opened:") + "\n" + why.in(game_.world()));
-    }
+    const Reason why = hash.size() > editor::kMaxLevelBytes * 2 ? Reason("the link is too long for a level")
+                                                                 : editor::open_level(game_.world(), hash);
+    if (!why.empty()) link_refused_ = Reason("The link's level cannot be opened:") + Reason::as_is("\n") + why;
   }
 
   // Opens what waits: a replay is watched (when it wins on this display as
@@ -276,7 +277,6 @@ class WebGame {
       Reason why;
       replay = read_replay_text(o.text, o.name, why);
       if (!replay) return tell(tr(w, "This file cannot be opened:") + "\n" + why.in(w));
-      }
     } else {
       if (o.text.size() > editor::kMaxLevelBytes * 2) {
         return tell(tr(w, "This file cannot be opened:") + "\n" + o.name + ": " + tr(w, "larger than a level or its link"));
@@ -333,6 +333,7 @@ class WebGame {
   WorkerProver prover_;  // made before the game, which holds it
   SdlGame game_;
   std::optional<Opening> opening_;
+  Reason link_refused_;  // why the address's level cannot be opened, said once the game is up
   bool up_ = false;
   int replay_state_ = 0;  // what note_replay() told the page last
   double last_ = -1, due_ = 0, ratio_ = 0, dropped_ms_ = 0;
