@@ -412,9 +412,11 @@ int main(int argc, char** argv) {
   for (const auto& r : reports) frames += r.simulated, shots += r.shots, copied += r.shared;
   if (!quiet) std::fprintf(stderr, "\r%80s\r", "");
   for (const auto& r : reports) {
-    std::fprintf(stderr, "level %2d %-9s wins %5.1f %%, star 1 %s, star 2 %s, fastest %d\n", r.level,
+    std::fprintf(stderr, "level %2d %-9s wins %5.1f %%, star 1 %s, star 2 %s, fastest %d", r.level,
                  r.display.name().c_str(), 100 * r.win_share(), r.star1() ? "yes" : "NO", r.star2() ? "yes" : "NO",
                  r.fastest_win);
+    if (r.shared > 0) std::fprintf(stderr, ", %.1f %% of its shots flown on an alike shape", 100.0 * r.shared / r.shots);
+    std::fprintf(stderr, "\n");
   }
   std::fprintf(stderr, "%ld shots (%ld of them flown once for two alike display shapes), %ld frames in %.1f s: %.0f frames a second\n",
                shots, copied, frames, seconds, seconds > 0 ? static_cast<double>(frames) / seconds : 0.0);
