@@ -189,6 +189,10 @@ class WebGame {
     // (the logo's scene has begun), as the window's replay does.
     up_ = up_ || game_.world().scene_name() == "rm_logo";
     if (steps > 0 && up_ && opening_) open_given();
+    if (up_ && !link_refused_.empty()) {
+      tell(link_refused_.in(game_.world()));
+      link_refused_ = {};
+    }
     for (int i = 0; i < steps && !game_.world().ended(); ++i) {
       game_.frame(i == steps - 1);
       note_replay(frames_ + i + 1);
@@ -276,7 +280,8 @@ class WebGame {
 
   // What the page's address holds: a replay (#replay=...) is watched once the
   // game is up; a level (#play=... or #edit=...) opens then. A bad one is said
-  // on screen and the game goes on without it, at the menu.
+  // on screen once the game is up (in the player's language, read by then)
+  // and the game goes on without it, at the menu.
   void open_shared_level() {
     const std::string hash = page_text(0);
     if (hash.empty()) return;
@@ -284,13 +289,9 @@ class WebGame {
       opening_ = Opening{hash, ""};
       return;
     }
-    if (hash.size() > editor::kMaxLevelBytes * 2) {
-      tell(tr(game_.world(), "The link's level cannot be opened:") + "\nthe link is too long for a level");
-      return;
-    }
-    if (const std::string why = editor::open_level(game_.world(), hash); !why.empty()) {
-      tell(tr(game_.world(), "The link's level cannot be opened:") + "\n" + why);
-    }
+    const Reason why = hash.size() > editor::kMaxLevelBytes * 2 ? Reason("the link is too long for a level")
+                                                                 : editor::open_level(game_.world(), hash);
+    if (!why.empty()) link_refused_ = Reason("The link's level cannot be opened:") + Reason::as_is("\n") + why;
   }
 
   // Opens what waits: a replay is watched (when it wins on this display as
@@ -302,26 +303,22 @@ class WebGame {
     const bool from_link = o.name.empty();
     std::optional<Replay> replay;
     if (from_link || is_replay_link(o.text)) {
-      std::string why;
+      Reason why;
       replay = read_replay_link(o.text, why);
       if (!replay) {
-        return tell(from_link ? tr(w, "The link's replay cannot be played:") + "\n" + why
-                              : tr(w, "This file cannot be opened:") + "\n" + o.name + ": " + why);
+        return tell(from_link ? tr(w, "The link's replay cannot be played:") + "\n" + why.in(w)
+                              : tr(w, "This file cannot be opened:") + "\n" + o.name + ": " + why.in(w));
       }
     } else if (looks_like_replay(o.text)) {
-      std::ostringstream err;
-      replay = read_replay_text(o.text, o.name, err);
-      if (!replay) {
-        std::string why = err.str();
-        while (!why.empty() && why.back() == '\n') why.pop_back();
-        return tell(tr(w, "This file cannot be opened:") + "\n" + why);
-      }
+      Reason why;
+      replay = read_replay_text(o.text, o.name, why);
+      if (!replay) return tell(tr(w, "This file cannot be opened:") + "\n" + why.in(w));
     } else {
       if (o.text.size() > editor::kMaxLevelBytes * 2) {
-        return tell(tr(w, "This file cannot be opened:") + "\n" + o.name + ": larger than a level or its link");
+        return tell(tr(w, "This file cannot be opened:") + "\n" + o.name + ": " + tr(w, "larger than a level or its link"));
       }
-      if (const std::string why = editor::open_level(w, o.text); !why.empty()) {
-        return tell(tr(w, "This file cannot be opened:") + "\n" + o.name + ": " + why);
+      if (const Reason why = editor::open_level(w, o.text); !why.empty()) {
+        return tell(tr(w, "This file cannot be opened:") + "\n" + o.name + ": " + why.in(w));
       }
       editor::open_given_level(w);
       return;
@@ -372,6 +369,7 @@ class WebGame {
   WorkerProver prover_;  // made before the game, which holds it
   SdlGame game_;
   std::optional<Opening> opening_;
+  Reason link_refused_;  // why the address's level cannot be opened, said once the game is up
   bool up_ = false;
   int replay_state_ = 0;  // what note_replay() told the page last
   double last_ = -1, due_ = 0, ratio_ = 0, dropped_ms_ = 0;

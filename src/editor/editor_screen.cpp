@@ -370,17 +370,17 @@ void EditorScreen::act(World& w, int tool) {
       doc.set_grid(!doc.grid());
       return say(w, doc.grid() ? "Grid on" : "Grid off");
     case play:
-      if (const std::string e = check_level(doc.level()); !e.empty()) return say(w, e);
+      if (const Reason e = what_is_wrong(doc.level()); !e.empty()) return say(w, e.in(w));
       play_made_level(w, doc.level(), kEditorScene);
       return;
     case prove:
-      if (const std::string e = check_level(doc.level()); !e.empty()) return say(w, e);
+      if (const Reason e = what_is_wrong(doc.level()); !e.empty()) return say(w, e.in(w));
       if (!st.prover) return say(w, "This game cannot prove levels");
       st.panel = true;
       if (doc.level().proof.empty()) st.prover->start(doc.level(), doc.changes());
       return;
     case share: {
-      if (const std::string e = check_level(doc.level()); !e.empty()) return say(w, e);
+      if (const Reason e = what_is_wrong(doc.level()); !e.empty()) return say(w, e.in(w));
       if (doc.level().proof.empty()) return say(w, "Prove the level first: only a proven level is shared");
       for (const ProofFigures& f : doc.level().proof) {
         if (f.win_share == 0) return say(w, tr(w, "Not shared: no shot reaches the exit on ") + f.display);
@@ -551,10 +551,10 @@ void play_made_level(World& w, const Level& level, const std::string& back_to) {
   w.go_to(progress::kMadeScene);
 }
 
-std::string open_level(World& w, std::string_view text) {
+Reason open_level(World& w, std::string_view text) {
   bool edit = false;
   Read r = read_level_or_link(text, w.kinds(), &edit);
-  if (!r.level) return r.error;
+  if (!r.level) return r.why;
   EditorState& st = w.keep<EditorState>();
   // Kept among the opened levels, once.
   bool kept = false;
@@ -563,7 +563,7 @@ std::string open_level(World& w, std::string_view text) {
   if (!kept) shelve(w.ini(), *r.level, kOpenedPrefix, file);
   st.opening = std::move(r.level);
   st.open_edit = edit;
-  return "";
+  return {};
 }
 
 void put_editor_scenes(World& w) {

@@ -43,9 +43,9 @@ struct EditorState {
 };
 
 // A level from a file's text or link text, given at start-up: checked, kept
-// in My levels among the opened ones, and opened once the game is up. ""
+// in My levels among the opened ones, and opened once the game is up. Empty
 // when it will open, else what is wrong with it (the game goes on).
-std::string open_level(World& w, std::string_view text);
+Reason open_level(World& w, std::string_view text);
 // Opens the level that open_level() took, now: into play, or into the editor
 // when its link asked for that. Nothing when none waits.
 void open_given_level(World& w);

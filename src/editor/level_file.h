@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/texts.h"
 #include "runtime/kind_id.h"
 #include "runtime/registry.h"
 #include "runtime/scene.h"
@@ -63,7 +64,8 @@ struct Level {
 // A level, or what is wrong with it.
 struct Read {
   std::optional<Level> level;
-  std::string error;  // "line 3, column 9: ..." or "instance 4: ..."
+  std::string error;  // in English: "line 3, column 9: ..." or "instance 4: ..."
+  Reason why;         // the same, to be said in the player's language
 };
 
 // What a level may hold of each kind.
@@ -82,7 +84,9 @@ Read read_level(std::string_view text, const Registry& kinds);
 // The file's text: the same level reads back equal.
 std::string level_text(const Level& level);
 // Checks a level built in the game (the editor's, before a play or a save):
-// the same checks as a file's. Empty when it is sound.
+// the same checks as a file's. Empty when it is sound; check_level() says it
+// in English.
+Reason what_is_wrong(const Level& level);
 std::string check_level(const Level& level);
 
 // The scene a made level is played in (progress::kMadeScene), going on to

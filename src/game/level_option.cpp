@@ -21,7 +21,7 @@ void open_level_option(World& w, const std::string& file, std::ostream& err) {
     text.resize(static_cast<size_t>(in.gcount()));
     if (in.bad()) why = "cannot be read";
     else if (text.size() > editor::kMaxLevelBytes * 2) why = "larger than a level or its link";
-    else why = editor::open_level(w, text);
+    else why = editor::open_level(w, text).english();
   }
   if (!why.empty()) err << "carom: " << file << ": " << why << "\n";
 }

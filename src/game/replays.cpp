@@ -95,13 +95,20 @@ std::optional<Replay> read_replay_file(const std::string& file, std::ostream& er
 }
 
 std::optional<Replay> read_replay_text(const std::string& text, const std::string& name, std::ostream& err) {
+  Reason why;
+  auto r = read_replay_text(text, name, why);
+  if (!r) err << why.english() << "\n";
+  return r;
+}
+
+std::optional<Replay> read_replay_text(const std::string& text, const std::string& name, Reason& why) {
   if (text.size() > kMostReplayBytes) {
-    err << name << ":1: not a replay: it is far too long for one\n";
+    why = Reason::as_is(name + ":1: ") + Reason("not a replay: it is far too long for one");
     return std::nullopt;
   }
   ReplayError e;
   auto r = parse_replay(text, e);
-  if (!r) err << name << ":" << e.line << ": " << e.reason << "\n";
+  if (!r) why = Reason::as_is(name + ":" + std::to_string(e.line) + ": ") + e.why;
   return r;
 }
 
@@ -130,32 +137,32 @@ std::string_view trimmed(std::string_view s) {
 bool is_replay_link(std::string_view text) { return link_payload(trimmed(text)) != std::string_view::npos; }
 
 std::optional<Replay> read_replay_link(std::string_view link, std::string& error) {
+  Reason why;
+  auto r = read_replay_link(link, why);
+  if (!r) error = why.english();
+  return r;
+}
+
+std::optional<Replay> read_replay_link(std::string_view link, Reason& why) {
+  const auto refuse = [&](Reason r) {
+    why = std::move(r);
+    return std::nullopt;
+  };
   const std::string_view s = trimmed(link);
   const size_t at = link_payload(s);
-  if (at == std::string_view::npos) {
-    error = "not a replay link (no #replay=)";
-    return std::nullopt;
-  }
+  if (at == std::string_view::npos) return refuse(Reason("not a replay link (no #replay=)"));
   const std::string_view payload = s.substr(at);
-  if (payload.empty() || payload[0] != kLinkFormat) {
-    error = payload.empty() ? "the link holds no replay" : "the link was made by another version of the game";
-    return std::nullopt;
-  }
+  if (payload.empty()) return refuse(Reason("the link holds no replay"));
+  if (payload[0] != kLinkFormat) return refuse(Reason("the link was made by another version of the game"));
   // Base64 takes four characters for three bytes, and a packing is no longer
   // than its text and an eighth.
-  if (payload.size() > kMostReplayBytes * 3 / 2) {
-    error = "the link is too long for a replay";
-    return std::nullopt;
-  }
+  if (payload.size() > kMostReplayBytes * 3 / 2) return refuse(Reason("the link is too long for a replay"));
   const auto bytes = editor::from_base64url(payload.substr(1));
   const auto text = bytes ? editor::decompress(*bytes, kMostReplayBytes) : std::nullopt;
-  if (!text) {
-    error = "the link is damaged (cut short or changed)";
-    return std::nullopt;
-  }
+  if (!text) return refuse(Reason("the link is damaged (cut short or changed)"));
   ReplayError e;
   auto r = parse_replay(*text, e);
-  if (!r) error = "line " + std::to_string(e.line) + ": " + e.reason;
+  if (!r) why = Reason("line {line}: ", {{"{line}", std::to_string(e.line)}}) + e.why;
   return r;
 }
 

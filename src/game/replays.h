@@ -34,6 +34,8 @@ std::optional<Replay> read_replay_file(const std::string& file, std::ostream& er
 // The same for a replay's text that came some other way (a file dropped on
 // the page): `name` stands for the file in the reasons.
 std::optional<Replay> read_replay_text(const std::string& text, const std::string& name, std::ostream& err);
+// The same with the reason kept to be said in the player's language ("FILE:LINE: reason").
+std::optional<Replay> read_replay_text(const std::string& text, const std::string& name, Reason& why);
 
 // At most the bytes of a replay's text.
 inline constexpr size_t kMostReplayBytes = 64 * 1024;
@@ -48,6 +50,7 @@ bool is_replay_link(std::string_view text);
 // is: nullopt with the reason on `error` ("line N: reason" when the packed
 // text is no replay).
 std::optional<Replay> read_replay_link(std::string_view link, std::string& error);
+std::optional<Replay> read_replay_link(std::string_view link, Reason& why);
 
 // What is different about a replay made elsewhere, in a sentence for the
 // player ("" when nothing is): in the language of `w`'s settings, or in

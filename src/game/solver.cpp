@@ -61,6 +61,183 @@ void on_threads(int threads, F&& worker) {
 
 }  // namespace
 
+namespace {
+
+// The kinds that the display fitting places at the view's edges when they
+// are made: the top and bottom bars, the exit bar and the level's number.
+// Nothing reads where they stand but the contacts of the kinds that take
+// them and the aim line's drawing.
+bool fitted_kind(const Instance& in) {
+  return in.is(kinds::whitebar) || in.is(kinds::whitebar2) || in.is(kinds::exitbar) || in.is(kinds::levelnumber);
+}
+
+Instance::Box wider(Instance::Box b, double by) { return {b.left - by, b.top - by, b.right + by, b.bottom + by}; }
+
+// The scenes that each game puts beside the order (the editor's screens)
+// are its own, made alike.
+bool same_scene(const SceneData& a, const SceneData& b) {
+  const auto same_placement = [](const Placement& p, const Placement& q) {
+    return p.kind == q.kind && p.x == q.x && p.y == q.y && p.angle == q.angle && p.xscale == q.xscale &&
+           p.yscale == q.yscale && p.role == q.role;
+  };
+  return a.name == b.name && a.width == b.width && a.height == b.height && a.view == b.view &&
+         a.rules_level == b.rules_level && a.next_scene == b.next_scene &&
+         std::equal(a.instances.begin(), a.instances.end(), b.instances.begin(), b.instances.end(), same_placement);
+}
+
+}  // namespace
+
+std::optional<Solver::ShapeDifference> Solver::compare_shapes(HeadlessGame& ga, HeadlessGame& gb) {
+  World& a = ga.world();
+  World& b = gb.world();
+  if (a.frame() != b.frame() || a.scene_index() != b.scene_index()) return std::nullopt;
+  const View& va = a.view();
+  const View& vb = b.view();
+  if (va.visible != vb.visible || va.left != vb.left || va.width != vb.width) return std::nullopt;
+  if (a.system().os() != b.system().os() || a.system().display_dpi() != b.system().display_dpi()) return std::nullopt;
+  const auto& ia = a.instances();
+  const auto& ib = b.instances();
+  if (ia.size() != ib.size()) return std::nullopt;
+  ShapeDifference diff;
+  std::vector<size_t> moved;
+  for (size_t i = 0; i < ia.size(); ++i) {
+    const Instance& x = *ia[i];
+    const Instance& y = *ib[i];
+    if (&x.kind_info() != &y.kind_info() || x.id() != y.id()) return std::nullopt;
+    if (x.x == y.x && x.y == y.y && x.xprevious == y.xprevious && x.yprevious == y.yprevious) continue;
+    // Only a fitted bar (or the number) may stand elsewhere, and only if it
+    // keeps still, does nothing by itself, takes neither the pointer nor a
+    // contact, and is taken by kinds that are watched in flight.
+    const KindInfo& k = x.kind_info();
+    const bool still = x.speed() == 0 && x.hspeed() == 0 && x.vspeed() == 0 && x.gravity == 0 && !x.on_path() &&
+                       y.speed() == 0 && y.hspeed() == 0 && y.vspeed() == 0 && y.gravity == 0 && !y.on_path();
+    if (!fitted_kind(x) || !still || k.handles.update || k.handles.timer || k.handles.pointer() || k.handles.outside ||
+        !k.contacts.empty()) {
+      return std::nullopt;
+    }
+    moved.push_back(i);
+    const auto all = a.kinds().all();
+    for (const int t : k.taken_by) {
+      const KindInfo* taker = all.at(static_cast<size_t>(t));
+      if (taker->turn_for_shape) return std::nullopt;
+      if (std::find(diff.touching.begin(), diff.touching.end(), taker) == diff.touching.end()) {
+        diff.touching.push_back(taker);
+      }
+      // Its contact shape in each game (which the contact tests when the
+      // bounds meet), a pixel more, for shapes that only touch.
+      for (const Instance* in : {&x, &y}) {
+        const Shape& shape = in->shape();
+        if (shape.empty()) continue;
+        Instance::Box box;
+        shape.bounds(box.left, box.top, box.right, box.bottom);
+        diff.moved.push_back({wider(box, 1), taker});
+      }
+    }
+  }
+  // Everything else the same: a copy of the second game (the shots fly from
+  // copies) with the bars where the first has them and the first one's
+  // views compares as a copy of the first in all that its frames to come
+  // depend on.
+  const auto first = ga.copy();
+  auto same = gb.copy();
+  World& c = same->world();
+  for (const size_t i : moved) {
+    Instance& to = *c.instances()[i];
+    const Instance& from = *ia[i];
+    to.x = from.x, to.y = from.y, to.xprevious = from.xprevious, to.yprevious = from.yprevious;
+  }
+  if (a.all_scene_count() != c.all_scene_count()) return std::nullopt;
+  for (int pos = a.scene_count(); pos < a.all_scene_count(); ++pos) {
+    if (!same_scene(a.scene_data(pos), c.scene_data(pos))) return std::nullopt;
+    // The first one's own, held for as long as the copy lives.
+    c.put_scene(std::shared_ptr<const SceneData>(std::shared_ptr<const void>(), &first->world().scene_data(pos)),
+                a.scene_position(level_scene(1)));
+  }
+  for (int pos = 0; pos < a.all_scene_count(); ++pos) c.set_scene_view(pos, a.scene_view(pos));
+  c.view() = va;
+  if (!first->world().same_course(c, false)) return std::nullopt;
+  // The touch areas of either display, half of their least size each way
+  // beyond a control's shape, and a pixel.
+  diff.reach = World::kTouchMm * std::max(a.scene_px_per_mm(), b.scene_px_per_mm()) / 2 + 1;
+  return diff;
+}
+
+bool Solver::shapes_alike(int level, const Display& da, const Display& db, const std::vector<int>& frames) const {
+  auto a = enter_level(level, da);
+  auto b = enter_level(level, db);
+  int at = 0;
+  for (const int f : frames) {
+    if (f < at) return false;
+    a->step(f - at);
+    b->step(f - at);
+    at = f;
+    if (!compare_shapes(*a, *b)) return false;
+  }
+  return !frames.empty();
+}
+
+// What one shot met of what tells its game from an alike one's: kept up to
+// date with the instances, which it looks at again whenever one comes or goes.
+struct Solver::TwinWatch {
+  const ShapeDifference* diff = nullptr;
+  bool clean = true;  // nothing met yet
+  size_t count = 0;   // instances when the lists were made
+  int last = 0;       // the id of the last of them
+  int newest = 0;     // the newest id seen
+  std::vector<const Instance*> watched;   // instances of the kinds that take the moved ones
+  std::vector<const Instance*> controls;  // those that the pointer could reach
+
+  // Before the first frame, whose input takes the pointer to `release`.
+  void start(const World& w, Vec2 release) {
+    newest = w.instances().empty() ? 0 : w.instances().back()->id();
+    list(w);
+    near_controls(release);
+  }
+  // After each frame (and before the first): did anything come near?
+  void look(const World& w, bool won) {
+    if (!clean) return;
+    const auto& all = w.instances();
+    if (all.size() != count || (!all.empty() && all.back()->id() != last)) {
+      // Something came or went: what was made this frame is the ball, or
+      // the completion's board in the frame of the win (which ends the
+      // shot); anything else might read the view as it is made.
+      for (auto it = all.rbegin(); it != all.rend() && (*it)->id() > newest; ++it) {
+        if (!(*it)->is(kinds::ball) && !won) clean = false;
+      }
+      if (!all.empty()) newest = std::max(newest, all.back()->id());
+      list(w);
+    }
+    for (const Instance* in : watched) {
+      // The whole way it may have gone this frame, there and back.
+      const double by = 3 * (std::fabs(in->hspeed()) + std::fabs(in->vspeed())) + 2;
+      const Instance::Box box = wider(in->outer_bounds(), by);
+      for (const ShapeDifference::Moved& m : diff->moved) {
+        if (m.by == &in->kind_info() && box.meets(m.box)) clean = false;
+      }
+    }
+    near_controls(w.pointer());
+  }
+
+ private:
+  void near_controls(Vec2 p) {
+    for (const Instance* in : controls) {
+      const Instance::Box box = wider(in->outer_bounds(), diff->reach);
+      if (p.x >= box.left && p.x <= box.right && p.y >= box.top && p.y <= box.bottom) clean = false;
+    }
+  }
+  void list(const World& w) {
+    watched.clear();
+    controls.clear();
+    for (const auto& in : w.instances()) {
+      const KindInfo* k = &in->kind_info();
+      if (std::find(diff->touching.begin(), diff->touching.end(), k) != diff->touching.end()) watched.push_back(in.get());
+      if (w.is_control(*in)) controls.push_back(in.get());
+    }
+    count = w.instances().size();
+    last = count ? w.instances().back()->id() : 0;
+  }
+};
+
 ShotResult Solver::fly(int level, const Display& d, const Shot& shot, int max_flight, std::vector<Vec2>* path) const {
   auto game = enter_level(level, d);
   game->step(shot.frame);
@@ -81,7 +258,7 @@ constexpr int kFirstMark = 200;
 }  // namespace
 
 ShotResult Solver::fly_from(HeadlessGame& game, const Shot& shot, int max_flight, std::vector<Vec2>* path,
-                            std::unique_ptr<HeadlessGame>* marks) const {
+                            std::unique_ptr<HeadlessGame>* marks, TwinWatch* twin) const {
   World& w = game.world();
   // The shot ends with the level's scene: when the ball dies the level is
   // entered afresh, with the arrow waiting and neither a ball nor the
@@ -92,6 +269,11 @@ ShotResult Solver::fly_from(HeadlessGame& game, const Shot& shot, int max_flight
   if (!release_toward(w, shot.angle)) {
     r.outcome = Outcome::no_arrow;
     return r;
+  }
+  if (twin) {
+    // The first frame's input takes the pointer where the release lets go.
+    const Instance* arrow = w.first(kinds::arrow_ball);
+    twin->start(w, release_point({arrow->x, arrow->y}, shot.angle));
   }
   // Each frame's events tell what the shot did: the ball made by the
   // release, the stars it took (saved at once, whatever follows), the exit
@@ -115,6 +297,7 @@ ShotResult Solver::fly_from(HeadlessGame& game, const Shot& shot, int max_flight
         default: break;
       }
     }
+    if (twin) twin->look(w, won);
     if (w.leaving_scene()) {
       r.outcome = Outcome::death;
       break;
@@ -244,8 +427,45 @@ Plan Solver::plan(const std::vector<Task>& tasks, const Options& o) const {
     p.shots[t] = shots_for(rep.moving, o);
     rep.shots = static_cast<long>(p.shots[t].size());
     p.total += rep.shots;
+  }
+  // Which tasks play beside another: the first earlier task of the same
+  // level, with the same shots, not yet paired, whose game is proven alike
+  // at every launch frame.
+  p.alike.assign(tasks.size(), SIZE_MAX);
+  std::vector<size_t> twin(tasks.size(), SIZE_MAX);
+  if (o.share_shapes) {
+    std::vector<std::pair<size_t, size_t>> pairs;
+    for (size_t t = 0; t < tasks.size(); ++t) {
+      for (size_t s = 0; s < t; ++s) {
+        if (tasks[s].level == tasks[t].level && !(tasks[s].display == tasks[t].display) &&
+            p.reports[s].moving == p.reports[t].moving) {
+          pairs.emplace_back(s, t);
+        }
+      }
+    }
+    std::vector<char> alike(pairs.size(), 0);
+    std::atomic<size_t> next{0};
+    on_threads(o.threads, [&] {
+      for (size_t i; (i = next.fetch_add(1)) < pairs.size();) {
+        const auto [s, t] = pairs[i];
+        std::vector<int> frames;
+        for (const Shot& sh : p.shots[s]) {
+          if (frames.empty() || frames.back() != sh.frame) frames.push_back(sh.frame);
+        }
+        alike[i] = shapes_alike(tasks[s].level, tasks[s].display, tasks[t].display, frames);
+      }
+    });
+    for (size_t i = 0; i < pairs.size(); ++i) {
+      const auto [s, t] = pairs[i];
+      if (!alike[i] || p.alike[t] != SIZE_MAX || p.alike[s] != SIZE_MAX || twin[s] != SIZE_MAX) continue;
+      p.alike[t] = s;
+      twin[s] = t;
+    }
+  }
+  for (size_t t = 0; t < tasks.size(); ++t) {
+    if (p.alike[t] != SIZE_MAX) continue;
     for (size_t b = 0; b < p.shots[t].size(); b += kPartShots) {
-      p.parts.push_back({t, b, std::min(b + kPartShots, p.shots[t].size())});
+      p.parts.push_back({t, b, std::min(b + kPartShots, p.shots[t].size()), twin[t]});
     }
   }
   return p;
@@ -257,9 +477,13 @@ PartResult Solver::play_part(const Plan& p, size_t part, const Options& o) const
   const std::vector<Shot>& shots = p.shots[pt.task];
   PartResult out;
   out.won.assign(pt.end - pt.begin, 0);
+  const bool twinned = pt.twin != SIZE_MAX;
+  if (twinned) out.twin_won.assign(pt.end - pt.begin, 0);
   // The level is entered and run to a launch frame once; each shot from
-  // that frame flies from a copy of it.
-  std::unique_ptr<HeadlessGame> start, shot_game, marks;
+  // that frame flies from a copy of it. So is the twin's, when a shot must
+  // be played there too.
+  std::unique_ptr<HeadlessGame> start, shot_game, marks, twin_start;
+  std::optional<ShapeDifference> diff;
   int start_frame = -1;
   for (size_t i = pt.begin; i < pt.end; ++i) {
     if (o.stopped()) break;  // given up: the rest stays unplayed
@@ -269,11 +493,33 @@ PartResult Solver::play_part(const Plan& p, size_t part, const Options& o) const
       start->step(shot.frame);
       start_frame = shot.frame;
       out.tally.simulated += shot.frame;
+      if (twinned) {
+        twin_start = enter_level(rep.level, p.tasks[pt.twin].display);
+        twin_start->step(shot.frame);
+        out.twin_tally.simulated += shot.frame;
+        diff = compare_shapes(*start, *twin_start);
+      }
     }
     shot_game = start->copy(std::move(shot_game));
-    const ShotResult r = fly_from(*shot_game, shot, o.max_flight, nullptr, &marks);
+    TwinWatch watch;
+    watch.diff = diff ? &*diff : nullptr;
+    const ShotResult r = fly_from(*shot_game, shot, o.max_flight, nullptr, &marks, diff ? &watch : nullptr);
     out.won[i - pt.begin] = r.outcome == Outcome::win;
     out.tally.add(r, i);
+    if (!twinned) continue;
+    if (diff && watch.clean) {
+      // It flew the same there: the same figures, no frame played.
+      ShotResult same = r;
+      same.simulated = 0;
+      out.twin_won[i - pt.begin] = out.won[i - pt.begin];
+      out.twin_tally.add(same, i);
+      ++out.twin_shared;
+      continue;
+    }
+    shot_game = twin_start->copy(std::move(shot_game));
+    const ShotResult t = fly_from(*shot_game, shot, o.max_flight, nullptr, &marks);
+    out.twin_won[i - pt.begin] = t.outcome == Outcome::win;
+    out.twin_tally.add(t, i);
   }
   return out;
 }
@@ -281,6 +527,7 @@ PartResult Solver::play_part(const Plan& p, size_t part, const Options& o) const
 std::vector<LevelReport> Solver::merge(const Plan& p, const std::vector<PartResult>& results, const Options& o) {
   if (results.size() != p.parts.size()) throw std::invalid_argument("the parts' results do not fit the plan");
   std::vector<Tally> all(p.tasks.size());
+  std::vector<long> shared(p.tasks.size(), 0);
   std::vector<std::vector<char>> won(p.tasks.size());
   for (size_t t = 0; t < p.tasks.size(); ++t) won[t].assign(p.shots[t].size(), 0);
   for (size_t i = 0; i < p.parts.size(); ++i) {
@@ -288,6 +535,12 @@ std::vector<LevelReport> Solver::merge(const Plan& p, const std::vector<PartResu
     if (results[i].won.size() != pt.end - pt.begin) throw std::invalid_argument("a part's result does not fit its shots");
     all[pt.task].merge(results[i].tally);
     std::copy(results[i].won.begin(), results[i].won.end(), won[pt.task].begin() + static_cast<std::ptrdiff_t>(pt.begin));
+    if (pt.twin == SIZE_MAX) continue;
+    if (results[i].twin_won.size() != pt.end - pt.begin) throw std::invalid_argument("a part's result does not fit its shots");
+    all[pt.twin].merge(results[i].twin_tally);
+    shared[pt.twin] += results[i].twin_shared;
+    std::copy(results[i].twin_won.begin(), results[i].twin_won.end(),
+              won[pt.twin].begin() + static_cast<std::ptrdiff_t>(pt.begin));
   }
   std::vector<LevelReport> out;
   for (size_t t = 0; t < p.tasks.size(); ++t) {
@@ -298,6 +551,7 @@ std::vector<LevelReport> Solver::merge(const Plan& p, const std::vector<PartResu
     rep.deaths = a.deaths;
     rep.timeouts = a.timeouts;
     rep.simulated = a.simulated;
+    rep.shared = shared[t];
     rep.star1_shots = a.star1;
     rep.star2_shots = a.star2;
     rep.fastest_win = a.fastest;
@@ -323,7 +577,10 @@ std::vector<LevelReport> Solver::solve(const std::vector<Task>& tasks, const Opt
   const Plan p = plan(tasks, o);
   // Parts a stop leaves unplayed stay as no shot played.
   std::vector<PartResult> results(p.parts.size());
-  for (size_t c = 0; c < p.parts.size(); ++c) results[c].won.assign(p.parts[c].end - p.parts[c].begin, 0);
+  for (size_t c = 0; c < p.parts.size(); ++c) {
+    results[c].won.assign(p.parts[c].end - p.parts[c].begin, 0);
+    if (p.parts[c].twin != SIZE_MAX) results[c].twin_won = results[c].won;
+  }
   std::atomic<size_t> next{0};
   std::atomic<long> done{0};
   std::mutex m;
@@ -331,7 +588,7 @@ std::vector<LevelReport> Solver::solve(const std::vector<Task>& tasks, const Opt
     for (size_t c; (c = next.fetch_add(1)) < p.parts.size();) {
       results[c] = play_part(p, c, o);
       if (o.stopped()) return;  // given up: the part was left part-played
-      const long n = done += static_cast<long>(p.parts[c].end - p.parts[c].begin);
+      const long n = done += static_cast<long>(p.parts[c].end - p.parts[c].begin) * (p.parts[c].twin != SIZE_MAX ? 2 : 1);
       if (progress) {
         std::lock_guard<std::mutex> lock(m);
         progress(n, p.total, tasks[p.parts[c].task]);

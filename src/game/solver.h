@@ -47,6 +47,10 @@ struct Options {
   // hold what was played so far and stand for nothing (a proof given up).
   const std::atomic<bool>* stop = nullptr;
   bool stopped() const { return stop && stop->load(std::memory_order_relaxed); }
+  // Display shapes of a level whose games are proven alike (Solver::compare_shapes)
+  // play their shots once: a shot that never comes near what tells them apart
+  // counts for both, any other is played on each.
+  bool share_shapes = false;
 };
 
 struct LevelReport {
@@ -63,6 +67,7 @@ struct LevelReport {
   double widest_run = 0;
   int widest_run_frame = 0;
   long simulated = 0;  // frames stepped for all the shots (the way to a launch frame once for many shots)
+  long shared = 0;     // shots whose figures are those of the same shot on an alike display shape
   double win_share() const { return shots ? static_cast<double>(wins) / shots : 0; }
   bool star1() const { return star1_shot.has_value(); }
   bool star2() const { return star2_shot.has_value(); }
@@ -96,8 +101,12 @@ struct Tally {
 struct Plan {
   struct Part {
     size_t task, begin, end;  // shots [begin, end) of the task
+    size_t twin = SIZE_MAX;   // a task alike to it, whose same shots the part plays too
   };
   std::vector<Task> tasks;
+  // By task: the task whose parts play its shots beside their own, where the
+  // two display shapes are proven alike (SIZE_MAX: it has parts of its own).
+  std::vector<size_t> alike;
   std::vector<LevelReport> reports;      // by task: its level, display, moving and shot count so far
   std::vector<std::vector<Shot>> shots;  // by task
   std::vector<Part> parts;
@@ -108,6 +117,11 @@ struct Plan {
 struct PartResult {
   Tally tally;
   std::vector<char> won;  // by shot of the part
+  // The same for the part's twin task, and how many of its shots were
+  // taken from the part's own.
+  Tally twin_tally;
+  std::vector<char> twin_won;
+  long twin_shared = 0;
   bool operator==(const PartResult&) const = default;
 };
 
@@ -151,6 +165,36 @@ class Solver {
   PartResult play_part(const Plan& plan, size_t part, const Options& options) const;
   static std::vector<LevelReport> merge(const Plan& plan, const std::vector<PartResult>& results, const Options& options);
 
+  // What tells the games of one level on two display shapes apart at a frame,
+  // when all else in them is the same: the bars that the display fitting
+  // puts at the view's edges (and the level's number in its corner) stand
+  // elsewhere, and the view is taller or shorter (its top, height and port),
+  // so that a finger's touch areas have another size. Its left and width,
+  // which the hazards' swings, the followers and the exit read, are the same.
+  struct ShapeDifference {
+    // The bounds of each instance that stands elsewhere and that a contact
+    // handler takes, in either game, a pixel wider for shapes that only
+    // touch, and the kind whose handler takes it (the ball).
+    struct Moved {
+      Instance::Box box;
+      const KindInfo* by;
+    };
+    std::vector<Moved> moved;
+    std::vector<const KindInfo*> touching;  // those kinds
+    // How near the pointer may come to a control's bounds before either
+    // game's touch areas could reach it.
+    double reach = 0;
+  };
+  // Are the two games (of one level, at the same frame, on two displays)
+  // alike but for a ShapeDifference? Every instance the same (its place,
+  // motion, timers, path and kind's own state), the views but for their
+  // top, height and port, the random numbers, the pointer, the flags and
+  // the visit, the display's density and family.
+  static std::optional<ShapeDifference> compare_shapes(HeadlessGame& a, HeadlessGame& b);
+  // Does compare_shapes find the level's games on the two displays alike at
+  // every one of the launch frames (ascending)?
+  bool shapes_alike(int level, const Display& a, const Display& b, const std::vector<int>& frames) const;
+
   // Where the ball is after each frame of one shot's flight.
   struct Trace {
     ShotResult result;
@@ -179,8 +223,12 @@ class Solver {
   // (storage kept from shot to shot), a shot whose world comes back to where
   // it stood at an earlier frame ends there as the bound would end it: it
   // would go round and round until then. A traced shot flies every frame.
+  // Given `twin` (a ShapeDifference from the game of an alike display
+  // shape at the same launch frame), it also tells whether the shot flew
+  // the same there: it never came near what differs.
+  struct TwinWatch;
   ShotResult fly_from(HeadlessGame& game, const Shot& shot, int max_flight, std::vector<Vec2>* path,
-                      std::unique_ptr<HeadlessGame>* marks = nullptr) const;
+                      std::unique_ptr<HeadlessGame>* marks = nullptr, TwinWatch* twin = nullptr) const;
   const GameData& data_;
   std::shared_ptr<const SceneData> made_;
 };

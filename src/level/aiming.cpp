@@ -159,12 +159,17 @@ void Touch::on_update(World& w) {
   w.destroy_all(kinds::arrow_ball);
 }
 
+Vec2 release_point(Vec2 arrow, double degrees) {
+  double s = 0, c = 0;
+  same::sin_cos_degrees(degrees, s, c);
+  return {arrow.x + 10000 * c, arrow.y - 10000 * s};
+}
+
 bool release_toward(World& w, double degrees) {
   const Instance* arrow = w.first(kinds::arrow_ball);
   if (!arrow) return false;
-  double s = 0, c = 0;
-  same::sin_cos_degrees(degrees, s, c);
-  w.push_pointer(PointerAction::release, arrow->x + 10000 * c, arrow->y - 10000 * s);
+  const Vec2 p = release_point({arrow->x, arrow->y}, degrees);
+  w.push_pointer(PointerAction::release, p.x, p.y);
   return true;
 }
 

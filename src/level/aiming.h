@@ -26,6 +26,10 @@ class ArrowBall final : public Instance {
   void on_draw(World& w) override;
   // Does fine aim hold the arrow now?
   bool fine_engaged() const { return fine_.engaged(); }
+  bool same_course(const ArrowBall& o) const {
+    return dot_ == o.dot_ && ring_ == o.ring_ && fine_.same_course(o.fine_) && keyed_ == o.keyed_ &&
+           pointer_seen_.x == o.pointer_seen_.x && pointer_seen_.y == o.pointer_seen_.y && keyed_angle_ == o.keyed_angle_;
+  }
 
  private:
   void draw_aim_line(World& w, int dots, double near, double far);
@@ -56,5 +60,7 @@ class Touch final : public Instance {
 // False when no arrow stands. For the tools that play shots (the solver, the
 // hints' proofs).
 bool release_toward(World& w, double degrees);
+// Where it lets go, for the arrow standing at `arrow`.
+Vec2 release_point(Vec2 arrow, double degrees);
 
 }  // namespace carom

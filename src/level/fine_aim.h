@@ -29,6 +29,12 @@ class FineAim {
   void reset() { *this = {}; }
 
   bool engaged() const { return engaged_; }
+  // Does it stand as `o` does, in all that its frames to come read?
+  bool same_course(const FineAim& o) const {
+    return down_ == o.down_ && rest_at_.x == o.rest_at_.x && rest_at_.y == o.rest_at_.y &&
+           still_frames_ == o.still_frames_ && engaged_ == o.engaged_ && last_.x == o.last_.x && last_.y == o.last_.y &&
+           anchor_.x == o.anchor_.x && anchor_.y == o.anchor_.y && base_ == o.base_;
+  }
   // How far the rest has come toward fine aim, 0 to 1 (1 once engaged).
   double rest_progress() const {
     return engaged_ ? 1.0 : static_cast<double>(still_frames_) / kRestFrames;

@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 
+#include "common/texts.h"
+
 namespace carom {
 
 struct Replay {
@@ -32,7 +34,8 @@ std::string replay_text(const Replay& r);
 
 struct ReplayError {
   int line = 0;
-  std::string reason;
+  std::string reason;  // in English
+  Reason why;          // the same, to be said in the player's language
 };
 // The replay, or nullopt with the line and the reason it is refused.
 std::optional<Replay> parse_replay(const std::string& text, ReplayError& error);

@@ -73,5 +73,29 @@ TEST(SaveNotice, IsABandAcrossTheTopOfTheView) {
   EXPECT_GT(light, 100) << "the text shows";
 }
 
+// A line longer than the view (a dropped file's long name before the reason
+// it was refused) is set smaller, inside the band's margins.
+TEST(SaveNotice, ABandLineLongerThanTheViewStaysInIt) {
+  sdl::Offscreen screen(CAROM_SOURCE_ASSETS, nullptr);
+  const View v = wide_view();
+  const std::string line = "a-dropped-file-with-a-very-long-name-indeed.json: level: proof 0: win: field \"angle\" "
+                           "must lie from 0 to 360, and a little more";
+  const sdl::Image im = screen.draw(1040, 480, [&](Canvas& c) {
+    c.scene("rm_level1");
+    c.begin_frame(v, 960, 640);
+    c.end_frame();
+    notice_band(c, v, "This file cannot be opened:\n" + line);
+  });
+  int light_inside = 0, light_edges = 0;
+  for (int y = 8; y < 70; ++y) {
+    for (int x = 0; x < 1040; ++x) {
+      const bool light = test::colour_distance(test::rgb_at(im, x, y), {255, 255, 255}) < 60;
+      (x < 6 || x >= 1034 ? light_edges : light_inside) += light;
+    }
+  }
+  EXPECT_GT(light_inside, 200) << "the text shows";
+  EXPECT_EQ(light_edges, 0) << "the line runs to the view's edges";
+}
+
 }  // namespace
 }  // namespace carom

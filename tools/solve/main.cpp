@@ -396,7 +396,10 @@ int main(int argc, char** argv) {
   }
   const auto start = std::chrono::steady_clock::now();
   double shown = -1;
-  const auto reports = solver.solve(tasks, opt, [&](long done, long total, const Task& t) {
+  // Display shapes proven alike play their shots once where that gives the same figures.
+  Options shared = opt;
+  shared.share_shapes = true;
+  const auto reports = solver.solve(tasks, shared, [&](long done, long total, const Task& t) {
     if (quiet) return;
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (s - shown < 0.2 && done < total) return;  // a few times a second is enough
@@ -405,16 +408,18 @@ int main(int argc, char** argv) {
                  t.level, t.display.name().c_str());
   });
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  long frames = 0, shots = 0;
-  for (const auto& r : reports) frames += r.simulated, shots += r.shots;
+  long frames = 0, shots = 0, copied = 0;
+  for (const auto& r : reports) frames += r.simulated, shots += r.shots, copied += r.shared;
   if (!quiet) std::fprintf(stderr, "\r%80s\r", "");
   for (const auto& r : reports) {
-    std::fprintf(stderr, "level %2d %-9s wins %5.1f %%, star 1 %s, star 2 %s, fastest %d\n", r.level,
+    std::fprintf(stderr, "level %2d %-9s wins %5.1f %%, star 1 %s, star 2 %s, fastest %d", r.level,
                  r.display.name().c_str(), 100 * r.win_share(), r.star1() ? "yes" : "NO", r.star2() ? "yes" : "NO",
                  r.fastest_win);
+    if (r.shared > 0) std::fprintf(stderr, ", %.1f %% of its shots flown on an alike shape", 100.0 * r.shared / r.shots);
+    std::fprintf(stderr, "\n");
   }
-  std::fprintf(stderr, "%ld shots, %ld frames in %.1f s: %.0f frames a second\n", shots, frames, seconds,
-               seconds > 0 ? static_cast<double>(frames) / seconds : 0.0);
+  std::fprintf(stderr, "%ld shots (%ld of them flown once for two alike display shapes), %ld frames in %.1f s: %.0f frames a second\n",
+               shots, copied, frames, seconds, seconds > 0 ? static_cast<double>(frames) / seconds : 0.0);
   if (all) {
     std::filesystem::create_directories(docs);
     std::ofstream(std::filesystem::path(docs) / "levels.json") << reports_json(reports).dump(1) << "\n";

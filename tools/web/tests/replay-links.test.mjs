@@ -158,6 +158,25 @@ test('a bad replay link, or a dropped file that is no replay, is said on screen 
   }
 });
 
+test('why a link or a dropped file is refused is said in the player\'s language, the file\'s own words as written', async () => {
+  const context = await newContext({ locale: 'de-DE' });
+  try {
+    const page = await openGame(context, site.url + query + '#play=1!!!!');
+    await page.waitForFunction(() => Module.caromTold, null, { polling: 50, timeout: 30000 });
+    assert.equal(await page.evaluate(() => Module.caromTold),
+                 'Der Level des Links lässt sich nicht öffnen:\nder Link ist beschädigt (gekürzt oder geändert)');
+    await page.waitForFunction(() => Module.caromScene === 'rm_menu', null, { polling: 50, timeout: 30000 });
+    const level = readFileSync(join(root, 'tests/editor/open_field.json'), 'utf8').replace('"x": 500', '"x": "500"');
+    await page.evaluate(() => { Module.caromTold = ''; });
+    await drop(page, 'mine.json', level);
+    await page.waitForFunction(() => Module.caromTold, null, { polling: 50, timeout: 30000 });
+    assert.equal(await page.evaluate(() => Module.caromTold),
+                 'Diese Datei lässt sich nicht öffnen:\nmine.json: Teil 0: Feld "x" muss eine Zahl sein');
+  } finally {
+    await context.close();
+  }
+});
+
 // Share in the editor, on a level opened from its link into the editor (the
 // link keeps the proof, so it can be shared at once).
 const share = { x: 784, y: 532 };
