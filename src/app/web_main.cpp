@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "app/web_proof.h"
+#include "app/web_sound.h"
 #include "common/texts.h"
 #include "editor/editor_screen.h"
 #include "game/cli.h"
@@ -204,7 +205,8 @@ class WebGame {
     // The page has no threads of its own: a hint is proven inside the
     // request (a few milliseconds; the search round a failed one, rarer, longer).
     o.hints = HintProofs::inside;
-    o.sound = sdl::MixerAudio::Start::later;
+    // The browser plays the sound itself, off the page's main thread.
+    o.audio = [asset_dir](const Assets& assets) { return std::make_unique<PageAudio>(assets, asset_dir, &std::cerr); };
     o.links = &links;
     // The editor's Prove runs in the page's workers.
     o.level_proofs = prover;
