@@ -423,6 +423,10 @@ int main(int argc, char** argv) {
   setenv("CAROM_RENDERER", "accelerated", 0);
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Each animation frame takes the events that came since the last one, all
+  // of them: no marker event pushed into the queue to end the taking (its
+  // push and its clock read were a part of every frame's own work).
+  SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
   try {
     g_libraries = std::make_unique<sdl::Libraries>(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
     g_game = std::make_unique<WebGame>(*g_data, *cli, asset_dir, g_links);
