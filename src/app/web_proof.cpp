@@ -57,7 +57,8 @@ void WorkerProver::start(const editor::Level& level, long changes) {
     const level = UTF8ToString($0);
     import(new URL(caromBuild.files['prove.mjs'], document.baseURI).href)
       .then((m) => m.prove({ files: caromBuild.files, level, width: $1, height: $2, signal: p.abort.signal,
-                             onProgress: (share) => { p.done = share; } }))
+                             // the page's tests may shorten the time a worker has to answer
+                             deadline: Module.caromProofDeadline, onProgress: (share) => { p.done = share; } }))
       .then((t) => { p.text = t; p.seconds = (performance.now() - p.started) / 1000; },
             (e) => { p.error = String((e && e.message) || e); });
   }, text.c_str(), width_, height_);

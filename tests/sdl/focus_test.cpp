@@ -58,6 +58,11 @@ TEST(FocusClicks, DropOnlyTheClickThatFocusesTheWindow) {
        "..xx.."},
       {"focused from the keyboard, a click much later", {{'L', 0}, {'G', 5000}, {'d', 9000}, {'u', 9050}}, "...."},
       {"a touch while unfocused", {{'L', 0}, {'t', 100}}, ".."},
+      // The page hears of the focus again while it has it (after a reload,
+      // its canvas focused at the first frame): the next click counts.
+      {"the focus said again while focused", {{'G', 100}, {'G', 300}, {'d', 320}, {'u', 380}}, "...."},
+      {"the focus back, then said again", {{'L', 0}, {'G', 5000}, {'d', 5002}, {'u', 5050}, {'G', 5100}, {'d', 5120},
+                                           {'u', 5150}}, "..xx..."},
   };
   for (const Case& c : cases) {
     FocusClicks f;

@@ -17,7 +17,10 @@ bool FocusClicks::swallow(const SDL_Event& e) {
       focused_ = false;
       armed_ = false;
       clicked_away_ = false;
-    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !focused_) {
+      // Only a focus that was gone comes back: the page is told of the focus
+      // again while it has it (its canvas focused once the game is up), and a
+      // press just after that is the player's first move, not a way back.
       focused_ = true;
       armed_ = !clicked_away_;
       gained_at_ = e.window.timestamp;

@@ -2,7 +2,8 @@
 // to the game, not a move in it: its press and its release are dropped. A
 // press counts as that click when it comes while the window is unfocused or
 // within a moment of the window gaining the focus (window managers send the
-// two in either order). Touches never focus a window and always pass.
+// two in either order); a focus said again while the window has it is no
+// return. Touches never focus a window and always pass.
 #pragma once
 
 #include <SDL.h>

@@ -11,7 +11,8 @@ import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { click, launch, loadedFiles, offlineReady, openGame, siteBuild, root, runNative, startSite, toPage, waitFrames } from './support.mjs';
+import { click, gotoGame, launch, loadedFiles, offlineReady, openGame, siteBuild, root, runNative, startSite, toPage,
+         waitFrames } from './support.mjs';
 
 let site, browser;
 before(async () => {
@@ -77,12 +78,52 @@ async function changeAndProve(page, view) {
   await waitFrames(page, 3);
   for (const p of [killBrick, turn, prove]) await click(page, toPage(view, p.x, p.y, 1));
 }
+const editLink = () => solve(['--link', '--address', site.url]).replace('#play=', '#edit=');
 async function proveInEditor(context) {
-  const link = solve(['--link', '--address', site.url]).replace('#play=', '#edit=');
-  const page = await openGame(context, link);
+  const page = await openGame(context, editLink());
   await changeAndProve(page, editorView());
   return page;
 }
+const proven = (page) => page.waitForFunction(() => Module.caromProof && (Module.caromProof.taken || Module.caromProof.error),
+                                              null, { polling: 100, timeout: 120000 });
+
+// Whether the fixture's kill brick wears the selection's yellow mark: the
+// pixels of the page's picture about it (a square of the page, 720x480) that
+// are that yellow.
+async function brickSelected(page, view) {
+  const at = toPage(view, killBrick.x, killBrick.y, 1);
+  const png = await page.screenshot({ clip: { x: at.x - 40, y: at.y - 90, width: 80, height: 180 } });
+  return page.evaluate(async (b64) => {
+    const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
+    const g = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    g.drawImage(bitmap, 0, 0);
+    const d = g.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    let yellow = 0;
+    for (let i = 0; i < d.length; i += 4) if (d[i] > 230 && d[i + 1] > 195 && d[i + 1] < 245 && d[i + 2] < 40) yellow++;
+    return yellow > 100;
+  }, png.toString('base64'));
+}
+
+// The page hears of the focus again, while it has it, as the game starts
+// (the canvas shown and focused): a press just after a reload is the
+// player's first move, not the click that brings the focus back.
+test('after a reload into the editor, one press selects a piece', async () => {
+  const context = await browser.newContext({ viewport: { width: 720, height: 480 } });
+  try {
+    const view = editorView();
+    const page = await openGame(context, editLink());
+    await offlineReady(page);  // the reload starts from the offline copy, as quickly as a player's
+    await page.waitForFunction(() => Module.caromScene === 'rm_editor', null, { polling: 50, timeout: 30000 });
+    assert.equal(await brickSelected(page, view), false, 'nothing selected at the start');
+    await gotoGame(page, page.url(), 'reload');
+    // Pressed at the first frame, within a moment of that word of the focus.
+    await click(page, toPage(view, killBrick.x, killBrick.y, 1));
+    assert.equal(await page.evaluate(() => Module.caromScene), 'rm_editor');
+    assert.equal(await brickSelected(page, view), true, 'one press selected the brick');
+  } finally {
+    await context.close();
+  }
+});
 
 test('the workers prove a level with the figures of carom-solve, and the game takes them', async () => {
   const context = await browser.newContext({ viewport: { width: 720, height: 480 } });
@@ -139,12 +180,112 @@ for (const [what, spoil, asked] of [
   });
 }
 
-test('the workers\' files are fetched only at the first proof, and kept for offline starts', async () => {
+// A worker that stops answering, without an error, is ended once its time
+// for what it holds is up (shortened here to 1.5 s and 2 ms a shot), and
+// what it held goes to the other worker; with every worker silent the page
+// proves in its frames. The page has two workers here; the stand-in for the
+// workers' script is the real one with the second worker's parts unanswered,
+// or a worker that answers nothing at all.
+for (const [what, standIn, inWorkers, telling] of [
+  ['a worker that stops answering hands its parts to the other',
+   (real) => `${real}\n;if (self.name === 'carom-prove 2') {
+     const take = self.onmessage;
+     self.onmessage = (e) => { if (e.data.part === undefined) take(e); };
+   }`, true, /proof worker/],
+  ['workers that never answer leave the proof to the frames', () => 'self.onmessage = () => {};', false, /could not prove/],
+]) {
+  test(what, async () => {
+    const context = await browser.newContext({ viewport: { width: 720, height: 480 }, serviceWorkers: 'block' });
+    await context.addInitScript(() => Object.defineProperty(navigator, 'hardwareConcurrency', { get: () => 3 }));
+    await context.route(/carom-prove\.[0-9a-f]+\.js$/, async (route) => {
+      const response = await route.fetch();
+      await route.fulfill({ response, body: standIn(await response.text()) });
+    });
+    try {
+      const page = await openGame(context, editLink());
+      await page.evaluate(() => { Module.caromProofDeadline = { baseMs: 1500, perShotMs: 2 }; });
+      const said = page.waitForEvent('console', { predicate: (m) => telling.test(m.text()), timeout: 60000 });
+      await changeAndProve(page, editorView());
+      const told = (await said).text();
+      if (inWorkers) {
+        assert.match(told, /proof worker 2 gave no answer within 2\.0 s: it is ended, and what it held goes to another \(1 left\)/);
+        await proven(page);
+        assert.deepEqual(await page.evaluate(() => [Module.caromProof.error, Module.caromProof.taken]), [null, 4]);
+        assert.equal(await page.evaluate(() => Module.caromProofInFrames), undefined, 'proven in the workers');
+      } else {
+        assert.match(told, /no proof worker answered within 1\.5 s\); it is proven here instead/);
+        await page.waitForFunction(() => Module.caromProofInFrames, null, { polling: 100, timeout: 120000 });
+        assert.equal(await page.evaluate(() => Module.caromProofInFrames), 4);
+      }
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+// Every file the browser's storage holds for the game: name -> text (null for
+// an erased one).
+const storedFiles = (page) => page.evaluate(() => new Promise((ok, fail) => {
+  const r = indexedDB.open('carom-saves', 1);
+  r.onupgradeneeded = () => r.result.createObjectStore('files', { keyPath: 'name' });
+  r.onerror = () => fail(r.error);
+  r.onsuccess = () => {
+    const db = r.result;
+    const all = db.transaction('files').objectStore('files').getAll();
+    all.onsuccess = () => {
+      db.close();
+      ok(Object.fromEntries(all.result.map((f) => [f.name, f.data === null ? null : new TextDecoder().decode(f.data)])));
+    };
+    all.onerror = () => fail(all.error);
+  };
+}));
+
+// The page closed while its workers prove: they end with it, and the storage
+// holds what it held before the proof, whole (the opened level, the save),
+// for the next visit, which starts as usual.
+test('closing the page while proving ends the workers and leaves the saved files whole', async () => {
+  const context = await browser.newContext({ viewport: { width: 720, height: 480 } });
+  try {
+    const page = await openGame(context, editLink());
+    // Opening the link kept its level in My levels; wait until the storage has it.
+    let before;
+    for (const until = Date.now() + 30000; ; await new Promise((ok) => setTimeout(ok, 100))) {
+      before = await storedFiles(page);
+      if (Object.keys(before).some((n) => /^opened-\d+\.json$/.test(n))) break;
+      assert.ok(Date.now() < until, `the opened level is not kept: ${Object.keys(before)}`);
+    }
+    const workers = [];
+    page.on('worker', (w) => {
+      const seen = { ended: false };
+      workers.push(seen);
+      w.on('close', () => { seen.ended = true; });
+    });
+    await changeAndProve(page, editorView());
+    await page.waitForFunction(() => Module.caromProof && Module.caromProof.done > 0 && !Module.caromProof.text,
+                               null, { polling: 20, timeout: 60000 });
+    assert.ok(workers.length > 0, 'workers prove');
+    before = await storedFiles(page);  // a proof writes nothing: this is what the close meets
+    await page.close({ runBeforeUnload: true });
+    for (const until = Date.now() + 30000; workers.some((w) => !w.ended); await new Promise((ok) => setTimeout(ok, 50))) {
+      assert.ok(Date.now() < until, `${workers.filter((w) => !w.ended).length} of ${workers.length} workers still run`);
+    }
+
+    const again = await openGame(context, site.url);
+    const after = await storedFiles(again);
+    assert.deepEqual(after, before, 'the storage as it was when the page closed');
+    for (const [name, text] of Object.entries(after)) {
+      assert.doesNotMatch(name, /\.tmp$/, 'no file half-written');
+      if (name.endsWith('.json')) assert.doesNotThrow(() => JSON.parse(text), name);
+    }
+  } finally {
+    await context.close();
+  }
+});
+
+test('the workers\' files are fetched only at the first proof, and kept for proving offline after a reload', async () => {
   const { files } = siteBuild();
   const proving = ['prove.mjs', 'carom-prove.js', 'carom-prove.wasm'].map((f) => files[f]);
   const context = await browser.newContext({ viewport: { width: 720, height: 480 } });
-  const proven = (page) => page.waitForFunction(() => Module.caromProof && (Module.caromProof.taken || Module.caromProof.error),
-                                                null, { polling: 100, timeout: 120000 });
   try {
     const page = await openGame(context, site.url);
     await offlineReady(page);
@@ -154,6 +295,11 @@ test('the workers\' files are fetched only at the first proof, and kept for offl
     await proven(editing);
     assert.equal(await editing.evaluate(() => Module.caromProof.error), null);
     for (const f of proving) assert.ok(await editing.evaluate((name) => caches.match(name).then(Boolean), f), `${f} is kept`);
+    await context.setOffline(true);
+    await gotoGame(editing, editing.url(), 'reload');
+    await changeAndProve(editing, editorView());
+    await proven(editing);
+    assert.deepEqual(await editing.evaluate(() => [Module.caromProof.error, Module.caromProof.taken]), [null, 4], 'offline');
   } finally {
     await context.close();
   }
