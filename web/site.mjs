@@ -3,7 +3,7 @@
 //   node web/site.mjs WEB OUT SITE [--stamp TEXT]
 // WEB is this folder (the page, the service worker, the save store, the
 // manifest and icons), OUT the compiler's folder (carom.js, carom.wasm,
-// carom.data, carom-data.js, carom-2x.js, carom-2x.data, carom-4x.js, carom-4x.data), SITE the folder to write, made
+// carom.data, carom-data.js, carom-rest.js, carom-rest.data, carom-2x.js, carom-2x.data, carom-4x.js, carom-4x.data), SITE the folder to write, made
 // anew. The large files get their content in their names
 // (carom.0123456789abcdef.wasm), so that no cache of a browser or a host can
 // give a page the files of another build; the page and the service worker
@@ -36,7 +36,7 @@ function withCustomSection(wasm, name, text) {
 
 export function assemble(web, out, site, { stamp = '' } = {}) {
   const built = {};
-  for (const f of ['carom.js', 'carom.wasm', 'carom.data', 'carom-data.js', 'carom-2x.js', 'carom-2x.data', 'carom-4x.js',
+  for (const f of ['carom.js', 'carom.wasm', 'carom.data', 'carom-data.js', 'carom-rest.js', 'carom-rest.data', 'carom-2x.js', 'carom-2x.data', 'carom-4x.js',
                   'carom-4x.data', 'carom-prove.js', 'carom-prove.wasm']) built[f] = readFileSync(join(out, f));
   built['saves.mjs'] = readFileSync(join(web, 'saves.mjs'));
   built['prove.mjs'] = readFileSync(join(web, 'prove.mjs'));

@@ -8,8 +8,9 @@ set(CAROM_OUT ${CMAKE_BINARY_DIR}/out)
 set(CAROM_WEB ${CMAKE_CURRENT_SOURCE_DIR}/web)
 find_program(CAROM_NODE NAMES node nodejs REQUIRED)
 
-# The assets in three packs: everything the game needs, and the 2x and 4x
-# pictures, which the page fetches only for canvases that show them.
+# The assets in four packs: what the first screens need, the rest (fetched
+# after the first frame), and the 2x and 4x pictures, which the page fetches
+# only for canvases that show them.
 file(GLOB_RECURSE CAROM_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/assets/*)
 set(CAROM_PACKS ${CMAKE_BINARY_DIR}/packs)
 add_custom_command(
@@ -37,24 +38,42 @@ add_custom_command(
   DEPENDS ${CAROM_PACKS}/stamp
   WORKING_DIRECTORY ${CAROM_PACKS}
   COMMENT "Packing the assets")
-add_custom_target(carom_packs DEPENDS ${CAROM_PACKS}/stamp ${CAROM_OUT}/carom.data ${CAROM_OUT}/carom-2x.data
-  ${CAROM_OUT}/carom-4x.data)
+add_custom_command(
+  OUTPUT ${CAROM_OUT}/carom-rest.data ${CAROM_OUT}/carom-rest.js
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CAROM_OUT}
+  COMMAND python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${CAROM_OUT}/carom-rest.data
+          --preload ${CAROM_PACKS}/rest@/assets --js-output=${CAROM_OUT}/carom-rest.js
+  DEPENDS ${CAROM_PACKS}/stamp
+  WORKING_DIRECTORY ${CAROM_PACKS}
+  COMMENT "Packing the assets that come after the first frame")
+add_custom_target(carom_packs DEPENDS ${CAROM_PACKS}/stamp ${CAROM_OUT}/carom.data ${CAROM_OUT}/carom-rest.data
+  ${CAROM_OUT}/carom-2x.data ${CAROM_OUT}/carom-4x.data)
 
 add_executable(carom src/app/web_main.cpp src/app/web_proof.cpp src/app/web_sound.cpp)
 target_link_libraries(carom PRIVATE carom_frontend)
 add_dependencies(carom carom_packs)
 set_target_properties(carom PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CAROM_OUT} SUFFIX .js
   LINK_DEPENDS "${CAROM_PACKS}/stamp;${CAROM_WEB}/library-funcs.txt;${CAROM_WEB}/sound.js")
+# How C++ exceptions are thrown, as every object of the web build was
+# compiled (CMAKE_CXX_FLAGS of the `web` preset): WebAssembly's own
+# exceptions, where a call that may throw costs nothing until it throws;
+# emscripten's older way goes through JavaScript for every such call, a
+# larger and slower code.
+if(CMAKE_CXX_FLAGS MATCHES "-fwasm-exceptions")
+  set(CAROM_WEB_EXCEPTIONS -fwasm-exceptions)
+else()
+  set(CAROM_WEB_EXCEPTIONS -fexceptions)
+endif()
 # What every program of the page is linked with (the game, and the bare
 # program that is its floor in bench/web/).
 set(CAROM_PAGE_LINK_OPTIONS
-  -fexceptions
+  ${CAROM_WEB_EXCEPTIONS}
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
   -sEXIT_RUNTIME=0)
 target_link_options(carom PRIVATE
   ${CAROM_PAGE_LINK_OPTIONS}
-  "-sEXPORTED_FUNCTIONS=[_main,_carom_back,_carom_saves_kept,_carom_link_handed,_carom_dropped]"
+  "-sEXPORTED_FUNCTIONS=[_main,_carom_back,_carom_saves_kept,_carom_link_handed,_carom_dropped,_carom_pack_arrived]"
   "-sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency,ccall]"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CAROM_WEB}/library-funcs.txt"
   -sFORCE_FILESYSTEM=1
@@ -70,7 +89,8 @@ add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/site.stamp
   COMMAND ${CAROM_NODE} ${CAROM_WEB}/site.mjs ${CAROM_WEB} ${CAROM_OUT} ${CAROM_SITE}
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/site.stamp
-  DEPENDS carom carom-prove ${CAROM_OUT}/carom.data ${CAROM_OUT}/carom-data.js ${CAROM_OUT}/carom-2x.data
+  DEPENDS carom carom-prove ${CAROM_OUT}/carom.data ${CAROM_OUT}/carom-data.js ${CAROM_OUT}/carom-rest.data
+          ${CAROM_OUT}/carom-rest.js ${CAROM_OUT}/carom-2x.data
           ${CAROM_OUT}/carom-2x.js ${CAROM_OUT}/carom-4x.data ${CAROM_OUT}/carom-4x.js ${CAROM_SITE_SOURCES}
   COMMENT "Putting the site together")
 add_custom_target(carom_site ALL DEPENDS ${CMAKE_BINARY_DIR}/site.stamp)
@@ -84,7 +104,7 @@ include(${CMAKE_CURRENT_SOURCE_DIR}/bench/web/bare.cmake)
 add_executable(carom-node src/app/main.cpp)
 target_link_libraries(carom-node PRIVATE carom_runner)
 set_target_properties(carom-node PROPERTIES SUFFIX .js)
-target_link_options(carom-node PRIVATE -fexceptions -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node -sNODERAWFS=1
+target_link_options(carom-node PRIVATE ${CAROM_WEB_EXCEPTIONS} -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node -sNODERAWFS=1
   -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
 
 # The editor's Prove in the page's workers (src/app/prove_worker.cpp, driven
@@ -107,7 +127,7 @@ set_target_properties(carom-prove PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CAROM_OU
   LINK_DEPENDS "${CAROM_PROVE_DATA}/stamp;${CAROM_WEB}/prove-worker.js")
 target_link_options(carom-prove PRIVATE
   -O3
-  -fexceptions
+  ${CAROM_WEB_EXCEPTIONS}
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=worker
   -sEXIT_RUNTIME=0

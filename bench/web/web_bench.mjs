@@ -100,7 +100,11 @@ async function visits(browser, site, game) {
     site.bytes = 0;
     await page.goto(site.url);
     const first = await firstFrame(page);
-    const firstBytes = site.bytes;
+    // The bodies the page had whole by its first frame (what the server has
+    // sent by the time this is read may hold files asked for after it).
+    const firstBytes = await page.evaluate(() => [...performance.getEntriesByType('navigation'),
+      ...performance.getEntriesByType('resource')].filter((e) => e.responseEnd <= window.caromFirstFrame)
+      .reduce((sum, e) => sum + e.encodedBodySize, 0));
     if (game) await offlineReady(page);
     await sleep(2000);  // whatever the page fetches after its first frame
     const allBytes = site.bytes;

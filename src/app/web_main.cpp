@@ -105,6 +105,9 @@ class WebGame {
         if (Module.saveProgress) Module.saveProgress();
       });
     });
+    coming_ = EM_ASM_INT({ return Module.caromPacksComing || 0; });
+    rest_in_ = EM_ASM_INT({ return Module.caromRestFirst ? 1 : 0; }) != 0;
+    game_.canvas().look_again(coming_ > 0);
     fit_canvas();
     std::cout << "carom: drawing with " << game_.window().renderer_name() << std::endl;
     open_shared_level();
@@ -113,6 +116,22 @@ class WebGame {
 
   // Whether the page manages to keep the save folder in the browser's storage.
   void saves_kept(bool ok) { game_.ini().set_written_back(ok); }
+
+  // A pack of the page's files has arrived (the page fetches what the first
+  // screens do not need after the first frame): what could not be drawn is
+  // looked for again, and the sound starts once its files are here.
+  // `coming` is how many packs are still on their way.
+  void pack_arrived(const std::string& pack, int coming) {
+    coming_ = std::max(0, coming);
+    game_.canvas().look_again(coming_ > 0);
+    if (pack == "rest") rest_in_ = true;
+    if (waiting_) {
+      waiting_ = false;
+      EM_ASM({
+        if (Module.onLoading) Module.onLoading(false);
+      });
+    }
+  }
 
   // The page's answer to a link handed over: on the clipboard, or in the address bar.
   void link_handed(bool copied) {
@@ -139,6 +158,14 @@ class WebGame {
     }
 
     // The page has no way to close the game: a quit event is not its to take.
+    // A screen whose pictures or fonts are still on their way waits, behind
+    // the page's loading screen, until they are here; what the player does
+    // meanwhile waits in SDL's queue and comes after.
+    if (waiting_) {
+      dropped_ms_ += due_;
+      due_ = 0;
+      return true;
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e) == 1) game_.take(e);
     fit_canvas();
@@ -168,9 +195,16 @@ class WebGame {
       note_replay(frames_ + i + 1);
     }
     if (steps > 0) game_.present();
+    if (steps > 0 && coming_ > 0 && game_.canvas().wanting() > 0) {
+      waiting_ = true;
+      EM_ASM({
+        if (Module.onLoading) Module.onLoading(true);
+      });
+    }
     // The sound device and the sounds once the page has shown the game's
-    // first frame: the browser's audio takes a good part of a start.
-    if (frames_ > 0 && !sound_started_) {
+    // first frame and the sounds' pack is in: the browser's audio takes a
+    // good part of a start.
+    if (frames_ > 0 && rest_in_ && !sound_started_) {
       game_.audio().start();
       sound_started_ = true;
     }
@@ -210,6 +244,8 @@ class WebGame {
     o.links = &links;
     // The editor's Prove runs in the page's workers.
     o.level_proofs = prover;
+    // The page's packs after the first (web/index.html) come after the first frame.
+    o.files_later = true;
     return o;
   }
 
@@ -343,6 +379,9 @@ class WebGame {
   double last_ = -1, due_ = 0, ratio_ = 0, dropped_ms_ = 0;
   long frames_ = 0;
   bool sound_started_ = false;
+  int coming_ = 0;         // the page's packs still on their way
+  bool rest_in_ = false;   // the pack with the sounds, fonts and the later screens' pictures is in
+  bool waiting_ = false;   // for a pack: no frames until it is in
   std::string told_scene_;
 };
 
@@ -388,6 +427,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void carom_back() {
 // saved, as the window does when the disk refuses.
 extern "C" EMSCRIPTEN_KEEPALIVE void carom_saves_kept(int ok) {
   if (g_game) g_game->saves_kept(ok != 0);
+}
+
+// The page says that a pack of its files is in place (its name: "rest",
+// "2x", "4x"), and how many are still coming. At the start the page's
+// Module.caromPacksComing says how many there are.
+extern "C" EMSCRIPTEN_KEEPALIVE void carom_pack_arrived(const char* pack, int coming) {
+  if (g_game) g_game->pack_arrived(pack ? pack : "", coming);
 }
 
 // The page's answer to a link the game handed over: 1 on the clipboard, 0

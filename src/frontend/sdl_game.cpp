@@ -23,7 +23,7 @@ bool is_fullscreen_key(const SDL_Event& e) {
 SdlGame::SdlGame(const GameData& data, const SdlGameOptions& o)
     : fullscreen_keys_(o.fullscreen_keys),
       screenshot_key_(o.screenshot_key),
-      art_(sdl::ArtTables::load(o.asset_dir)),
+      art_(sdl::ArtTables::load(o.asset_dir, o.files_later)),
       window_("carom", o.window_width, o.window_height,
               (std::filesystem::path(o.asset_dir) / "icons" / "carom.png").string()),
       canvas_(window_.renderer(), art_, &std::cerr),

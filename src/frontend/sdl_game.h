@@ -48,6 +48,7 @@ struct SdlGameOptions {
   bool fullscreen_keys = false;  // F11 and Alt+Enter toggle full screen (the desktop's)
   bool screenshot_key = false;   // F12 saves a screenshot (the desktop's)
   LinkHandOver* links = nullptr;  // the page's hand-over of links; the window keeps them in files
+  bool files_later = false;  // the fonts', backdrops' and sounds' files may come after the start (the page's)
 };
 
 class SdlGame {
@@ -80,6 +81,7 @@ class SdlGame {
 
   World& world() { return game_->world(); }
   sdl::GameWindow& window() { return window_; }
+  sdl::SdlCanvas& canvas() { return canvas_; }
   DeviceAudio& audio() { return *audio_; }
   IniStore& ini() { return ini_; }
 

@@ -4,6 +4,9 @@
 // lines, rectangles and backdrops.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "images.h"
@@ -11,6 +14,7 @@
 #include "runtime/sdl/canvas.h"
 #include "runtime/sdl/offscreen.h"
 #include "shell/fitting.h"
+#include "support/temp_dir.h"
 
 namespace carom::sdl {
 namespace {
@@ -262,6 +266,67 @@ TEST_F(CanvasTest, SaysOnceWhenAPictureIsMissing) {
   const Sprite ghost = make_sprite("spr_ghost", 10, 10, {0, 0});
   for (int i = 0; i < 3; ++i) frame([&](Canvas& c) { c.sprite(ghost, 0, 10, 10, 1, 1, 0, 1, colours::white); });
   EXPECT_EQ(log_.str(), "carom: no picture for the sprite spr_ghost\n");
+}
+
+// Files that come after the start (the page's later packs): a picture or a
+// font that is not there yet is wanted and left out, and drawn once the
+// canvas is told to look again; a sharper picture replaces the one drawn in
+// its stead. While more are coming, nothing is warned of.
+TEST(CanvasFilesLater, WhatArrivesIsDrawnOnceLookedForAgain) {
+  namespace fs = std::filesystem;
+  const test::TempDir dir;
+  fs::copy(kArt, dir.path(), fs::copy_options::recursive);
+  const fs::path later = dir.path() / "later";
+  fs::create_directories(later);
+  fs::rename(dir.path() / "sprites/png/1x/spr_bar.png", later / "spr_bar.png");
+  fs::rename(dir.path() / "sprites/png/2x/spr_frames.png", later / "spr_frames.png");
+  {
+    std::ofstream fonts(dir.path() / "fonts/fonts.json");
+    fonts << R"({"fnt_test": {"file": "test.ttf", "size": 20}})";
+  }
+  Libraries libraries(0);
+  const ArtTables art = ArtTables::load(dir.str(), true);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  std::ostringstream log;
+  {
+    SdlCanvas canvas(renderer, art, &log);
+    canvas.look_again(true);
+    const Sprite bar = make_sprite("spr_bar", 20, 4, {0, 2});
+    const Sprite frames = make_sprite("spr_frames", 10, 10, {0, 0}, 2);
+    const auto draw = [&] {
+      canvas.scene("rm_none");
+      canvas.begin_frame(plain_view(50, 50), 50, 50);  // two pixels a scene pixel: the 2x pictures
+      canvas.sprite(bar, 0, 10, 40, 1, 1, 0, 1, colours::white);
+      canvas.sprite(frames, 1, 10, 10, 1, 1, 0, 1, colours::white);
+      canvas.text("fnt_test", "Play", 42, 46, colours::white, Align::left, 1);  // in a corner of its own
+      canvas.end_frame();
+      SDL_RenderFlush(renderer);
+      return canvas.wanting();
+    };
+    const auto pixel = [&](int x, int y) {
+      Uint8 r = 0, g = 0, b = 0;
+      SDL_GetRGB(static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x], surface->format, &r, &g, &b);
+      return std::array<int, 3>{r, g, b};
+    };
+    const auto colour = [](Rgb c) { return std::array<int, 3>{c.r, c.g, c.b}; };
+    EXPECT_EQ(draw(), 2) << "the bar and the text";
+    EXPECT_EQ(pixel(30, 30), colour(kGreen)) << "frame 1 of the 1x picture in the 2x one's stead";
+    for (const char* f : {"spr_bar.png", "spr_frames.png"}) {
+      const fs::path to = dir.path() / "sprites/png" / (f == std::string("spr_bar.png") ? "1x" : "2x") / f;
+      fs::rename(later / f, to);
+    }
+    fs::copy_file(fs::path(kArt) / "../../../../assets/fonts/DejaVuSans-Bold.ttf", dir.path() / "fonts/test.ttf");
+    EXPECT_EQ(draw(), 2) << "not looked for before it is told";
+    canvas.look_again(false);
+    EXPECT_EQ(draw(), 0);
+    EXPECT_EQ(pixel(30, 30), colour(kYellow)) << "frame 1 of the 2x picture";
+    EXPECT_EQ(pixel(30, 80), colour(kWhite)) << "the bar";
+    EXPECT_EQ(log.str(), "") << "nothing warned of while more were coming";
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ std::string find_font(const std::string& own_dir, const std::string& file, const
   return fs::is_regular_file(own, ec) ? own.string() : "";
 }
 
-ArtTables ArtTables::load(const std::string& asset_dir) {
+ArtTables ArtTables::load(const std::string& asset_dir, bool files_later) {
   ArtTables t;
   t.asset_dir = asset_dir;
 
@@ -77,7 +77,8 @@ ArtTables ArtTables::load(const std::string& asset_dir) {
         !j["size"].is_number_integer() || j["size"].get<int>() < 1) {
       throw AssetError(fonts_file + ": " + where + ": expected {\"file\": \"NAME.ttf\", \"size\": N}");
     }
-    const std::string file = find_font(fonts_dir.string(), j["file"].get<std::string>());
+    std::string file = find_font(fonts_dir.string(), j["file"].get<std::string>());
+    if (file.empty() && files_later) file = (fonts_dir / j["file"].get<std::string>()).string();
     if (file.empty()) {
       throw AssetError(fonts_file + ": " + where + ": no file " + (fonts_dir / j["file"].get<std::string>()).string() +
                        " and none among the system's fonts");
@@ -97,7 +98,7 @@ ArtTables ArtTables::load(const std::string& asset_dir) {
     if (j.contains("picture")) {
       if (!j["picture"].is_string()) throw AssetError(bg_file + ": " + where + ".picture: expected a file name");
       const fs::path pic = bg_dir / j["picture"].get<std::string>();
-      if (!fs::is_regular_file(pic)) throw AssetError(bg_file + ": " + where + ": no file " + pic.string());
+      if (!files_later && !fs::is_regular_file(pic)) throw AssetError(bg_file + ": " + where + ": no file " + pic.string());
       b.picture = pic.string();
     }
     t.backdrops.emplace_back(scene, b);

@@ -34,8 +34,10 @@ struct ArtTables {
   // The picture of a sprite at a pixel density (1, 2 or 4 pixels a scene pixel).
   std::string sprite_picture(const std::string& sprite, int density) const;
 
-  // Throws AssetError naming the bad file.
-  static ArtTables load(const std::string& asset_dir);
+  // Throws AssetError naming the bad file. With `files_later` the fonts'
+  // and backdrops' files may not be there yet (the page fetches them after
+  // its first frame): their own paths are taken unchecked.
+  static ArtTables load(const std::string& asset_dir, bool files_later = false);
 };
 
 // The system's font folders, where a packaged game finds its font.

@@ -121,8 +121,18 @@ size_t SdlCanvas::decoded_bytes() const {
   return n;
 }
 
+void SdlCanvas::look_again(bool more) {
+  files_coming_ = more;
+  // A sprite drawn from a less sharp picture takes its own once it is here.
+  for (auto& [file, p] : pictures_) p.missing = false;
+  std::erase_if(fonts_, [](const auto& f) { return !f.second.font; });
+  std::erase_if(fitted_fonts_, [](const auto& f) { return !f.second; });
+  std::erase_if(measuring_fonts_, [](const auto& f) { return !f.second; });
+  warned_.clear();
+}
+
 void SdlCanvas::warn(const std::string& what) {
-  if (log_ && warned_.insert(what).second) *log_ << "carom: " << what << "\n";
+  if (log_ && !files_coming_ && warned_.insert(what).second) *log_ << "carom: " << what << "\n";
 }
 
 void SdlCanvas::issue(const DrawCall& call) {
@@ -571,6 +581,7 @@ void SdlCanvas::begin_frame(const View& view, int scene_width, int) {
   // A new size of the window: texts are rendered afresh at the new size.
   if (map_.ky != was) forget_texts();
   in_frame_ = true;
+  wanting_ = 0;
   DrawCall c;
   c.op = DrawCall::Op::unclip;
   issue(c);
@@ -632,6 +643,7 @@ SDL_Texture* SdlCanvas::backdrop_picture(const Backdrop& b, int scene_width, std
   if (b.picture.empty()) return nullptr;
   Picture* p = picture(b.picture);
   if (!decode_backdrop(*p)) {
+    ++wanting_;
     warn("cannot load the backdrop " + b.picture + ": " + IMG_GetError());
     return nullptr;
   }
@@ -661,6 +673,7 @@ void SdlCanvas::sprite(const Sprite& s, int frame, double x, double y, double xs
   if (alpha <= 0 || xscale == 0 || yscale == 0 || s.width <= 0 || s.height <= 0) return;
   const Picture* p = sprite_picture(s);
   if (!p) {
+    ++wanting_;
     warn("no picture for the sprite " + s.name);
     return;
   }
@@ -732,7 +745,11 @@ void SdlCanvas::text(const std::string& font_name, const std::string& text, doub
   // Rendered at the window's own size, so that texts stay sharp, and at the
   // player's text size.
   const int pixels = std::max(1, static_cast<int>(std::lround(face->second.size * map_.ky * text_scale_)));
-  if (TTF_Font* f = font(font_name, pixels)) draw_lines(f, text, x, y, colour, align, alpha);
+  if (TTF_Font* f = font(font_name, pixels)) {
+    draw_lines(f, text, x, y, colour, align, alpha);
+  } else {
+    ++wanting_;
+  }
 }
 
 TTF_Font* SdlCanvas::fitted_font(const std::string& name, int pixels) {
@@ -774,7 +791,10 @@ void SdlCanvas::text_in(const std::string& font_name, const std::string& text, d
   auto it = layouts_.find(key);
   if (it == layouts_.end()) {
     TTF_Font* m = measuring_font(font_name);
-    if (!m) return;
+    if (!m) {
+      ++wanting_;
+      return;
+    }
     const TextMeasure measure{[m](int px, std::string_view line) {
                                 int w = 0, h = 0;
                                 TTF_SetFontSize(m, px);
@@ -794,7 +814,11 @@ void SdlCanvas::text_in(const std::string& font_name, const std::string& text, d
   }
   const auto& [pixels, lines] = it->second;
   TTF_Font* f = pixels == wanted ? font(font_name, pixels) : fitted_font(font_name, pixels);
-  if (f) draw_lines(f, lines, x, y, colour, align, alpha);
+  if (f) {
+    draw_lines(f, lines, x, y, colour, align, alpha);
+  } else {
+    ++wanting_;
+  }
 }
 
 void SdlCanvas::draw_lines(TTF_Font* f, std::string_view all, double x, double y, Colour colour, Align align,

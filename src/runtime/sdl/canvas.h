@@ -79,6 +79,13 @@ class SdlCanvas final : public Canvas {
   // (nullptr: no longer). While a recording is kept no texture is given
   // back, so that it can be replayed.
   void record_into(DrawRecording* recording) { recording_ = recording; }
+  // What the last frame began wanted and could not draw: sprites without a
+  // picture, a backdrop's picture, texts without their font.
+  int wanting() const { return wanting_; }
+  // Files may have arrived since (the page's packs): the pictures and fonts
+  // that could not be loaded are tried again when next drawn. While `more`
+  // are coming, what cannot be loaded is not warned of.
+  void look_again(bool more);
 
  private:
   struct Picture {
@@ -166,6 +173,8 @@ class SdlCanvas final : public Canvas {
   // How boxed texts were set, by their font, size, text and box about the anchor.
   std::unordered_map<std::string, std::pair<int, std::string>> layouts_;
   std::set<std::string> warned_;
+  int wanting_ = 0;
+  bool files_coming_ = false;
   std::unique_ptr<CopyCache> copies_;
   std::vector<SDL_FRect> backdrop_tiles_;  // this frame's, kept for their storage
   DrawRecording* recording_ = nullptr;

@@ -335,8 +335,12 @@ test('installable, and after one visit the game starts with the network off', as
       await navigator.serviceWorker.ready;
       while (!navigator.serviceWorker.controller) await new Promise((ok) => setTimeout(ok, 50));
     });
+    // What comes after the first frame is kept too, fetched once.
+    assert.equal(site.served.slice(before).filter((p) => p === '/' + files['carom-rest.data']).length, 1,
+                 site.served.slice(before).join(' '));
     await context.setOffline(true);
     await gotoGame(page, site.url, 'reload');
+    await page.waitForFunction(() => (window.caromPacks || []).includes('rest'), null, { timeout: 30000, polling: 50 });
     await waitFrames(page, 30);
   } finally {
     await context.close();
@@ -406,13 +410,14 @@ test('the 4x pictures are fetched for a canvas that shows them, and kept for off
   context.on('request', (r) => requested.push(new URL(r.url()).pathname));
   try {
     const page = await openGame(context, site.url);
-    assert.ok(requested.includes('/' + files['carom-4x.data']), requested.join(' '));
     await offlineReady(page);
+    assert.ok(requested.includes('/' + files['carom-4x.data']), requested.join(' '));
     for (const f of ['carom-4x.js', 'carom-4x.data']) {
       assert.ok(await page.evaluate((name) => caches.match(name).then(Boolean), files[f]), `${f} is kept`);
     }
     await context.setOffline(true);
     await gotoGame(page, site.url, 'reload');
+    await page.waitForFunction(() => (window.caromPacks || []).includes('4x'), null, { timeout: 30000, polling: 50 });
     await waitFrames(page, 5);
   } finally {
     await context.close();
