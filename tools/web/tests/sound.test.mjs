@@ -1,6 +1,6 @@
 // The page's sound through Web Audio (web/sound.js), as the page's own
-// account of it tells (Module.caromSound.state()): the music after the first
-// input, with nothing mixed on the main thread; the settings' sound box and
+// account of it tells (Module.caromSound.state()): the music, with nothing
+// mixed on the main thread; the settings' sound box and
 // volumes; a hidden page resting the sound.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
@@ -51,12 +51,10 @@ describe('the sound at 720x480', () => {
   });
   after(() => context.close());
 
-  test('the music waits for the first input, then plays through Web Audio; nothing mixes on the main thread', async () => {
+  // (That the sound waits for the first input is web.test.mjs's.)
+  test('the menu\'s music plays through Web Audio; nothing mixes on the main thread', async () => {
     await page.waitForFunction((n) => Module.caromFrames >= n, menuFrame, { polling: 50 });
-    const waiting = await state(page);
-    assert.equal(waiting.unlocked, false);
-    assert.deepEqual(waiting.audible, []);
-    assert.deepEqual(music(waiting).map((v) => v.sound), ['snd_bgmusic'], 'the menu has asked for its music');
+    assert.deepEqual(music(await state(page)).map((v) => v.sound), ['snd_bgmusic'], 'the menu has asked for its music');
     await page.mouse.click(5, 5);
     await hears(page, 'snd_bgmusic');
     const s = await state(page);
