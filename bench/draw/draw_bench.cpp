@@ -126,7 +126,8 @@ class Rig {
         canvas_(window_.renderer(), art_, &std::cerr),
         audio_(data_->assets),
         system_(OsFamily::Linux, kDesktopWidth, kDesktopHeight),
-        ini_("", nullptr),
+        // Saves kept in memory: a benchmark leaves no records in the folder it runs in.
+        ini_(IniStore::in_memory()),
         // As in the window: the effects over each frame.
         game_(*data_, Machine{.canvas = &canvas_, .audio = &audio_, .system = &system_, .ini = &ini_}, 1,
               HintProofs::none),
@@ -149,7 +150,7 @@ class Rig {
                 << n[2] / kRecordFrames << " (scaled " << scaled / kRecordFrames << ") copy_ex " << n[3] / kRecordFrames
                 << " turned " << n[6] / kRecordFrames << " prepared copies "
                 << (canvas_.copies() ? canvas_.copies()->bytes() : 0) << " bytes, the last frame from the still picture "
-                << canvas_.still_calls() << " calls\n";
+                << canvas_.still_calls() << " calls, kept in the window " << canvas_.kept_calls() << " calls\n";
     }
   }
 

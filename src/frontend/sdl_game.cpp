@@ -52,6 +52,17 @@ bool SdlGame::take(const SDL_Event& e) {
       case SDL_WINDOWEVENT_MAXIMIZED: hidden_ = false; break;
       default: break;
     }
+    switch (e.window.event) {
+      // The window's pixels may be new or lost: the next frame is drawn whole.
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_RESIZED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_DISPLAY_CHANGED: canvas_.forget_shown(); break;
+      default: break;
+    }
     return true;
   }
   if (screenshot_key_ && e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F12) {

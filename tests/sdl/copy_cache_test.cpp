@@ -196,9 +196,75 @@ TEST_F(CopyCacheTest, AStillFrameOrAFrozenSceneUnderTheDimmerIsDrawnFromItsPictu
   Rig direct(0), rig(SdlCanvas::kCopyBudget);
   for (const auto& f : frames) {
     const Image want = direct.frame(scene(f.star_angle, f.button_y, f.stars));
+    // As in a window that does not keep its pixels from frame to frame.
+    rig.canvas().forget_shown();
     const Image got = rig.frame(scene(f.star_angle, f.button_y, f.stars));
     EXPECT_EQ(rig.canvas().still_calls(), f.still) << f.what;
     EXPECT_EQ(differing(want, got, 12), 0) << f.what;
+  }
+}
+
+TEST_F(CopyCacheTest, AFrameDrawsOnlyWhereItDiffersFromTheFrameTheWindowHolds) {
+  // A level: a star turning, a ball with its trail of dots, the aim line's
+  // dots (as many as reach the first wall), a label, the dimmer while paused.
+  struct Frame {
+    const char* what;
+    double star_angle, ball_x;
+    int trail, aim;
+    bool paused = false, notice = false, lost = false;
+    bool whole;  // drawn whole (else only where it differs)
+    long drawn;  // drawing calls performed, where not whole (-1: some)
+  };
+  const Frame frames[] = {
+      {"first", 0, 40, 3, 5, false, false, false, true, 0},
+      {"the same: nothing drawn", 0, 40, 3, 5, false, false, false, false, 0},
+      {"the star turns", 2, 40, 3, 5, false, false, false, false, -1},
+      {"the ball moves, its trail grows", 2, 46, 4, 5, false, false, false, false, -1},
+      {"the aim line shortens", 2, 46, 4, 2, false, false, false, false, -1},
+      {"and grows again", 2, 46, 4, 6, false, false, false, false, -1},
+      {"nothing changes, and a band is drawn over it after the frame", 2, 46, 4, 6, false, true, false, false, 0},
+      {"the band goes with the next", 2, 46, 4, 6, false, false, false, false, -1},
+      {"paused: the dimmer over all of it", 2, 46, 4, 6, true, false, false, true, 0},
+      {"the star turns under the dimmer", 4, 46, 4, 6, true, false, false, false, -1},
+      {"the window's pixels lost", 4, 46, 4, 6, true, false, true, true, 0},
+  };
+  auto scene = [&](const Frame& f) {
+    return [=, this](Canvas& cv) {
+      cv.rect(0, 0, 200, 200, colours::teal, 1);
+      cv.sprite(star_, 0, 150, 50, 1, 1, f.star_angle, 1, colours::white);
+      for (int i = 0; i < f.trail; ++i) cv.rect(f.ball_x - 8 * i - 2, 148, f.ball_x - 8 * i + 2, 152, colours::white, 0.5);
+      cv.sprite(lock_, 0, f.ball_x, 150, 0.5, 0.5, 0, 1, colours::white);
+      for (int i = 0; i < f.aim; ++i) cv.rect(60 + 12 * i, 100 - 6 * i, 63 + 12 * i, 103 - 6 * i, colours::white, 1);
+      cv.text("fnt_menu", "35", 30, 10, colours::white, Align::center, 1);
+      if (f.paused) cv.rect(0, 0, 200, 200, colours::black, 0.6);
+    };
+  };
+  Rig direct(0), rig(SdlCanvas::kCopyBudget);
+  for (const Frame& f : frames) {
+    const Image want = direct.frame(scene(f));
+    if (f.lost) rig.canvas().forget_shown();
+    DrawRecording recording;
+    rig.canvas().record_into(&recording);
+    const Image got = rig.frame(scene(f));
+    rig.canvas().record_into(nullptr);
+    long drawn = 0, clears = 0;
+    for (const DrawCall& c : recording.calls) {
+      drawn += c.op != DrawCall::Op::clip && c.op != DrawCall::Op::unclip;
+      clears += c.op == DrawCall::Op::clear;
+    }
+    EXPECT_EQ(differing(want, got, 12), 0) << f.what;
+    EXPECT_EQ(rig.canvas().kept_calls() == 0, f.whole) << f.what;
+    if (!f.whole && f.drawn >= 0) {
+      EXPECT_EQ(drawn, f.drawn) << f.what;
+    }
+    if (!f.whole && f.drawn < 0) {
+      EXPECT_GT(drawn, 0) << f.what;
+      EXPECT_EQ(clears, 0) << f.what;  // only the regions, never the whole window
+    }
+    if (f.notice) {
+      // As the save notice is, after the frame's end.
+      for (Rig* r : {&direct, &rig}) r->canvas().rect(0, 8, 200, 40, colours::black, 0.7);
+    }
   }
 }
 
@@ -219,6 +285,7 @@ TEST_F(CopyCacheTest, WhatLiesOffThePortIsNotDrawnWhoeverTurnsThePictures) {
     rig.frame(draw);
     DrawRecording recording;
     rig.canvas().record_into(&recording);
+    rig.canvas().forget_shown();  // drawn whole
     const Image got = rig.frame(draw);
     rig.canvas().record_into(nullptr);
     long drawn = 0;
@@ -257,6 +324,7 @@ TEST_F(CopyCacheTest, ARecordedFrameReplaysAloneToTheSamePicture) {
   rig.frame(draw);
   DrawRecording recording;
   rig.canvas().record_into(&recording);
+  rig.canvas().forget_shown();  // drawn whole
   const Image drawn = rig.frame(draw);
   rig.canvas().record_into(nullptr);
   ASSERT_EQ(recording.frames(), 1u);

@@ -29,6 +29,34 @@ Uint8 channel(int v) { return static_cast<Uint8>(std::clamp(v, 0, 255)); }
 
 int density_slot(int density) { return density == 4 ? 2 : density == 2 ? 1 : 0; }
 
+// Whether a call puts pixels in the window (else it sets the clip, or clears the whole window).
+bool draws(const DrawCall& c) {
+  return c.op == DrawCall::Op::fill || c.op == DrawCall::Op::copy || c.op == DrawCall::Op::copy_ex ||
+         c.op == DrawCall::Op::turned;
+}
+
+long area_of(const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; }
+
+// Adds the part of `r` within the window to the regions: joined with a
+// region where the two together take no more than each alone, else a region
+// of its own. `area` counts the pixels the regions take.
+void add_region(SDL_Rect r, int w, int h, std::vector<SDL_Rect>& regions, long& area) {
+  const SDL_Rect all{0, 0, w, h};
+  SDL_Rect on;
+  if (!SDL_IntersectRect(&r, &all, &on)) return;
+  for (SDL_Rect& d : regions) {
+    SDL_Rect u;
+    SDL_UnionRect(&d, &on, &u);
+    if (area_of(u) <= area_of(d) + area_of(on)) {
+      area += area_of(u) - area_of(d);
+      d = u;
+      return;
+    }
+  }
+  regions.push_back(on);
+  area += area_of(on);
+}
+
 bool copies_on_processor(SDL_Renderer* renderer) {
   SDL_RendererInfo info;
   return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
@@ -141,6 +169,8 @@ void SdlCanvas::issue(const DrawCall& call) {
     calls_.push_back(call);
     return;
   }
+  // What is drawn over the window after a frame is drawn afresh by the next.
+  if (copies_ && draws(call)) stray_.push_back(reach(call));
   // Renderers that draw on the card leave out what lies off the port too.
   run(call, clip_, clipped_);
 }
@@ -305,6 +335,81 @@ long SdlCanvas::changes(const std::vector<DrawCall>& was, size_t count, int w, i
   return area;
 }
 
+long SdlCanvas::differences(const std::vector<DrawCall>& was, int w, int h, long most,
+                            std::vector<SDL_Rect>& regions) const {
+  regions.clear();
+  long area = 0;
+  const size_t n = was.size(), m = calls_.size();
+  // Calls ahead looked at for the two frames to line up again.
+  constexpr size_t kLookAhead = 8;
+  size_t i = 0, j = 0;
+  const auto dirty = [&](const DrawCall& c) {
+    if (!draws(c)) return false;
+    add_region(reach(c), w, h, regions, area);
+    return area <= most;
+  };
+  while (i < n || j < m) {
+    if (i < n && j < m && same(was[i], calls_[j])) {
+      ++i;
+      ++j;
+      continue;
+    }
+    // A run of calls left out, or put in, before the two line up again.
+    size_t out = 0, in = 0;
+    for (size_t d = 1; d <= kLookAhead && !out && !in; ++d) {
+      if (j < m && i + d < n && same(was[i + d], calls_[j])) out = d;
+      else if (i < n && j + d < m && same(was[i], calls_[j + d])) in = d;
+    }
+    if (out || in) {
+      for (; out > 0; --out, ++i) {
+        if (!dirty(was[i])) return -1;
+      }
+      for (; in > 0; --in, ++j) {
+        if (!dirty(calls_[j])) return -1;
+      }
+      continue;
+    }
+    // The same call drawn elsewhere or otherwise, or one call for another.
+    if (i < n && !dirty(was[i])) return -1;
+    if (j < m && !dirty(calls_[j])) return -1;
+    i += i < n;
+    j += j < m;
+  }
+  return area;
+}
+
+void SdlCanvas::leave_clip(SDL_Rect& clip, bool& clipped) {
+  clipped = false;
+  for (size_t i = calls_.size(); i-- > 0;) {
+    if (calls_[i].op == DrawCall::Op::clip || calls_[i].op == DrawCall::Op::unclip) {
+      run(calls_[i], clip, clipped);
+      break;
+    }
+  }
+  if (!clipped) {
+    DrawCall c;
+    c.op = DrawCall::Op::unclip;
+    run(c, clip, clipped);
+  }
+}
+
+bool SdlCanvas::draw_differences(int w, int h, long most) {
+  if (!shown_ || shown_w_ != w || shown_h_ != h || shown_given_back_ != given_back_ + copies_->given_back()) {
+    return false;
+  }
+  const long area = differences(last_calls_, w, h, most, dirty_);
+  if (area < 0 || area > most) return false;
+  long all = area;
+  for (const SDL_Rect& r : stray_) add_region(r, w, h, dirty_, all);
+  for (const SDL_Rect& d : dirty_) redraw(d, calls_.size());
+  if (!dirty_.empty()) {
+    SDL_Rect clip{0, 0, w, h};
+    bool clipped = false;
+    leave_clip(clip, clipped);
+  }
+  return true;
+}
+
 void SdlCanvas::flush() {
   const size_t n = calls_.size();
   int w = 0, h = 0;
@@ -313,6 +418,20 @@ void SdlCanvas::flush() {
   bool clipped = false;
   // Redrawing more than a third of the window costs more than the picture saves.
   const long most = static_cast<long>(w) * h / 3;
+  kept_used_ = 0;
+  if (draw_differences(w, h, most)) {
+    kept_used_ = n;
+    still_used_ = 0;
+    last_calls_.swap(calls_);
+    calls_.clear();
+    stray_.clear();
+    return;
+  }
+  stray_.clear();
+  shown_ = true;
+  shown_w_ = w;
+  shown_h_ = h;
+  shown_given_back_ = given_back_ + copies_->given_back();
   // Where a frozen scene ends: after the last fill over the whole port (the dimmer).
   size_t dimmed = 0;
   for (size_t i = 0; i < n; ++i) {

@@ -18,6 +18,13 @@
 // changes) is drawn from a picture of the window taken once those calls were
 // performed, and then the calls after them; the picture goes as soon as a
 // frame no longer starts with them.
+//
+// The software renderer draws into the window's own pixels, which keep the
+// last frame until they are drawn over. So a frame whose calls are those of
+// the last one but for some of them (moved, changed, left out or put in:
+// stars turning, a ball and its trail, the aim line's dots) draws only the
+// regions those calls reach, each with every call of the frame that reaches
+// it; a frame that draws what the last one drew draws nothing at all.
 #pragma once
 
 #include <SDL.h>
@@ -75,6 +82,12 @@ class SdlCanvas final : public Canvas {
   const CopyCache* copies() const { return copies_.get(); }
   // The calls of the last frame drawn from the still picture (0: none).
   size_t still_calls() const { return still_used_; }
+  // The calls of the last frame that the window already held but for the
+  // regions drawn afresh (0: drawn whole, or from the still picture).
+  size_t kept_calls() const { return kept_used_; }
+  // The window's pixels may no longer hold the last frame (a new surface,
+  // pixels lost or drawn by others): the next frame is drawn whole.
+  void forget_shown() { shown_ = false; }
   // Every SDL drawing call from now on is also appended to `recording`
   // (nullptr: no longer). While a recording is kept no texture is given
   // back, so that it can be replayed.
@@ -151,6 +164,14 @@ class SdlCanvas final : public Canvas {
   void redraw(const SDL_Rect& region, size_t calls);
   void update_still(size_t calls);
   long changes(const std::vector<DrawCall>& was, size_t count, int w, int h, std::vector<SDL_Rect>& regions) const;
+  // The regions where this frame's calls draw other than `was` did, lined up
+  // call by call with runs of calls left out or put in; -1 where they differ
+  // in more than where they draw (a clip, a clear), or over `most` pixels.
+  long differences(const std::vector<DrawCall>& was, int w, int h, long most, std::vector<SDL_Rect>& regions) const;
+  // Draws only where this frame differs from the one the window holds.
+  bool draw_differences(int w, int h, long most);
+  // Sets the clip as the frame's calls leave it.
+  void leave_clip(SDL_Rect& clip, bool& clipped);
   void emit(const DrawCall& call);
   void drop_still();
 
@@ -196,6 +217,13 @@ class SdlCanvas final : public Canvas {
   bool still_dimmed_ = false;  // it ends at the dimmer (else it is a whole frame)
   Uint32 still_format_ = 0;
   std::vector<SDL_Rect> dirty_;  // regions of it drawn afresh this frame
+  // The window holds what `last_calls_` drew, at this size, with the
+  // textures there were then, and for `stray_` drawn over it after the frame.
+  bool shown_ = false;
+  int shown_w_ = 0, shown_h_ = 0;
+  long shown_given_back_ = 0;
+  std::vector<SDL_Rect> stray_;
+  size_t kept_used_ = 0;
 };
 
 }  // namespace carom::sdl

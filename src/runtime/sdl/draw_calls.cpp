@@ -36,7 +36,12 @@ void perform(SDL_Renderer* renderer, const DrawCall& c) {
       if (!t) break;
       SDL_SetTextureAlphaMod(t, c.a);
       SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-      SDL_RenderCopy(renderer, t, &box, &at);
+      // Only the parts of the box that may not be clear: the renderer
+      // blends every pixel it is given, and most of a turned hazard's box is clear.
+      for (const SDL_Rect& part : c.turner->parts()) {
+        const SDL_Rect to{at.x + part.x, at.y + part.y, part.w, part.h};
+        SDL_RenderCopy(renderer, t, &part, &to);
+      }
       break;
     }
     case DrawCall::Op::clip: SDL_RenderSetClipRect(renderer, &c.src); break;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <cstdio>
+#include <cstdlib>
 
 namespace carom::sdl {
 
@@ -43,6 +45,16 @@ Turner::Turner(SDL_Renderer* renderer, const Uint32* pixels, int w, int h, int p
       far2 = std::max(far2, dx * dx + dy * dy);
     }
   }
+  // Tiles with a live one about them (a clear tile's border all round).
+  near_.assign(static_cast<size_t>(tiles_w_ + 2) * (tiles_h_ + 2), 0);
+  for (int ty = 0; ty < tiles_h_; ++ty) {
+    for (int tx = 0; tx < tiles_w_; ++tx) {
+      if (!live_[static_cast<size_t>(ty) * tiles_w_ + tx]) continue;
+      for (int ny = ty; ny <= ty + 2; ++ny) {
+        for (int nx = tx; nx <= tx + 2; ++nx) near_[static_cast<size_t>(ny) * (tiles_w_ + 2) + nx] = 1;
+      }
+    }
+  }
   // A smoothed edge reaches a pixel further.
   reach_ = std::sqrt(far2) + 1;
   side_ = 2 * static_cast<int>(std::ceil(reach_)) + 2;
@@ -55,10 +67,26 @@ Turner::~Turner() {
 }
 
 size_t Turner::bytes() const {
-  return pixels_.size() * sizeof(uint64_t) + static_cast<size_t>(side_) * side_ * 4 + live_.size();
+  return pixels_.size() * sizeof(uint64_t) + static_cast<size_t>(side_) * side_ * 4 + live_.size() + near_.size() +
+         static_cast<size_t>(side_ / kTile + 1) * (side_ / kTile + 1);
 }
 
-SDL_Texture* Turner::turn(double angle, double x, double y, SDL_Rect& box, SDL_Rect& at) {
+SDL_Texture* Turner::turn(double angle, double place_x, double place_y, SDL_Rect& box, SDL_Rect& at) {
+  // The turn is made about the centre's place within its window pixel; the
+  // whole pixels only move it. So pictures turned alike whose centres lie
+  // alike within their pixels (the level's crosses, all at one angle) share
+  // one turn.
+  const double whole_x = std::floor(place_x), whole_y = std::floor(place_y);
+  const double x = place_x - whole_x, y = place_y - whole_y;
+  const int shift_x = static_cast<int>(whole_x), shift_y = static_cast<int>(whole_y);
+  if (turned_ && angle == last_angle_ && x == last_x_ && y == last_y_) {
+    box = last_box_;
+    at = last_at_;
+    at.x += shift_x;
+    at.y += shift_y;
+    return texture_;
+  }
+  turned_ = false;
   const int x0 = static_cast<int>(std::floor(x - reach_)), y0 = static_cast<int>(std::floor(y - reach_));
   const int n = std::min(side_, static_cast<int>(std::ceil(x + reach_)) - x0);
   const int m = std::min(side_, static_cast<int>(std::ceil(y + reach_)) - y0);
@@ -79,6 +107,23 @@ SDL_Texture* Turner::turn(double angle, double x, double y, SDL_Rect& box, SDL_R
   // Window pixel (X, Y) shows the picture at its own (u, v): the window's
   // offset from the centre turned back. Samples are taken between pixel
   // centres, so the base pixel is at (u − ½, v − ½), one more in the padding.
+  //
+  // The box in tiles of kTile × kTile window pixels: a tile whose middle
+  // falls on the picture where no tile about it is live is clear throughout
+  // (none of its samples lies a tile away from its middle's), and is not sampled.
+  const int out_w = (n + kTile - 1) / kTile, out_h = (m + kTile - 1) / kTile;
+  out_.assign(static_cast<size_t>(out_w) * out_h, 0);
+  const int near_w = tiles_w_ + 2;
+  for (int tj = 0; tj < out_h; ++tj) {
+    const double dy = y0 + tj * kTile + kTile / 2.0 - y;
+    for (int ti = 0; ti < out_w; ++ti) {
+      const double dx = x0 + ti * kTile + kTile / 2.0 - x;
+      const int tu = static_cast<int>(std::floor((cx_ + c * dx + s * dy + 0.5) / kTile));
+      const int tv = static_cast<int>(std::floor((cy_ - s * dx + c * dy + 0.5) / kTile));
+      if (tu < -1 || tv < -1 || tu > tiles_w_ || tv > tiles_h_) continue;
+      out_[static_cast<size_t>(tj) * out_w + ti] = near_[static_cast<size_t>(tv + 1) * near_w + tu + 1];
+    }
+  }
   for (int j = 0; j < m; ++j) {
     Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(locked) + static_cast<size_t>(j) * pitch);
     const double dy = y0 + j + 0.5 - y;
@@ -105,12 +150,16 @@ SDL_Texture* Turner::turn(double angle, double x, double y, SDL_Rect& box, SDL_R
     clip(v, dv, hi_v);
     first = std::clamp(first, 0, n);
     last = std::clamp(last, first, n);
-    std::fill(row, row + first, 0u);
-    std::fill(row + last, row + n, 0u);
-    u += first * du;
-    v += first * dv;
-    for (int i = first; i < last; ++i, u += du, v += dv) {
-      row[i] = 0;
+    std::fill(row, row + n, 0u);
+    const Uint8* live_out = &out_[static_cast<size_t>(j / kTile) * out_w];
+    const int64_t u0 = u, v0 = v;
+    for (int i = first; i < last; ++i) {
+      if (!live_out[i / kTile]) {
+        i = (i / kTile + 1) * kTile - 1;  // on to the next tile
+        continue;
+      }
+      u = u0 + i * du;
+      v = v0 + i * dv;
       if (u < lo || v < lo || u >= hi_u || v >= hi_v) continue;
       const int bu = static_cast<int>(u >> 16), bv = static_cast<int>(v >> 16);
       if (!live_[static_cast<size_t>(bv / kTile) * tiles_w_ + bu / kTile]) continue;
@@ -127,6 +176,37 @@ SDL_Texture* Turner::turn(double angle, double x, double y, SDL_Rect& box, SDL_R
     }
   }
   SDL_UnlockTexture(texture_);
+  // The parts of the box to draw: in bands of kBlock tiles, the runs of
+  // blocks of kBlock × kBlock tiles that hold a tile that may not be clear.
+  parts_.clear();
+  const int px = kTile * kBlock;
+  for (int bj = 0; bj * kBlock < out_h; ++bj) {
+    int run = -1;
+    // One block past the last, where a run still open ends.
+    const int blocks = (out_w + kBlock - 1) / kBlock;
+    for (int bi = 0; bi <= blocks; ++bi) {
+      bool live = false;
+      for (int tj = bj * kBlock; tj < std::min(out_h, (bj + 1) * kBlock) && !live; ++tj) {
+        for (int ti = bi * kBlock; ti < std::min(out_w, (bi + 1) * kBlock) && !live; ++ti) {
+          live = out_[static_cast<size_t>(tj) * out_w + ti] != 0;
+        }
+      }
+      if (live && run < 0) run = bi;
+      if (!live && run >= 0) {
+        const int x = run * px, y = bj * px;
+        parts_.push_back({x, y, std::min(n, bi * px) - x, std::min(m, y + px) - y});
+        run = -1;
+      }
+    }
+  }
+  turned_ = true;
+  last_angle_ = angle;
+  last_x_ = x;
+  last_y_ = y;
+  last_box_ = box;
+  last_at_ = at;
+  at.x += shift_x;
+  at.y += shift_y;
   return texture_;
 }
 

@@ -29,6 +29,8 @@ class Turner {
   // at window pixel (`x`, `y`); returns the texture that holds the turn and
   // sets `box` to its part there and `at` to where that part goes.
   SDL_Texture* turn(double angle, double x, double y, SDL_Rect& box, SDL_Rect& at);
+  // The parts of the last turn's box that may not be clear, in the box.
+  const std::vector<SDL_Rect>& parts() const { return parts_; }
   // How far from the centre a turn may draw.
   double reach() const { return reach_; }
   // What it keeps: the picture, the turn and the texture.
@@ -43,7 +45,17 @@ class Turner {
   static constexpr int kTile = 4;
   int tiles_w_ = 0, tiles_h_ = 0;
   std::vector<Uint8> live_;  // tiles whose samples may not be clear
+  std::vector<Uint8> near_;  // live tiles and those beside them, with a tile's border all round
+  std::vector<Uint8> out_;   // the turn's tiles that may not be clear, in window tiles of the box
+  static constexpr int kBlock = 4;  // tiles a side of the blocks its parts are made of
+  std::vector<SDL_Rect> parts_;
   SDL_Texture* texture_ = nullptr;
+  // The last turn, which the texture holds (its angle, the centre within
+  // its pixel, and `at` less the centre's whole pixels): drawn again in
+  // another region, or for another picture turned alike, it is not turned again.
+  bool turned_ = false;
+  double last_angle_ = 0, last_x_ = 0, last_y_ = 0;
+  SDL_Rect last_box_{}, last_at_{};
 };
 
 }  // namespace carom::sdl
