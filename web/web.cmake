@@ -49,11 +49,11 @@ add_custom_command(
 add_custom_target(carom_packs DEPENDS ${CAROM_PACKS}/stamp ${CAROM_OUT}/carom.data ${CAROM_OUT}/carom-rest.data
   ${CAROM_OUT}/carom-2x.data ${CAROM_OUT}/carom-4x.data)
 
-add_executable(carom src/app/web_main.cpp src/app/web_proof.cpp)
+add_executable(carom src/app/web_main.cpp src/app/web_proof.cpp src/app/web_sound.cpp)
 target_link_libraries(carom PRIVATE carom_frontend)
 add_dependencies(carom carom_packs)
 set_target_properties(carom PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CAROM_OUT} SUFFIX .js
-  LINK_DEPENDS "${CAROM_PACKS}/stamp;${CAROM_WEB}/library-funcs.txt")
+  LINK_DEPENDS "${CAROM_PACKS}/stamp;${CAROM_WEB}/library-funcs.txt;${CAROM_WEB}/sound.js")
 # How C++ exceptions are thrown, as every object of the web build was
 # compiled (CMAKE_CXX_FLAGS of the `web` preset): WebAssembly's own
 # exceptions, where a call that may throw costs nothing until it throws;
@@ -76,7 +76,9 @@ target_link_options(carom PRIVATE
   "-sEXPORTED_FUNCTIONS=[_main,_carom_back,_carom_saves_kept,_carom_link_handed,_carom_dropped,_carom_pack_arrived]"
   "-sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency,ccall]"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CAROM_WEB}/library-funcs.txt"
-  -sFORCE_FILESYSTEM=1)
+  -sFORCE_FILESYSTEM=1
+  # The page's sound through Web Audio (src/app/web_sound.h).
+  "SHELL:--pre-js ${CAROM_WEB}/sound.js")
 
 # The site: the page, its manifest, icons, the save store and the service
 # worker, with the large files named by their content.

@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "app/web_proof.h"
+#include "app/web_sound.h"
 #include "common/texts.h"
 #include "editor/editor_screen.h"
 #include "game/cli.h"
@@ -242,7 +243,8 @@ class WebGame {
     // The page has no threads of its own: a hint is proven inside the
     // request (a few milliseconds; the search round a failed one, rarer, longer).
     o.hints = HintProofs::inside;
-    o.sound = sdl::MixerAudio::Start::later;
+    // The browser plays the sound itself, off the page's main thread.
+    o.audio = [asset_dir](const Assets& assets) { return std::make_unique<PageAudio>(assets, asset_dir, &std::cerr); };
     o.links = &links;
     // The editor's Prove runs in the page's workers.
     o.level_proofs = prover;
@@ -465,6 +467,10 @@ int main(int argc, char** argv) {
   setenv("CAROM_RENDERER", "accelerated", 0);
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Each animation frame takes the events that came since the last one, all
+  // of them: no marker event pushed into the queue to end the taking (its
+  // push and its clock read were a part of every frame's own work).
+  SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
   try {
     g_libraries = std::make_unique<sdl::Libraries>(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
     g_game = std::make_unique<WebGame>(*g_data, *cli, asset_dir, g_links);

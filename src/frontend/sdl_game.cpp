@@ -27,10 +27,11 @@ SdlGame::SdlGame(const GameData& data, const SdlGameOptions& o)
       window_("carom", o.window_width, o.window_height,
               (std::filesystem::path(o.asset_dir) / "icons" / "carom.png").string()),
       canvas_(window_.renderer(), art_, &std::cerr),
-      audio_(data.assets, o.asset_dir, &std::cerr, o.sound),
+      audio_(o.audio ? o.audio(data.assets)
+                     : std::make_unique<sdl::MixerAudio>(data.assets, o.asset_dir, &std::cerr, o.sound)),
       system_(o.os, o.display_width, o.display_height, o.dpi),
       ini_(o.data_dir, &std::cerr) {
-  const Machine machine{.canvas = &canvas_, .audio = &audio_, .system = &system_, .ini = &ini_, .links = o.links,
+  const Machine machine{.canvas = &canvas_, .audio = audio_.get(), .system = &system_, .ini = &ini_, .links = o.links,
                         .level_proofs = o.level_proofs};
   game_ = std::make_unique<Game>(data, machine, o.seed, o.hints);
 }
@@ -78,7 +79,7 @@ bool SdlGame::take(const SDL_Event& e) {
 
 Presence::Next SdlGame::next_frame() {
   presence_.set_away(hidden_ || !focus_.focused());
-  audio_.set_suspended(presence_.away());
+  audio_->set_suspended(presence_.away());
   return presence_.next(world());
 }
 

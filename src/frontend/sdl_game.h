@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "game/data.h"
 #include "game/game.h"
 #include "game/presence.h"
+#include "runtime/device_audio.h"
 #include "runtime/ini.h"
 #include "runtime/sdl/art.h"
 #include "runtime/sdl/canvas.h"
@@ -40,6 +42,9 @@ struct SdlGameOptions {
   HintProofs hints = HintProofs::threaded;
   editor::ProofService* level_proofs = nullptr;  // the platform's own Prove (Machine::level_proofs)
   sdl::MixerAudio::Start sound = sdl::MixerAudio::Start::now;
+  // The sound, where the front end has its own (the page's); otherwise SDL's
+  // mixer, started as `sound` says.
+  std::function<std::unique_ptr<DeviceAudio>(const Assets&)> audio;
   bool fullscreen_keys = false;  // F11 and Alt+Enter toggle full screen (the desktop's)
   bool screenshot_key = false;   // F12 saves a screenshot (the desktop's)
   LinkHandOver* links = nullptr;  // the page's hand-over of links; the window keeps them in files
@@ -77,7 +82,7 @@ class SdlGame {
   World& world() { return game_->world(); }
   sdl::GameWindow& window() { return window_; }
   sdl::SdlCanvas& canvas() { return canvas_; }
-  sdl::MixerAudio& audio() { return audio_; }
+  DeviceAudio& audio() { return *audio_; }
   IniStore& ini() { return ini_; }
 
  private:
@@ -93,7 +98,7 @@ class SdlGame {
   sdl::GameWindow window_;
   sdl::SdlCanvas canvas_;
   sdl::FocusClicks focus_;
-  sdl::MixerAudio audio_;
+  std::unique_ptr<DeviceAudio> audio_;
   sdl::SdlSystem system_;
   IniStore ini_;
   FrontInput input_;  // mouse, fingers, keys and pads, through the game's focus ring

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <ostream>
 
+#include "runtime/channel_pick.h"
+
 namespace carom::sdl {
 
 namespace fs = std::filesystem;
@@ -171,17 +173,7 @@ void MixerAudio::give_back_long_sounds() {
 }
 
 int MixerAudio::pick_channel(int priority) const {
-  for (int c = 0; c < kChannels; ++c) {
-    if (!busy(c)) return c;
-  }
-  int best = -1;
-  for (int c = 0; c < kChannels; ++c) {
-    const Channel& ch = channels_[static_cast<size_t>(c)];
-    if (ch.loop || ch.priority > priority) continue;
-    const Channel* b = best < 0 ? nullptr : &channels_[static_cast<size_t>(best)];
-    if (!b || ch.priority < b->priority || (ch.priority == b->priority && ch.started < b->started)) best = c;
-  }
-  return best;
+  return carom::pick_channel(channels_, priority, [&](int c) { return busy(c); });
 }
 
 void MixerAudio::play(const std::string& sound, int priority, bool loop) {

@@ -20,13 +20,14 @@
 #include <string>
 #include <vector>
 
+#include "runtime/device_audio.h"
 #include "runtime/frame_audio.h"
 #include "runtime/sdl/limiter.h"
 #include "runtime/platform.h"
 
 namespace carom::sdl {
 
-class MixerAudio final : public Audio {
+class MixerAudio final : public DeviceAudio {
  public:
   enum class Start { now, later };
   // Opens the audio device, now or at `start()` (the window starts its
@@ -36,7 +37,7 @@ class MixerAudio final : public Audio {
   // (over kKeepBytes decoded) are given back once they have stopped. `log`
   // gets the one message about a missing device or an unreadable sound.
   MixerAudio(const Assets& assets, const std::string& asset_dir, std::ostream* log, Start when = Start::now);
-  void start();
+  void start() override;
   ~MixerAudio() override;
   MixerAudio(const MixerAudio&) = delete;
   MixerAudio& operator=(const MixerAudio&) = delete;
@@ -51,9 +52,7 @@ class MixerAudio final : public Audio {
   int music_volume() const { return music_volume_; }
   int effects_volume() const { return effects_volume_; }
 
-  // While the window has lost its focus (or is hidden) every sound is held;
-  // afterwards what was playing goes on, and what the game paused stays paused.
-  void set_suspended(bool suspended);
+  void set_suspended(bool suspended) override;
   bool suspended() const { return suspended_; }
 
   bool has_device() const { return open_; }

@@ -15,6 +15,8 @@ until_true() {  # until_true SECONDS COMMAND...
 # Openbox is up once it has worked out the screen's work area, late in its start.
 until_true 30 sh -c 'xprop -root _NET_WORKAREA | grep -q =' || { echo "no window manager"; exit 1; }
 geometry() { xdotool getwindowgeometry --shell "$id" | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' '; }
+# The window manager may place a window a moment after it sizes it.
+at_place() { [ "$(geometry)" = "$1" ]; }
 has_size() { xdotool getwindowgeometry --shell "$id" | grep -q "^WIDTH=$1\$" &&
              xdotool getwindowgeometry --shell "$id" | grep -q "^HEIGHT=$2\$"; }
 start() {
@@ -41,7 +43,8 @@ start 1
 xdotool windowsize --sync "$id" 800 560
 xdotool windowmove --sync "$id" 50 60
 until_true 30 has_size 800 560
-echo "run 1 windowed: $(geometry)"
+place1=$(geometry)
+echo "run 1 windowed: $place1"
 xdotool key F11
 until_true 30 has_size 1280 800 || echo "run 1: not full screen"
 xdotool key F12
@@ -52,7 +55,7 @@ stop 1
 start 2
 until_true 30 has_size 1280 800 && echo "run 2 starts full screen"
 xdotool key F11
-until_true 30 has_size 800 560
+until_true 30 at_place "$place1"
 echo "run 2 windowed: $(geometry)"
 stop 2
 
