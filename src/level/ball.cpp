@@ -15,8 +15,8 @@ constexpr BallReaction kReactions[] = {
     {kinds::whitebar, Effect::bounce, Sound::when_silent, sounds::ballbounce, false},
     {kinds::whitebar2, Effect::bounce, Sound::when_silent, sounds::ballbounce, false},
     {kinds::bounce_brick, Effect::bounce, Sound::when_silent, sounds::ballbounce, false},
-    {kinds::blackbar, Effect::bounce, Sound::none, "", false},
-    {kinds::exitbar, Effect::complete, Sound::none, "", false},  // the completion plays its own sound
+    {kinds::blackbar, Effect::bounce, Sound::none, SoundName{""}, false},
+    {kinds::exitbar, Effect::complete, Sound::none, SoundName{""}, false},  // the completion plays its own sound
     {kinds::kill_brick, Effect::kill, Sound::when_silent, sounds::ballkill, true},
     {kinds::heli, Effect::kill, Sound::always, sounds::ballkill, true},
     {kinds::circle, Effect::kill, Sound::always, sounds::ballkill, true},

@@ -4,7 +4,7 @@
 // with the file's own names and numbers put in as they are.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <set>
 
 #include "common/languages.h"
@@ -20,9 +20,12 @@ namespace {
 
 std::multiset<std::string> places(const std::string& text) {
   std::multiset<std::string> out;
-  const std::regex place(R"(\{\w+\})");
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), place); it != std::sregex_iterator(); ++it) {
-    out.insert(it->str());
+  // A place is a word in braces: "{field}".
+  const auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  for (size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+    size_t end = open + 1;
+    while (end < text.size() && word(text[end])) ++end;
+    if (end > open + 1 && end < text.size() && text[end] == '}') out.insert(text.substr(open, end - open + 1));
   }
   return out;
 }
