@@ -9,20 +9,15 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { click, gotoGame, launch, loadedFiles, offlineReady, openGame, siteBuild, root, runNative, startSite, toPage,
-         waitFrames } from './support.mjs';
+import {
+  click, gotoGame, loadedFiles, offlineReady, openGame, root, runNative, shareSiteAndBrowser, siteBuild, toPage,
+  waitFrames,
+} from './support.mjs';
 
 let site, browser;
-before(async () => {
-  site = await startSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-});
+shareSiteAndBrowser((s, b) => { site = s; browser = b; });
 
 const level = join(root, 'tests/editor/open_field.json');
 // The solver beside the native runner the other tests compare with.

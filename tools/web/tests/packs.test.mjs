@@ -3,22 +3,15 @@
 // rest waits behind the loading screen until it is in, and a pack that
 // cannot be had at first is tried again.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
-  click, difference, launch, openGame, runNative, sceneInstance, siteBuild, startSite, toPage, waitFrames,
+  click, difference, openGame, runNative, sceneInstance, shareSiteAndBrowser, siteBuild, toPage, waitFrames,
 } from './support.mjs';
 
 let site, browser;
 const { files } = siteBuild();
-before(async () => {
-  site = await startSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-});
+shareSiteAndBrowser((s, b) => { site = s; browser = b; });
 
 const play = sceneInstance('rm_menu', 'playButton');
 const menuFrame = 160, settle = 30;

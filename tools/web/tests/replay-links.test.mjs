@@ -8,9 +8,9 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { after, test } from 'node:test';
 
-import { click, difference, launch, openGame, root, runNative, startSite, toPage, waitFrames } from './support.mjs';
+import { click, difference, openGame, root, runNative, shareSiteAndBrowser, toPage, waitFrames } from './support.mjs';
 
 const native = process.env.CAROM_NATIVE || join(root, 'build/carom');
 const solver = process.env.CAROM_NATIVE ? join(dirname(process.env.CAROM_NATIVE), 'carom-solve')
@@ -48,15 +48,8 @@ const reference = (() => {
 const flight = Number(/^flight (\d+)$/m.exec(reference.replay)[1]);
 
 let site, browser;
-before(async () => {
-  site = await startSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-  reference.cleanup();
-});
+shareSiteAndBrowser((s, b) => { site = s; browser = b; });
+after(() => reference.cleanup());
 
 const query = '?os=linux&display=720x480';
 const linkFor = (file) => execFileSync(solver, ['--replay', file, '--link', '--address', site.url + query],

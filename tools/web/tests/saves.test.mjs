@@ -1,11 +1,11 @@
 // Saves in the browser: the merge of two copies of the progress file, two
 // tabs that save in turn, a reset, and storage that fails.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { before, describe, test } from 'node:test';
 
 import { mergeHigher } from '../../../web/saves.mjs';
 import {
-  click, difference, launch, openGame, runNative, saveFile, saveKeys, sceneInstance, startSite, storedSave, toPage,
+  click, difference, openGame, runNative, saveFile, saveKeys, sceneInstance, shareSiteAndBrowser, storedSave, toPage,
   waitForSave, waitForStored, waitFrames,
 } from './support.mjs';
 
@@ -48,15 +48,10 @@ const display = '720x480';
 const viewport = { width: 720, height: 480 };
 
 let site, browser, at;
-before(async () => {
-  site = await startSite();
-  browser = await launch();
+shareSiteAndBrowser((s, b) => { site = s; browser = b; });
+before(() => {
   const view = runNative('wait 1\ndump\n', { display }).dumps[0].view;
   at = (p) => toPage(view, p.x, p.y, 1);
-});
-after(async () => {
-  await browser?.close();
-  site?.server.close();
 });
 
 async function toMenu(page) {

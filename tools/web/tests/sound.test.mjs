@@ -5,17 +5,12 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { click, gotoGame, launch, openGame, runNative, sceneInstance, startSite, toPage, waitFrames } from './support.mjs';
+import {
+  click, gotoGame, openGame, runNative, sceneInstance, shareSiteAndBrowser, toPage, waitFrames,
+} from './support.mjs';
 
 let site, browser;
-before(async () => {
-  site = await startSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-});
+shareSiteAndBrowser((s, b) => { site = s; browser = b; });
 
 const menuFrame = 160;
 const settings = sceneInstance('rm_menu', 'settings');

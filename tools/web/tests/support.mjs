@@ -4,6 +4,7 @@ import { spawnSync } from 'node:child_process';
 import { accessSync, constants, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { chromium } from 'playwright-core';
@@ -17,6 +18,21 @@ const native = process.env.CAROM_NATIVE || join(root, 'build/carom');
 
 export async function startSite(dir = site) {
   return serve(dir);
+}
+
+// The site and the browser a file's tests share: started before its first
+// test, closed after its last; `take` gets them once they are up.
+export function shareSiteAndBrowser(take) {
+  let site, browser;
+  before(async () => {
+    site = await startSite();
+    browser = await launch();
+    take(site, browser);
+  });
+  after(async () => {
+    await browser?.close();
+    site?.server.close();
+  });
 }
 
 // What the build wrote into a site's page: its version, its files by their

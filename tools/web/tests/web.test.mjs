@@ -6,20 +6,13 @@ import { after, before, describe, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import {
-  click as clickAt, difference, frames, gotoGame, launch, offlineReady, openGame, pixelAt, runNative, saveFile, saveKeys, sceneInstance,
-  siteBuild, startSite, toPage, waitFrames, waitForSave, waitForStored,
+  click as clickAt, difference, frames, gotoGame, launch, offlineReady, openGame, pixelAt, runNative, saveFile,
+  saveKeys, sceneInstance, shareSiteAndBrowser, siteBuild, toPage, waitForSave, waitForStored, waitFrames,
 } from './support.mjs';
 
 let site, browser;
 const { files } = siteBuild();
-before(async () => {
-  site = await startSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-});
+shareSiteAndBrowser((s, b) => { site = s; browser = b; });
 
 const play = sceneInstance('rm_menu', 'playButton');
 const level1Button = sceneInstance('rm_LevelSelection', 'levelgotoButton', 'level 1');
