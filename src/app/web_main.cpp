@@ -265,7 +265,7 @@ class WebGame {
     if (state == replay_state_) return;
     replay_state_ = state;
     EM_ASM({
-      Module.caromReplay = $0 === 2 ? 'won' : $0 === 1 ? 'playing' : '';
+      Module.caromReplay = $0 === 2 ? "won" : $0 === 1 ? "playing" : "";
       if ($0 === 1) Module.caromReplayFrom = $2;
       if ($0 === 2) Module.caromReplayFlight = $1;
     }, state, won ? static_cast<double>(w.frame() - 1 - w.visit.launched) : 0.0, static_cast<double>(frame_count));

@@ -225,7 +225,12 @@ void write_state(Out& o, HeadlessGame& game) {
   o.key("collected").array();
   for (int n = 1; n <= kLevels; ++n) {
     for (int m = 1; m <= 2; ++m) {
-      if (w.flags.collectible(n, m) == 1) o.value("l" + std::to_string(n) + "c" + std::to_string(m));
+      if (w.flags.collectible(n, m) != 1) continue;
+      std::string key = "l";
+      key += std::to_string(n);
+      key += 'c';
+      key += std::to_string(m);
+      o.value(key);
     }
   }
   o.end_array();

@@ -104,6 +104,13 @@ bool read_up_to(Decoder& d, int y) {
   return true;
 }
 
+// The next source row straight into `out`.
+bool read_row_into(Decoder& d, Uint8* out) {
+  if (setjmp(png_jmpbuf(d.png))) return false;
+  png_read_row(d.png, out, nullptr);
+  return true;
+}
+
 // Writes every row of the texture into `pixels`.
 bool decode_rows(Decoder& d, Uint8* pixels, int pitch) {
   const bool whole = d.part.w == d.width && d.part.h == d.height;
@@ -112,8 +119,7 @@ bool decode_rows(Decoder& d, Uint8* pixels, int pitch) {
     Uint8* out = pixels + static_cast<ptrdiff_t>(y) * pitch;
     if (whole && !scaled) {
       // The whole picture at its own size: read straight into the texture.
-      if (setjmp(png_jmpbuf(d.png))) return false;
-      png_read_row(d.png, out, nullptr);
+      if (!read_row_into(d, out)) return false;
       continue;
     }
     if (!scaled) {
