@@ -12,7 +12,9 @@
 //
 // A worker that stops answering (a browser that starves it, a solver caught
 // in a loop) is given a time for each thing it was asked: `deadline.baseMs`
-// and `deadline.perShotMs` for every shot of a part. Past it the worker is
+// and `deadline.perShotMs` for every shot of a part; its start and plan, which
+// count from the worker's making, `deadline.planMs` (baseMs unless given).
+// Past it the worker is
 // ended and what it held goes to the others; with none left the proof fails,
 // and the game proves in its frames instead.
 
@@ -49,6 +51,7 @@ const cores = () => Math.max(1, (navigator.hardwareConcurrency || 4) - 1);
 export async function prove({ files, level, width, height, workers = cores(), onProgress, signal, deadline }) {
   const baseMs = Number(deadline?.baseMs) > 0 ? Number(deadline.baseMs) : DEADLINE.baseMs;
   const perShotMs = Number(deadline?.perShotMs) >= 0 ? Number(deadline.perShotMs) : DEADLINE.perShotMs;
+  const planMs = Number(deadline?.planMs) > 0 ? Number(deadline.planMs) : baseMs;
   const module = await solver(new URL(files['carom-prove.wasm'], document.baseURI).href);
   const count = Math.max(1, Math.min(32, workers | 0));
   const url = new URL(files['carom-prove.js'], document.baseURI).href;
@@ -82,7 +85,7 @@ export async function prove({ files, level, width, height, workers = cores(), on
         merger = pool.find((h) => h.alive && h.planned) || null;
         if (merger) ask(merger, 'merge', { merge: { results, level } });
       };
-      const allowed = (what) => baseMs + (typeof what === 'number' ? sizes[what] * perShotMs : 0);
+      const allowed = (what) => (what === 'plan' ? planMs : baseMs + (typeof what === 'number' ? sizes[what] * perShotMs : 0));
       // Ends the workers that sat too long on what they were asked.
       const check = () => {
         const now = performance.now();

@@ -176,18 +176,20 @@ for (const [what, spoil, asked] of [
 }
 
 // A worker that stops answering, without an error, is ended once its time
-// for what it holds is up (shortened here to 1.5 s and 2 ms a shot), and
+// for what it holds is up (shortened here to 1.5 s and 2 ms a shot; where a
+// worker answers its plan, its start keeps a busy machine's time), and
 // what it held goes to the other worker; with every worker silent the page
 // proves in its frames. The page has two workers here; the stand-in for the
 // workers' script is the real one with the second worker's parts unanswered,
 // or a worker that answers nothing at all.
-for (const [what, standIn, inWorkers, telling] of [
+for (const [what, standIn, inWorkers, telling, planMs] of [
   ['a worker that stops answering hands its parts to the other',
    (real) => `${real}\n;if (self.name === 'carom-prove 2') {
      const take = self.onmessage;
      self.onmessage = (e) => { if (e.data.part === undefined) take(e); };
-   }`, true, /proof worker/],
-  ['workers that never answer leave the proof to the frames', () => 'self.onmessage = () => {};', false, /could not prove/],
+   }`, true, /proof worker/, 60000],
+  ['workers that never answer leave the proof to the frames', () => 'self.onmessage = () => {};', false, /could not prove/,
+   undefined],
 ]) {
   test(what, async () => {
     const context = await browser.newContext({ viewport: { width: 720, height: 480 }, serviceWorkers: 'block' });
@@ -198,7 +200,7 @@ for (const [what, standIn, inWorkers, telling] of [
     });
     try {
       const page = await openGame(context, editLink());
-      await page.evaluate(() => { Module.caromProofDeadline = { baseMs: 1500, perShotMs: 2 }; });
+      await page.evaluate((planMs) => { Module.caromProofDeadline = { baseMs: 1500, perShotMs: 2, planMs }; }, planMs);
       const said = page.waitForEvent('console', { predicate: (m) => telling.test(m.text()), timeout: 60000 });
       await changeAndProve(page, editorView());
       const told = (await said).text();
