@@ -41,7 +41,7 @@ class Spawner : public Instance {
  public:
   void on_create(World& w) override {
     note(*this, "create-begin");
-    w.create(probe, x, y);
+    w.create(probe, x(), y());
     note(*this, "create-end");
   }
 };
@@ -56,11 +56,11 @@ class Shover : public Instance {
     note(*this, name(*this) + " > " + name(other));
     if (role() != "p 1" || shoved_) return;
     shoved_ = true;
-    other.x += 1000;
+    other.set_x(other.x() + 1000);
     w.each(shover, [&](Instance& in) {
       if (in.role() == "p 3") w.destroy(in);
     });
-    w.create(shover, x, y);
+    w.create(shover, x(), y());
   }
 
  private:
@@ -209,7 +209,7 @@ TEST_F(Fixture, DeactivatedInstancesAreFrozenAndUncounted) {
   t.world->push_pointer(PointerAction::press, 50, 50);
   t.steps(5);
   EXPECT_TRUE(log.empty());
-  EXPECT_EQ(a->x, 50);
+  EXPECT_EQ(a->x(), 50);
   EXPECT_EQ(a->timer(0), 2);
   EXPECT_FALSE(t.world->exists(probe));
   EXPECT_EQ(t.world->count(probe), 0);
@@ -217,7 +217,7 @@ TEST_F(Fixture, DeactivatedInstancesAreFrozenAndUncounted) {
   t.world->activate_all();
   t.steps(2);
   EXPECT_EQ(std::count(log.begin(), log.end(), "p 1:timer0"), 1);
-  EXPECT_EQ(a->x, 56);
+  EXPECT_EQ(a->x(), 56);
 }
 
 TEST_F(Fixture, SceneChangesTakeEffectAtTheEndOfTheFrameAndTheLastRequestWins) {
@@ -237,10 +237,10 @@ TEST_F(Fixture, SceneChangesTakeEffectAtTheEndOfTheFrameAndTheLastRequestWins) {
 
   // Restart re-creates the placed instances in their stored state.
   Instance* b = t.world->first(probe);
-  b->x = 5;
+  b->set_x(5);
   t.world->restart();
   t.world->step();
-  EXPECT_EQ(t.world->first(probe)->x, 60);
+  EXPECT_EQ(t.world->first(probe)->x(), 60);
   EXPECT_NE(t.world->first(probe), nullptr);
 
   // Going next from the last scene stays; ending runs scene end and ends.
@@ -368,9 +368,9 @@ TEST(WorldDrawing, LeavesOutOnlySpritesWhollyOutsideTheView) {
   t.world->start();
   for (size_t i = 0; i < std::size(cases); ++i) {
     Instance& in = *t.world->instances()[i];
-    in.xscale = cases[i].xscale;
-    in.yscale = cases[i].yscale;
-    in.angle = cases[i].angle;
+    in.set_xscale(cases[i].xscale);
+    in.set_yscale(cases[i].yscale);
+    in.set_angle(cases[i].angle);
   }
   t.steps(1);
   std::vector<double> drawn;
