@@ -255,6 +255,8 @@ double Instance::slept_index() const {
   return index;
 }
 
+void Instance::reshaped_asleep() { world_->find_outer_bounds(*this); }
+
 void Instance::wake_up() {
   image_index_ = slept_index();
   asleep_ = false;

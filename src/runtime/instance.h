@@ -87,14 +87,16 @@ class Instance {
   double angle() const { return angle_; }
   double xscale() const { return xscale_; }
   double yscale() const { return yscale_; }
+  // The turn and the scales are not the motion's: an instance asleep stays
+  // so, and the world finds its bounds again.
   void set_angle(double a) {
-    if (!same_bits(a, angle_)) wake(), angle_ = a;
+    if (!same_bits(a, angle_)) angle_ = a, reshaped();
   }
   void set_xscale(double s) {
-    if (!same_bits(s, xscale_)) wake(), xscale_ = s;
+    if (!same_bits(s, xscale_)) xscale_ = s, reshaped();
   }
   void set_yscale(double s) {
-    if (!same_bits(s, yscale_)) wake(), yscale_ = s;
+    if (!same_bits(s, yscale_)) yscale_ = s, reshaped();
   }
   void set_scale(double s) {
     set_xscale(s);
@@ -143,7 +145,7 @@ class Instance {
   // --- Shape ------------------------------------------------------------------
   const Sprite* sprite() const { return sprite_; }
   void set_sprite(const Sprite* s) {
-    if (s != sprite_) wake(), sprite_ = s;
+    if (s != sprite_) sprite_ = s, reshaped();
   }
   // A box that holds the contact shape at the instance's position.
   struct Box {
@@ -179,6 +181,11 @@ class Instance {
     if (asleep_) wake_up();
   }
   void wake_up();
+  // Tells the world of a new shape, if it keeps the bounds of this instance asleep.
+  void reshaped() {
+    if (asleep_) reshaped_asleep();
+  }
+  void reshaped_asleep();
   // The animation's frame while asleep: image_index_ stepped once by
   // image_speed_ for every motion step since the instance fell asleep.
   double slept_index() const;

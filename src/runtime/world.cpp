@@ -389,6 +389,10 @@ void World::run_outside() {
   }
 }
 
+void World::find_outer_bounds(const Instance& in) {
+  if (in.slot_ < outer_.size()) outer_[in.slot_] = outer_box(in);
+}
+
 void World::find_outer_bounds(size_t n) {
   outer_fresh_ = true;
   outer_.resize(n);

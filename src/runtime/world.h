@@ -380,6 +380,8 @@ class World : private WorldCourse {
   void closer_bounds(const Instance& in) {
     if (in.slot_ < outer_.size()) outer_[in.slot_] = in.box_;
   }
+  // The bounds of an instance asleep that has turned, scaled or changed its sprite.
+  void find_outer_bounds(const Instance& in);
   std::vector<std::pair<const void*, std::shared_ptr<void>>> kept_;  // keep()
 
   const Registry& kinds_;
