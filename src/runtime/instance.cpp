@@ -90,7 +90,7 @@ int Instance::sprite_frame() const {
 
 void Instance::set_timer(int timer, int frames) {
   alarms_.at(static_cast<size_t>(timer)) = frames > 0 ? frames : -1;
-  if (frames > 0 && world_) world_->timers_running_ = true;
+  if (frames > 0 && world_) world_->timer_started(*this);
 }
 
 const Shape& Instance::shape() const {

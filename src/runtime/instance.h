@@ -3,6 +3,7 @@
 // order of the frame (see World::step).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -194,6 +195,7 @@ class Instance {
   // A whole number that stays exact however many whole steps are added to it
   // in a game's life (World::run_motion puts to sleep only such animations).
   static bool whole(double v) { return std::fabs(v) < 1.0e12 && v == std::floor(v); }
+  bool timer_running() const { return std::max(alarms_[0], std::max(alarms_[1], alarms_[2])) > 0; }
   void update_components();
   void find_reach() const;
   void find_outer_bounds() const;
@@ -227,6 +229,7 @@ class Instance {
   // Left out of the motion step until a change wakes it; image_index_ is then
   // that of the motion step numbered slept_from_ (World's count of them).
   bool asleep_ = false;
+  bool timed_ = false;  // in the world's list of instances with timers
   uint32_t slot_ = 0;  // where it stands in the world's list
   long slept_from_ = 0;  // the components are those of speed_ and direction_, as set_speed would make them
   mutable bool shape_placed_ = false;  // shape_ holds the shape at placed_

@@ -187,10 +187,16 @@ void World::run_timers() {
   timers_running_ = false;
   bool running = false;
   const size_t n = instances_.size();
-  for (size_t i = 0; i < n; ++i) {
+  // Only the instances that have started a timer, in the order of the
+  // instances; one that a handler here starts stands in its place at once,
+  // and is counted in this frame if it comes after the handler's own.
+  std::vector<uint32_t>& timed = roster_.timed;
+  take_timed(timed.size());
+  for (size_t k = 0; k < timed.size(); ++k) {
+    const uint32_t i = timed[k];
+    if (i >= n) continue;  // made in this step: from the next frame on
     Instance& in = *instances_[i];
-    const auto& al = in.alarms_;
-    if (std::max(al[0], std::max(al[1], al[2])) <= 0) continue;
+    if (!in.timer_running()) continue;
     // An instance made inactive keeps its timers for when it is active again.
     running = true;
     if (!live(in)) continue;
@@ -206,11 +212,43 @@ void World::run_timers() {
     }
     for (int t = 0; t < 3; ++t) {
       if (!live(in)) break;
-      if (fires[t]) in.on_timer(*this, t);
+      if (fires[t]) {
+        in.on_timer(*this, t);
+        k = take_timed(k);
+      }
     }
   }
   // One whose timers ran out this frame is looked at once more next frame.
   if (running) timers_running_ = true;
+  // Those with no timer running are left out until they start one.
+  size_t kept = 0;
+  for (const uint32_t i : timed) {
+    Instance& in = *instances_[i];
+    if (in.timer_running()) {
+      timed[kept++] = i;
+    } else {
+      in.timed_ = false;
+    }
+  }
+  timed.resize(kept);
+}
+
+size_t World::take_timed(size_t at) {
+  std::vector<uint32_t>& timed = roster_.timed;
+  for (const uint32_t i : roster_.timed_new) {
+    const auto place = std::lower_bound(timed.begin(), timed.end(), i);
+    if (place - timed.begin() <= static_cast<std::ptrdiff_t>(at) && at < timed.size()) ++at;
+    timed.insert(place, i);
+  }
+  roster_.timed_new.clear();
+  return at;
+}
+
+void World::timer_started(Instance& in) {
+  timers_running_ = true;
+  if (in.timed_) return;
+  in.timed_ = true;
+  roster_.timed_new.push_back(in.slot_);
 }
 
 bool World::leave_seen_still() {
@@ -515,6 +553,8 @@ void World::remove_destroyed() {
     in.slot_ = static_cast<uint32_t>(i);
     roster_.add(*in.kind_, in.slot_);
     if (!in.asleep_) roster_.awake.push_back(in.slot_);
+    in.timed_ = in.timer_running();
+    if (in.timed_) roster_.timed.push_back(in.slot_);
   }
 }
 
@@ -522,6 +562,8 @@ void World::add_instance(std::unique_ptr<Instance> p) {
   p->slot_ = static_cast<uint32_t>(instances_.size());
   roster_.add(*p->kind_, p->slot_);
   if (!p->asleep_) roster_.awake.push_back(p->slot_);
+  p->timed_ = p->timer_running();
+  if (p->timed_) roster_.timed.push_back(p->slot_);
   tag_of_.push_back(p->kind_->tag);
   instances_.push_back(std::move(p));
 }
@@ -554,6 +596,8 @@ void World::Roster::clear() {
   pointer.clear();
   turning.clear();
   awake.clear();
+  timed.clear();
+  timed_new.clear();
   for (auto& l : taken_by) l.clear();
 }
 

@@ -359,6 +359,10 @@ class World : private WorldCourse {
   Instance* create_with(const KindInfo& kind, double x, double y, const Placement* placed);
   void leave_scene();
   void run_timers();
+  void timer_started(Instance& in);
+  // Takes the instances that started a timer into roster_.timed; returns
+  // where the one at `at` now stands.
+  size_t take_timed(size_t at);
   void run_input();
   void run_updates();
   void run_motion();
@@ -406,6 +410,9 @@ class World : private WorldCourse {
     // The instances that are not asleep (Instance::wake), in no order: the
     // motion step visits only these.
     std::vector<uint32_t> awake;
+    // The instances that may have a timer running, in their order, and
+    // those that started one since the timers' step took them in.
+    std::vector<uint32_t> timed, timed_new;
     // By kind index: the instances of the kinds that kind's contact handlers take.
     std::vector<std::vector<uint32_t>> taken_by;
     void add(const KindInfo& k, uint32_t at);

@@ -20,6 +20,7 @@ void note(const Instance& in, const std::string& what) {
 constexpr KindTag probe{"probe"};
 constexpr KindTag spawner{"spawner"};
 constexpr KindTag shover{"shover"};
+constexpr KindTag starter{"starter"};
 
 class Probe : public Instance {
  public:
@@ -67,6 +68,14 @@ class Shover : public Instance {
   bool shoved_ = false;
 };
 
+// Its timer 0 starts timer 1 of every probe, for two frames.
+class Starter : public Instance {
+ public:
+  void on_timer(World& w, int t) override {
+    if (t == 0) w.each(probe, [](Instance& in) { in.set_timer(1, 2); });
+  }
+};
+
 class Plain : public Instance {};
 
 struct Fixture : ::testing::Test {
@@ -74,6 +83,7 @@ struct Fixture : ::testing::Test {
     kinds.add<Probe>(probe, {.sprite = "spr_sq", .contacts = {probe}, .role = "p"});
     kinds.add<Spawner>(spawner, {.role = "p"});
     kinds.add<Shover>(shover, {.sprite = "spr_sq", .contacts = {shover}, .role = "p"});
+    kinds.add<Starter>(starter, {.role = "p"});
     kinds.resolve();
     assets.sprites["spr_sq"] = test::square_sprite("spr_sq", 20);
     g_log = &log;
@@ -190,6 +200,35 @@ TEST_F(Fixture, TimersStartedAfterEveryOneStoppedStillFire) {
   EXPECT_TRUE(std::find(log.begin(), log.end(), "p 1:timer2") == log.end()) << "the original fired the copy's timer";
   copy.step();
   EXPECT_EQ(std::count(log.begin(), log.end(), "p 1:timer2"), 1);
+}
+
+// The timers' step goes in the order of the instances: a timer that a handler
+// starts in an instance after its own is counted in the same frame, one in an
+// instance before it from the next; removing an instance keeps the others' timers.
+TEST_F(Fixture, TimersStartedByATimerCountInTheOrderOfTheInstances) {
+  TestWorld t(kinds, assets,
+              {scene("a", 200, 200,
+                     {place(kinds, "probe", 50, 50, "p 1"), place(kinds, "starter", 0, 0, "p 2"),
+                      place(kinds, "probe", 150, 150, "p 3")})});
+  t.world->start();
+  t.world->instances()[1]->set_timer(0, 1);
+  std::vector<std::vector<std::string>> fired;
+  const auto frame = [&] {
+    log.clear();
+    t.world->step();
+    std::vector<std::string> timers;
+    for (const std::string& l : log) {
+      if (l.find(":timer") != std::string::npos) timers.push_back(l);
+    }
+    fired.push_back(timers);
+  };
+  for (int f = 0; f < 4; ++f) frame();
+  EXPECT_EQ(fired, (std::vector<std::vector<std::string>>{{}, {"p 3:timer1"}, {"p 1:timer1"}, {}}));
+  t.world->destroy(*t.world->instances()[0]);
+  t.world->instances()[2]->set_timer(2, 2);
+  fired.clear();
+  for (int f = 0; f < 3; ++f) frame();
+  EXPECT_EQ(fired, (std::vector<std::vector<std::string>>{{}, {"p 3:timer2"}, {}}));
 }
 
 TEST_F(Fixture, CreationRunsItsHandlerAtOnce) {
