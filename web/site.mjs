@@ -40,6 +40,7 @@ export function assemble(web, out, site, { stamp = '' } = {}) {
                   'carom-4x.data', 'carom-prove.js', 'carom-prove.wasm']) built[f] = readFileSync(join(out, f));
   built['saves.mjs'] = readFileSync(join(web, 'saves.mjs'));
   built['prove.mjs'] = readFileSync(join(web, 'prove.mjs'));
+  built['code-worker.js'] = readFileSync(join(web, 'code-worker.js'));
   if (stamp) {
     built['carom.wasm'] = withCustomSection(built['carom.wasm'], 'carom-build', stamp);
     built['carom.js'] = Buffer.concat([built['carom.js'], Buffer.from(`\n// carom build: ${stamp.replace(/\s+/g, ' ')}\n`)]);
