@@ -5,10 +5,9 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { gotoGame, shareSiteAndBrowser, siteBuild, waitFrames } from './support.mjs';
+import { gotoGame, shareSiteAndBrowser, waitFrames } from './support.mjs';
 
 let site, browser;
-const { files } = siteBuild();
 shareSiteAndBrowser((s, b) => { site = s; browser = b; });
 
 // Every context the page's canvas is asked for: its kind and attributes,
@@ -32,9 +31,12 @@ const defaults = { alpha: true, depth: true, stencil: false, antialias: true, pr
 const effective = (asked) => Object.fromEntries(Object.entries(defaults).map(([k, v]) => [k, asked[k] ?? v]));
 
 const cases = [
-  { name: 'its code loader', compiledAside: true },
+  { name: 'its code loader', aside: true },
   { name: 'a browser without workers', setUp: () => { window.Worker = undefined; } },
-  { name: 'a code loader that cannot be had', route: files['code-worker.js'] },
+  { name: 'a code loader that fails', setUp: () => {
+    const Real = window.Worker;
+    window.Worker = function () { return new Real('data:text/javascript,throw new Error("broken")'); };
+  } },
 ];
 
 for (const c of cases) {
@@ -43,9 +45,6 @@ for (const c of cases) {
     try {
       await context.addInitScript(watchContexts);
       if (c.setUp) await context.addInitScript(c.setUp);
-      if (c.route) await context.route('**/' + c.route, (route) => route.fulfill({ status: 404, body: 'gone' }));
-      const requested = [];
-      context.on('request', (r) => requested.push(new URL(r.url()).pathname.split('/').pop()));
       const warnings = [];
       const game = await context.newPage();
       game.on('console', (m) => { if (m.type() === 'warning') warnings.push(m.text()); });
@@ -62,8 +61,8 @@ for (const c of cases) {
         assert.ok(a.same, 'every ask got the first context');
         assert.deepEqual(effective(a.attributes), effective(asks[0].attributes), 'the attributes the renderer asks for');
       }
-      assert.equal(requested.includes(files['code-worker.js']), c.name !== 'a browser without workers');
-      if (c.compiledAside) assert.ok(!warnings.some((w) => w.includes('compiled on the page')), warnings.join('\n'));
+      const onPage = warnings.some((w) => w.includes('compiled on the page'));
+      assert.equal(onPage, !c.aside && c.name !== 'a browser without workers', warnings.join('\n'));
     } finally {
       await context.close();
     }
