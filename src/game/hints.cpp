@@ -8,12 +8,67 @@
 #include "level/aiming.h"
 #include "level/kinds.h"
 #include "runtime/json_file.h"
+#include "runtime/plain_json.h"
 #include "shell/scenes.h"
 
 namespace carom {
 
-std::vector<ShippedHint> load_hints(const std::string& file) {
-  const nlohmann::json j = read_json_file(file);
+namespace {
+
+// A hint's checks: false where the general reader names a fault.
+bool hint_fits(const ShippedHint& s) {
+  return s.level >= 1 && s.level <= kLevels && s.width > 0 && s.height > 0 && s.shot.frame >= 0 &&
+         std::isfinite(s.shot.angle);
+}
+
+}  // namespace
+
+std::optional<std::vector<ShippedHint>> read_plain_hints(const std::string& text) {
+  plain::Reader r(text);
+  std::vector<ShippedHint> out;
+  std::string key;
+  if (!r.take('{') || !r.string(key) || key != "hints" || !r.take(':') || !r.take('[')) return std::nullopt;
+  if (!r.next_is(']')) {
+    do {
+      if (!r.take('{')) return std::nullopt;
+      enum : unsigned { kLevel = 1, kWidth = 2, kHeight = 4, kFrame = 8, kAngle = 16, kAll = 31 };
+      unsigned seen = 0;
+      auto once = [&](unsigned field) {
+        if (seen & field) return false;
+        seen |= field;
+        return true;
+      };
+      ShippedHint& h = out.emplace_back();
+      if (!r.next_is('}')) {
+        do {
+          if (!r.string(key) || !r.take(':')) return std::nullopt;
+          bool ok = false;
+          if (key == "level") {
+            ok = once(kLevel) && r.whole(h.level);
+          } else if (key == "width") {
+            ok = once(kWidth) && r.whole(h.width);
+          } else if (key == "height") {
+            ok = once(kHeight) && r.whole(h.height);
+          } else if (key == "frame") {
+            ok = once(kFrame) && r.whole(h.shot.frame);
+          } else if (key == "angle") {
+            ok = once(kAngle) && r.number(h.shot.angle);
+          } else {
+            double ignored = 0;  // what the solver notes beside the shot
+            ok = r.number(ignored);
+          }
+          if (!ok) return std::nullopt;
+        } while (r.take(','));
+      }
+      if (!r.take('}') || seen != kAll || !hint_fits(h)) return std::nullopt;
+    } while (r.take(','));
+  }
+  if (!r.take(']') || !r.take('}') || !r.at_end()) return std::nullopt;
+  return out;
+}
+
+std::vector<ShippedHint> parse_hints(const std::string& text, const std::string& file) {
+  const nlohmann::json j = parse_json_text(text, file);
   auto fail = [&](const std::string& what) { throw AssetError(file + ": " + what); };
   if (!j.is_object() || !j.contains("hints") || !j["hints"].is_array()) fail("no \"hints\" list");
   std::vector<ShippedHint> out;
@@ -36,6 +91,12 @@ std::vector<ShippedHint> load_hints(const std::string& file) {
     out.push_back(s);
   }
   return out;
+}
+
+std::vector<ShippedHint> load_hints(const std::string& file) {
+  const std::string text = read_text_file(file);
+  if (auto quick = read_plain_hints(text)) return std::move(*quick);
+  return parse_hints(text, file);
 }
 
 bool shot_wins(const GameData& data, const ProofSetting& setting, int level, const View& view, const HintShot& shot,

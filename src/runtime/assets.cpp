@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "runtime/json_file.h"
+#include "runtime/plain_json.h"
 
 namespace carom {
 
@@ -255,7 +256,23 @@ const std::string& Assets::translate(const std::string& language, const std::str
   return t == lang->second.end() || t->second.empty() ? english : t->second;
 }
 
-void Assets::add_texts(const std::string& text, const std::string& file, const std::string& language) {
+std::optional<TextTable> read_plain_texts(const std::string& text) {
+  plain::Reader r(text);
+  TextTable table;
+  std::string english, translated;
+  if (!r.take('{')) return std::nullopt;
+  if (!r.next_is('}')) {
+    do {
+      // As the general parser keeps an object: the last of a name written twice.
+      if (!r.string(english) || !r.take(':') || !r.string(translated)) return std::nullopt;
+      table.insert_or_assign(english, translated);
+    } while (r.take(','));
+  }
+  if (!r.take('}') || !r.at_end()) return std::nullopt;
+  return table;
+}
+
+TextTable parse_texts(const std::string& text, const std::string& file) {
   nlohmann::json j;
   try {
     j = nlohmann::json::parse(text);
@@ -263,10 +280,22 @@ void Assets::add_texts(const std::string& text, const std::string& file, const s
     throw AssetError(file + ": not valid JSON: " + e.what());
   }
   if (!j.is_object()) throw AssetError(file + ": the texts must be one object of English text to translation");
-  auto& table = texts[language];
+  TextTable table;
   for (const auto& [english, translated] : j.items()) {
     if (!translated.is_string()) throw AssetError(file + ": the translation of \"" + english + "\" is not a text");
     table[english] = translated.get<std::string>();
+  }
+  return table;
+}
+
+void Assets::add_texts(const std::string& text, const std::string& file, const std::string& language) {
+  std::optional<TextTable> read = read_plain_texts(text);
+  if (!read) read = parse_texts(text, file);
+  auto& table = texts[language];
+  if (table.empty()) {
+    table = std::move(*read);
+  } else {
+    for (auto& [english, translated] : *read) table[english] = std::move(translated);
   }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -64,12 +65,15 @@ struct SpriteName {
   const char* name;
 };
 
+// One language's texts: each English text and its translation.
+using TextTable = std::map<std::string, std::string>;
+
 struct Assets {
   std::map<std::string, Sprite> sprites;
   std::map<std::string, Path> paths;
   std::map<std::string, int> sound_frames;  // length of each sound in frames
   // The game's texts by language: texts[code][english] is the translation.
-  std::map<std::string, std::map<std::string, std::string>> texts;
+  std::map<std::string, TextTable> texts;
 
   const Sprite* sprite(const std::string& name) const;
   const Sprite* sprite(SpriteName name) const { return sprite(std::string(name.name)); }
@@ -90,5 +94,12 @@ struct Assets {
   // translation, strings only).
   void add_texts(const std::string& text, const std::string& file, const std::string& language);
 };
+
+// The two ways add_texts reads a texts file: the quick reader of plain JSON
+// (runtime/plain_json.h), which declines (nullopt) what is not plain or not
+// strings only, and the general parser, which says what is wrong. Where
+// the quick one reads a table, the general one reads the same.
+std::optional<TextTable> read_plain_texts(const std::string& text);
+TextTable parse_texts(const std::string& text, const std::string& file);
 
 }  // namespace carom

@@ -1,0 +1,75 @@
+// The game's data read at start, piece by piece: what each table costs to
+// read from its files, so that a start's parse can be weighed.
+//
+//   BM_DataScenes     the 65 scene files of the order
+//   BM_DataSprites    the sprite tables, the sound table and the paths
+//   BM_DataTexts      the texts of every language
+//   BM_DataHints      the shipped hints
+//   BM_DataWhole      GameData::load, everything and its checks
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "game/data.h"
+#include "game/kinds.h"
+#include "runtime/json_file.h"
+#include "shell/scenes.h"
+
+namespace carom {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string& dir() {
+  static const std::string d = find_asset_dir("");
+  return d;
+}
+
+void BM_DataScenes(benchmark::State& state) {
+  const Registry kinds = game_kinds();
+  const std::string scenes = (fs::path(dir()) / "scenes").string();
+  for (auto _ : state) benchmark::DoNotOptimize(load_scenes(scene_order(), scenes, "", kinds));
+}
+BENCHMARK(BM_DataScenes)->Unit(benchmark::kMicrosecond);
+
+void BM_DataSprites(benchmark::State& state) {
+  const fs::path d(dir());
+  for (auto _ : state) {
+    Assets a;
+    for (const char* t : {"sprites/effects.json", "sprites/sprites.json"}) {
+      a.add_sprite_table(read_text_file((d / t).string()), (d / t).string());
+    }
+    for (const auto& e : fs::directory_iterator(d / "paths")) {
+      a.add_path(read_text_file(e.path().string()), e.path().string(), e.path().stem().string());
+    }
+    a.add_sound_table(read_text_file((d / "sounds/sounds.json").string()), "sounds.json");
+    benchmark::DoNotOptimize(a);
+  }
+}
+BENCHMARK(BM_DataSprites)->Unit(benchmark::kMicrosecond);
+
+void BM_DataTexts(benchmark::State& state) {
+  const fs::path d = fs::path(dir()) / "texts";
+  for (auto _ : state) {
+    Assets a;
+    for (const auto& e : fs::directory_iterator(d)) {
+      a.add_texts(read_text_file(e.path().string()), e.path().string(), e.path().stem().string());
+    }
+    benchmark::DoNotOptimize(a);
+  }
+}
+BENCHMARK(BM_DataTexts)->Unit(benchmark::kMicrosecond);
+
+void BM_DataHints(benchmark::State& state) {
+  const std::string file = (fs::path(dir()) / "hints.json").string();
+  for (auto _ : state) benchmark::DoNotOptimize(load_hints(file));
+}
+BENCHMARK(BM_DataHints)->Unit(benchmark::kMicrosecond);
+
+void BM_DataWhole(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(GameData::load(dir(), ""));
+}
+BENCHMARK(BM_DataWhole)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace carom
