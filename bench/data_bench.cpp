@@ -3,7 +3,9 @@
 //
 //   BM_DataScenes     the 65 scene files of the order
 //   BM_DataSprites    the sprite tables, the sound table and the paths
-//   BM_DataTexts      the texts of every language
+//   BM_DataTexts      the texts of every language, as the start reads them
+//                     (checked; each table made at its language's first use)
+//   BM_DataTextsMade  the same, every language's table made
 //   BM_DataHints      the shipped hints
 //   BM_DataWhole      GameData::load, everything and its checks
 #include <benchmark/benchmark.h>
@@ -48,17 +50,23 @@ void BM_DataSprites(benchmark::State& state) {
 }
 BENCHMARK(BM_DataSprites)->Unit(benchmark::kMicrosecond);
 
-void BM_DataTexts(benchmark::State& state) {
+void read_texts(benchmark::State& state, bool make_tables) {
   const fs::path d = fs::path(dir()) / "texts";
   for (auto _ : state) {
     Assets a;
     for (const auto& e : fs::directory_iterator(d)) {
       a.add_texts(read_text_file(e.path().string()), e.path().string(), e.path().stem().string());
     }
+    if (make_tables) {
+      for (const auto& [language, _] : a.texts) benchmark::DoNotOptimize(a.texts_of(language));
+    }
     benchmark::DoNotOptimize(a);
   }
 }
+void BM_DataTexts(benchmark::State& state) { read_texts(state, false); }
+void BM_DataTextsMade(benchmark::State& state) { read_texts(state, true); }
 BENCHMARK(BM_DataTexts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DataTextsMade)->Unit(benchmark::kMicrosecond);
 
 void BM_DataHints(benchmark::State& state) {
   const std::string file = (fs::path(dir()) / "hints.json").string();

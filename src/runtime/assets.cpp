@@ -249,26 +249,55 @@ Assets Assets::load(const std::string& dir) {
   return a;
 }
 
-const std::string& Assets::translate(const std::string& language, const std::string& english) const {
+const TextTable* Assets::texts_of(const std::string& language) const {
   const auto lang = texts.find(language);
-  if (lang == texts.end()) return english;
-  const auto t = lang->second.find(english);
-  return t == lang->second.end() || t->second.empty() ? english : t->second;
+  return lang == texts.end() ? nullptr : &lang->second->table();
 }
 
-std::optional<TextTable> read_plain_texts(const std::string& text) {
+const std::string& Assets::translate(const std::string& language, const std::string& english) const {
+  const TextTable* table = texts_of(language);
+  if (!table) return english;
+  const auto t = table->find(english);
+  return t == table->end() || t->second.empty() ? english : t->second;
+}
+
+LanguageTexts::LanguageTexts(TextTable table) : table_(std::move(table)) { std::call_once(once_, [] {}); }
+
+LanguageTexts::LanguageTexts(std::string text, std::string file) : text_(std::move(text)), file_(std::move(file)) {}
+
+const TextTable& LanguageTexts::table() const {
+  std::call_once(once_, [this] {
+    std::optional<TextTable> read = read_plain_texts(text_);
+    table_ = read ? std::move(*read) : parse_texts(text_, file_);
+    std::string().swap(text_);
+  });
+  return table_;
+}
+
+namespace {
+
+// A texts file as the quick reader reads it; with no table, it only looks.
+bool scan_plain_texts(const std::string& text, TextTable* table) {
   plain::Reader r(text);
-  TextTable table;
   std::string english, translated;
-  if (!r.take('{')) return std::nullopt;
+  if (!r.take('{')) return false;
   if (!r.next_is('}')) {
     do {
+      if (!r.string(english) || !r.take(':') || !r.string(translated)) return false;
       // As the general parser keeps an object: the last of a name written twice.
-      if (!r.string(english) || !r.take(':') || !r.string(translated)) return std::nullopt;
-      table.insert_or_assign(english, translated);
+      if (table) table->insert_or_assign(english, translated);
     } while (r.take(','));
   }
-  if (!r.take('}') || !r.at_end()) return std::nullopt;
+  return r.take('}') && r.at_end();
+}
+
+}  // namespace
+
+bool plain_texts_ok(const std::string& text) { return scan_plain_texts(text, nullptr); }
+
+std::optional<TextTable> read_plain_texts(const std::string& text) {
+  TextTable table;
+  if (!scan_plain_texts(text, &table)) return std::nullopt;
   return table;
 }
 
@@ -289,14 +318,19 @@ TextTable parse_texts(const std::string& text, const std::string& file) {
 }
 
 void Assets::add_texts(const std::string& text, const std::string& file, const std::string& language) {
-  std::optional<TextTable> read = read_plain_texts(text);
-  if (!read) read = parse_texts(text, file);
-  auto& table = texts[language];
-  if (table.empty()) {
-    table = std::move(*read);
-  } else {
-    for (auto& [english, translated] : *read) table[english] = std::move(translated);
+  const auto known = texts.find(language);
+  if (known == texts.end() && plain_texts_ok(text)) {
+    texts.emplace(language, std::make_shared<const LanguageTexts>(text, file));
+    return;
   }
+  TextTable table = parse_texts(text, file);
+  if (known != texts.end()) {
+    // A second file of the language: both tables now, the later one's texts first.
+    TextTable merged = known->second->table();
+    for (auto& [english, translated] : table) merged[english] = std::move(translated);
+    table = std::move(merged);
+  }
+  texts.insert_or_assign(language, std::make_shared<const LanguageTexts>(std::move(table)));
 }
 
 }  // namespace carom

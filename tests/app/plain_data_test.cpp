@@ -195,5 +195,35 @@ TEST(PlainData, TextsAndHintsTheQuickReaderTakesAreTheOnesTheGeneralParserReads)
   [](const auto& a, const auto& b, const std::string& w) { expect_same(a, b, w); });
 }
 
+// A language's table is made at its first use, but a fault in its file is
+// told when the file is read, with the words of the general parser.
+TEST(PlainData, ALanguageIsReadAtItsFirstUseButItsFaultIsToldAtOnce) {
+  Assets a;
+  a.add_texts(R"({"Paused": "Pause", "Level ": "Niveau "})", "fr.json", "fr");
+  a.add_texts(R"({"Paused": "\u00c9tape"})", "xx.json", "xx");  // beyond the quick reader
+  EXPECT_EQ(a.translate("fr", "Paused"), "Pause");
+  EXPECT_EQ(a.translate("fr", "Level "), "Niveau ");
+  EXPECT_EQ(a.translate("xx", "Paused"), "\xc3\x89tape");
+  EXPECT_EQ(a.translate("de", "Paused"), "Paused");
+  EXPECT_EQ(a.texts_of("de"), nullptr);
+  const Assets copy = a;  // copies share what is read
+  EXPECT_EQ(copy.texts_of("fr"), a.texts_of("fr"));
+
+  for (const auto& [text, said] : std::initializer_list<std::pair<const char*, const char*>>{
+           {R"({"Paused": 1})", "de.json: the translation of \"Paused\" is not a text"},
+           {R"(["Pause"])", "de.json: the texts must be one object of English text to translation"},
+           {R"({"Paused": "Pause",})", "de.json: not valid JSON: "},
+       }) {
+    Assets bad;
+    try {
+      bad.add_texts(text, "de.json", "de");
+      ADD_FAILURE() << text << " is taken";
+    } catch (const AssetError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(said, 0), 0u) << e.what();
+    }
+    EXPECT_EQ(bad.texts_of("de"), nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace carom
