@@ -8,6 +8,9 @@
 //   BM_DataTextsMade  the same, every language's table made
 //   BM_DataHints      the shipped hints
 //   BM_DataWhole      GameData::load, everything and its checks
+//   ...General        the scenes, the texts (every table made) and the hints
+//                     read by the general JSON parser alone, as every file was
+//                     before the quick reader of plain JSON
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -33,6 +36,20 @@ void BM_DataScenes(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(load_scenes(scene_order(), scenes, "", kinds));
 }
 BENCHMARK(BM_DataScenes)->Unit(benchmark::kMicrosecond);
+
+void BM_DataScenesGeneral(benchmark::State& state) {
+  const Registry kinds = game_kinds();
+  const fs::path scenes = fs::path(dir()) / "scenes";
+  for (auto _ : state) {
+    std::vector<SceneData> out;
+    for (const std::string& name : scene_order()) {
+      const std::string file = (scenes / (name + ".json")).string();
+      out.push_back(parse_scene_text(read_text_file(file), file, kinds));
+    }
+    benchmark::DoNotOptimize(out);
+  }
+}
+BENCHMARK(BM_DataScenesGeneral)->Unit(benchmark::kMicrosecond);
 
 void BM_DataSprites(benchmark::State& state) {
   const fs::path d(dir());
@@ -68,11 +85,29 @@ void BM_DataTextsMade(benchmark::State& state) { read_texts(state, true); }
 BENCHMARK(BM_DataTexts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DataTextsMade)->Unit(benchmark::kMicrosecond);
 
+void BM_DataTextsGeneral(benchmark::State& state) {
+  const fs::path d = fs::path(dir()) / "texts";
+  for (auto _ : state) {
+    std::map<std::string, TextTable> texts;
+    for (const auto& e : fs::directory_iterator(d)) {
+      texts[e.path().stem().string()] = parse_texts(read_text_file(e.path().string()), e.path().string());
+    }
+    benchmark::DoNotOptimize(texts);
+  }
+}
+BENCHMARK(BM_DataTextsGeneral)->Unit(benchmark::kMicrosecond);
+
 void BM_DataHints(benchmark::State& state) {
   const std::string file = (fs::path(dir()) / "hints.json").string();
   for (auto _ : state) benchmark::DoNotOptimize(load_hints(file));
 }
 BENCHMARK(BM_DataHints)->Unit(benchmark::kMicrosecond);
+
+void BM_DataHintsGeneral(benchmark::State& state) {
+  const std::string file = (fs::path(dir()) / "hints.json").string();
+  for (auto _ : state) benchmark::DoNotOptimize(parse_hints(read_text_file(file), file));
+}
+BENCHMARK(BM_DataHintsGeneral)->Unit(benchmark::kMicrosecond);
 
 void BM_DataWhole(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(GameData::load(dir(), ""));

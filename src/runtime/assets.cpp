@@ -305,7 +305,8 @@ TextTable parse_texts(const std::string& text, const std::string& file) {
   nlohmann::json j;
   try {
     j = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // A syntax error, or a number beyond a double.
     throw AssetError(file + ": not valid JSON: " + e.what());
   }
   if (!j.is_object()) throw AssetError(file + ": the texts must be one object of English text to translation");

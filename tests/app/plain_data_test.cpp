@@ -213,6 +213,7 @@ TEST(PlainData, ALanguageIsReadAtItsFirstUseButItsFaultIsToldAtOnce) {
            {R"({"Paused": 1})", "de.json: the translation of \"Paused\" is not a text"},
            {R"(["Pause"])", "de.json: the texts must be one object of English text to translation"},
            {R"({"Paused": "Pause",})", "de.json: not valid JSON: "},
+           {R"({"Paused": 1e400})", "de.json: not valid JSON: "},
        }) {
     Assets bad;
     try {

@@ -1,6 +1,8 @@
-// The asset tables: sprites, paths and sounds. Any text is a table or a
-// clear refusal.
+// The asset tables: sprites, paths, sounds and texts. Any text is a table
+// or a clear refusal; where the quick reader of plain JSON takes a texts
+// file, the general parser reads the same.
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "runtime/assets.h"
@@ -25,6 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     a.add_sound_table(text, "sounds.json");
   } catch (const carom::AssetError&) {
+  }
+  const auto quick = carom::read_plain_texts(text);
+  if (quick.has_value() != carom::plain_texts_ok(text)) std::abort();
+  try {
+    if (quick && *quick != carom::parse_texts(text, "xx.json")) std::abort();
+  } catch (const carom::AssetError&) {
+    if (quick) std::abort();
   }
   return 0;
 }
