@@ -150,7 +150,12 @@ class Rig {
                 << n[2] / kRecordFrames << " (scaled " << scaled / kRecordFrames << ") copy_ex " << n[3] / kRecordFrames
                 << " turned " << n[6] / kRecordFrames << " prepared copies "
                 << (canvas_.copies() ? canvas_.copies()->bytes() : 0) << " bytes, the last frame from the still picture "
-                << canvas_.still_calls() << " calls, kept in the window " << canvas_.kept_calls() << " calls\n";
+                << canvas_.still_calls() << " calls, kept in the window " << canvas_.kept_calls() << " calls";
+      if (const auto* copies = canvas_.copies(); copies && copies->kept_turns()) {
+        std::cerr << "; turns kept " << copies->kept_turns() << " (" << copies->kept_turn_bytes() << " bytes), made "
+                  << copies->turns_made() << " in " << played_ << " frames";
+      }
+      std::cerr << "\n";
     }
   }
 

@@ -163,6 +163,57 @@ TEST_F(CopyCacheTest, APictureOverTheBudgetIsTurnedOnlyWhereItIsOpaqueAndLooksAs
   EXPECT_LT(kept, 256u << 10);  // the picture and one turn, not its turns
 }
 
+TEST_F(CopyCacheTest, ACrossTurningAgainFromTheStartIsDrawnFromTheTurnsItKeptAsItWasTurnedAtFirst) {
+  // Three crosses at one angle, 1.33° more a frame, from 0 each time the
+  // level starts again (the third one placed between pixels, which the
+  // renderer draws from the whole pixel of its corner, as the others). A
+  // store with room for every turn keeps them all; a small one keeps what
+  // fits, and the turns it has no room for are made at each draw. The
+  // first frame's angle, none, is drawn by the renderer.
+  constexpr int kFrames = 30;
+  const struct {
+    const char* what;
+    size_t budget;
+    bool all_kept;
+  } cases[] = {{"room for every turn", SdlCanvas::kCopyBudget, true}, {"room for a few", 100u << 10, false}};
+  for (const auto& c : cases) {
+    Rig direct(0), turned(c.budget);
+    std::vector<Image> first;
+    for (int pass = 0; pass < 2; ++pass) {
+      const long made_before = pass ? turned.canvas().copies()->turns_made() : 0;
+      for (int k = 0; k < kFrames; ++k) {
+        const double angle = 1.33 * k;
+        auto draw = [&](Canvas& cv) {
+          cv.sprite(cross_, 0, 60, 60, 1, 1, angle, 1, colours::white);
+          cv.sprite(cross_, 0, 140, 60, 1, 1, angle, 1, colours::white);
+          cv.sprite(cross_, 0, 100.5, 140.25, 1, 1, angle, 1, colours::white);
+        };
+        const Image got = turned.frame(draw);
+        if (pass == 0) {
+          EXPECT_EQ(differing(direct.frame(draw), got, 12), 0) << c.what << " at " << angle;
+          first.push_back(got);
+        } else {
+          EXPECT_EQ(differing(first[k], got), 0) << c.what << " at " << angle;
+        }
+      }
+      if (pass == 1 && c.all_kept) {
+        EXPECT_EQ(turned.canvas().copies()->turns_made(), made_before) << c.what;
+      }
+      if (pass == 1 && !c.all_kept) {
+        EXPECT_GT(turned.canvas().copies()->turns_made(), made_before) << c.what;
+      }
+    }
+    const CopyCache& copies = *turned.canvas().copies();
+    EXPECT_LE(copies.kept_turn_bytes(), c.budget) << c.what;
+    if (c.all_kept) {
+      EXPECT_EQ(copies.kept_turns(), kFrames - 1u) << c.what;
+    } else {
+      EXPECT_GT(copies.kept_turns(), 0u) << c.what;
+      EXPECT_LT(copies.kept_turns(), kFrames - 1u) << c.what;
+    }
+  }
+}
+
 TEST_F(CopyCacheTest, AStillFrameOrAFrozenSceneUnderTheDimmerIsDrawnFromItsPictureAndOnlyItsChangesAfresh) {
   // A level under the dimmer, its star turning, and over it a board whose
   // stars land one by one, and a button.

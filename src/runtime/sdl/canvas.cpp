@@ -608,7 +608,11 @@ bool SdlCanvas::decode_backdrop(Picture& p) {
     drop(p);
   }
   for (int tries = 0; !p.texture && !p.missing && tries < 2; ++tries) {
-    const PngTexture t = png_texture(renderer_, p.file, backdrop_part(p), map_.kx, map_.ky);
+    // In the window's own format where the picture is opaque: the backdrop under
+    // each region drawn afresh is then copied, not converted pixel by pixel.
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    const Uint32 format = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    const PngTexture t = png_texture(renderer_, p.file, backdrop_part(p), map_.kx, map_.ky, format);
     if (!t.texture) return decode(p);
     p.texture = t.texture;
     p.width = t.width;

@@ -43,7 +43,9 @@ size_t CopyCache::KeyHash::operator()(const Key& k) const {
   return static_cast<size_t>(h ^ (h >> 29));
 }
 
-CopyCache::CopyCache(SDL_Renderer* renderer, size_t budget_bytes) : renderer_(renderer), budget_(budget_bytes) {}
+CopyCache::CopyCache(SDL_Renderer* renderer, size_t budget_bytes) : renderer_(renderer), budget_(budget_bytes) {
+  store_.room = budget_bytes;
+}
 
 CopyCache::~CopyCache() { clear(); }
 
@@ -70,6 +72,18 @@ void CopyCache::drop(Group& g) {
   g.turner.reset();
   g.turns.clear();
   g.reserved = 0;
+}
+
+size_t CopyCache::kept_turns() const {
+  size_t n = 0;
+  for (const auto& [key, g] : groups_) n += g.turner ? g.turner->kept() : 0;
+  return n;
+}
+
+long CopyCache::turns_made() const {
+  long n = 0;
+  for (const auto& [key, g] : groups_) n += g.turner ? g.turner->made() : 0;
+  return n;
 }
 
 void CopyCache::clear() {
@@ -169,7 +183,7 @@ std::unique_ptr<Turner> CopyCache::make_turner(const Key& key, const DrawCall& c
   c.r = c.g = c.b = c.a = 255;
   c.dst = {0, 0, static_cast<float>(w), static_cast<float>(h)};
   if (read_alone(c, w, h) != Alone::read) return nullptr;
-  auto t = std::make_unique<Turner>(renderer_, pixels_.data(), w, h, w, call.centre.x, call.centre.y);
+  auto t = std::make_unique<Turner>(renderer_, pixels_.data(), w, h, w, call.centre.x, call.centre.y, &store_);
   if (!t->ready()) return nullptr;
   return t;
 }

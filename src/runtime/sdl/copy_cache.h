@@ -6,8 +6,9 @@
 // afterwards it is copied like any other picture. Turns are kept at angles a
 // step apart that is fine enough for no pixel to move by more than half a
 // pixel. The copies live within a memory budget: a picture whose copies
-// would not all fit (the large turning hazards) is turned afresh at each
-// draw by a Turner, which turns only its opaque part, and one the Turner
+// would not all fit (the large turning hazards) is turned by a Turner, which
+// turns only its opaque part and keeps the turns it made within a budget of
+// their own, as large as the copies', and one the Turner
 // cannot take (mirrored or resized as well) is drawn by the renderer.
 #pragma once
 
@@ -41,7 +42,14 @@ class CopyCache {
   // Gives back every turn of a texture that is about to be destroyed.
   void forget(SDL_Texture* texture);
   void clear();
+  // The copies' bytes, the turners' own among them; their kept turns (within a
+  // budget of their own, as large) come beside them.
   size_t bytes() const { return bytes_; }
+  // What the turners' kept turns take, how many they are, and how many
+  // turns the turners made afresh so far.
+  size_t kept_turn_bytes() const { return store_.used; }
+  size_t kept_turns() const;
+  long turns_made() const;
   size_t reserved() const { return reserved_; }
   // Counts the textures and turners given back: a drawing call kept from
   // an earlier frame may name a texture only while this stays the same.
@@ -90,6 +98,7 @@ class CopyCache {
   SDL_Renderer* renderer_;
   size_t budget_;
   size_t bytes_ = 0, reserved_ = 0;
+  TurnStore store_;          // before the groups: their turners give their turns back to it
   long given_back_ = 0;
   std::unordered_map<Key, Group, KeyHash> groups_;
   std::vector<Uint32> pixels_;  // read back from a fresh turn

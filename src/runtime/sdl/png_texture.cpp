@@ -23,7 +23,7 @@ int scaled_size(int size, double scale) {
 
 bool png_textures_supported() { return false; }
 
-PngTexture png_texture(SDL_Renderer*, const std::string&, SDL_Rect, double, double) { return {}; }
+PngTexture png_texture(SDL_Renderer*, const std::string&, SDL_Rect, double, double, Uint32) { return {}; }
 
 #else
 
@@ -63,6 +63,7 @@ struct Decoder {
   std::vector<Tap> across, down;
   std::vector<Uint8> rows[2];  // the last two source rows read, BGRA
   int read = 0;                // source rows read so far
+  bool opaque = false;         // no alpha channel and no transparent colour
 
   ~Decoder() {
     if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
@@ -86,6 +87,7 @@ bool open(Decoder& d, const std::string& path) {
   png_set_sig_bytes(d.png, 8);
   png_read_info(d.png, d.info);
   if (png_get_interlace_type(d.png, d.info) != PNG_INTERLACE_NONE) return false;
+  d.opaque = !(png_get_color_type(d.png, d.info) & PNG_COLOR_MASK_ALPHA) && !png_get_valid(d.png, d.info, PNG_INFO_tRNS);
   png_set_expand(d.png);  // palettes, small greys and transparent colours: to RGB(A)
   png_set_strip_16(d.png);
   png_set_gray_to_rgb(d.png);
@@ -151,7 +153,7 @@ bool decode_rows(Decoder& d, Uint8* pixels, int pitch) {
 }  // namespace
 
 PngTexture png_texture(SDL_Renderer* renderer, const std::string& file, SDL_Rect part, double scale_x,
-                       double scale_y) {
+                       double scale_y, Uint32 opaque_format) {
   PngTexture out;
   if (!png_textures_supported()) return out;
   Decoder d;
@@ -167,7 +169,9 @@ PngTexture png_texture(SDL_Renderer* renderer, const std::string& file, SDL_Rect
   if (!SDL_RectEquals(&d.part, &all) || d.out_w != d.width || d.out_h != d.height) {
     for (auto& r : d.rows) r.resize(static_cast<size_t>(d.width) * 4);
   }
-  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, d.out_w, d.out_h);
+  // An opaque picture's rows are the same bytes in either format (the fourth one, 0xff, unread).
+  const Uint32 format = d.opaque && opaque_format == SDL_PIXELFORMAT_RGB888 ? opaque_format : SDL_PIXELFORMAT_ARGB8888;
+  SDL_Texture* t = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, d.out_w, d.out_h);
   if (!t) return out;
   void* pixels = nullptr;
   int pitch = 0;

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace carom::sdl {
 
@@ -21,8 +22,27 @@ uint64_t spread(Uint32 q) {
 
 }  // namespace
 
-Turner::Turner(SDL_Renderer* renderer, const Uint32* pixels, int w, int h, int pitch, double cx, double cy)
-    : w_(w), h_(h), cx_(cx), cy_(cy) {
+size_t Turner::KeyHash::operator()(const Key& k) const {
+  uint64_t h = static_cast<uint64_t>(k.angle) * 0x9e3779b97f4a7c15ull;
+  uint64_t x, y;
+  std::memcpy(&x, &k.x, 8);
+  std::memcpy(&y, &k.y, 8);
+  h = (h ^ x) * 0x100000001b3ull;
+  h = (h ^ y) * 0x100000001b3ull;
+  return static_cast<size_t>(h ^ (h >> 29));
+}
+
+Turner::Key Turner::key_for(double angle, double x, double y) {
+  double a = std::fmod(angle, 360.0);
+  if (a < 0) a += 360;
+  int64_t q = std::llround(a / kAngleStep);
+  if (q == std::llround(360 / kAngleStep)) q = 0;
+  return {q, x, y};
+}
+
+Turner::Turner(SDL_Renderer* renderer, const Uint32* pixels, int w, int h, int pitch, double cx, double cy,
+               TurnStore* store)
+    : w_(w), h_(h), cx_(cx), cy_(cy), store_(store) {
   const int pw = w + 2, ph = h + 2;
   pixels_.assign(static_cast<size_t>(pw) * ph, 0);
   tiles_w_ = (pw + kTile - 1) / kTile;
@@ -64,6 +84,7 @@ Turner::Turner(SDL_Renderer* renderer, const Uint32* pixels, int w, int h, int p
 
 Turner::~Turner() {
   if (texture_) SDL_DestroyTexture(texture_);
+  if (store_) store_->used -= kept_bytes_;
 }
 
 size_t Turner::bytes() const {
@@ -87,14 +108,38 @@ SDL_Texture* Turner::turn(double angle, double place_x, double place_y, SDL_Rect
     return texture_;
   }
   turned_ = false;
+  const Key key = key_for(angle, x, y);
+  if (auto kept = kept_.find(key); kept != kept_.end()) {
+    if (!copy_kept(kept->second)) return nullptr;
+    box = kept->second.box;
+    at = kept->second.at;
+  } else {
+    if (!turn_afresh(angle, x, y, box, at)) return nullptr;
+    keep(key);
+  }
+  turned_ = true;
+  last_angle_ = angle;
+  last_x_ = x;
+  last_y_ = y;
+  last_box_ = box;
+  last_at_ = at;
+  at.x += shift_x;
+  at.y += shift_y;
+  return texture_;
+}
+
+bool Turner::turn_afresh(double angle, double x, double y, SDL_Rect& box, SDL_Rect& at) {
+  ++made_;
   const int x0 = static_cast<int>(std::floor(x - reach_)), y0 = static_cast<int>(std::floor(y - reach_));
   const int n = std::min(side_, static_cast<int>(std::ceil(x + reach_)) - x0);
   const int m = std::min(side_, static_cast<int>(std::ceil(y + reach_)) - y0);
   box = {0, 0, n, m};
   at = {x0, y0, n, m};
+  last_box_fresh_ = box;
+  last_at_fresh_ = at;
   void* locked = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(texture_, &box, &locked, &pitch) != 0) return nullptr;
+  if (SDL_LockTexture(texture_, &box, &locked, &pitch) != 0) return false;
   const double a = angle * std::numbers::pi / 180;
   const double c = std::cos(a), s = std::sin(a);
   const int pw = w_ + 2;
@@ -175,7 +220,6 @@ SDL_Texture* Turner::turn(double angle, double place_x, double place_y, SDL_Rect
       row[i] = static_cast<Uint32>(out | (out >> 16));
     }
   }
-  SDL_UnlockTexture(texture_);
   // The parts of the box to draw: in bands of kBlock tiles, the runs of
   // blocks of kBlock × kBlock tiles that hold a tile that may not be clear.
   parts_.clear();
@@ -199,15 +243,74 @@ SDL_Texture* Turner::turn(double angle, double place_x, double place_y, SDL_Rect
       }
     }
   }
-  turned_ = true;
-  last_angle_ = angle;
-  last_x_ = x;
-  last_y_ = y;
-  last_box_ = box;
-  last_at_ = at;
-  at.x += shift_x;
-  at.y += shift_y;
-  return texture_;
+  locked_ = static_cast<const Uint8*>(locked);
+  locked_pitch_ = pitch;
+  return true;
+}
+
+void Turner::keep(const Key& key) {
+  // The texture is still locked on the fresh turn. Most of a part is clear
+  // (thin arms, a faint ring): what is kept is, row by row, the runs of the
+  // parts' pixels that are not, joined where a short gap between two costs
+  // less than a run's place.
+  if (store_) {
+    const size_t runs_at = kept_runs_.size(), pixels_at = kept_pixels_.size();
+    for (const SDL_Rect& p : parts_) {
+      for (int j = 0; j < p.h; ++j) {
+        const auto* row = reinterpret_cast<const Uint32*>(locked_ + static_cast<size_t>(p.y + j) * locked_pitch_);
+        int i = p.x;
+        const int end = p.x + p.w;
+        while (i < end) {
+          while (i < end && !row[i]) ++i;
+          if (i == end) break;
+          int last = i;  // the run's last pixel that is not clear
+          for (int k = i + 1; k < end && k <= last + kGap; ++k) {
+            if (row[k]) last = k;
+          }
+          kept_runs_.push_back({static_cast<Uint16>(p.y + j), static_cast<Uint16>(i), static_cast<Uint16>(last + 1 - i)});
+          kept_pixels_.insert(kept_pixels_.end(), row + i, row + last + 1);
+          i = last + 1;
+        }
+      }
+    }
+    const size_t runs = kept_runs_.size() - runs_at, pixels = kept_pixels_.size() - pixels_at;
+    // A kept turn's place in the table, its parts, runs and pixels.
+    const size_t cost = pixels * sizeof(Uint32) + runs * sizeof(Run) + parts_.size() * sizeof(SDL_Rect) + sizeof(Kept) +
+                        4 * sizeof(void*);
+    if (store_->take(cost)) {
+      kept_bytes_ += cost;
+      kept_.emplace(key, Kept{last_box_fresh_, last_at_fresh_, static_cast<uint32_t>(kept_parts_.size()),
+                              static_cast<uint32_t>(parts_.size()), runs_at, runs, pixels_at});
+      kept_parts_.insert(kept_parts_.end(), parts_.begin(), parts_.end());
+    } else {
+      kept_runs_.resize(runs_at);
+      kept_pixels_.resize(pixels_at);
+    }
+  }
+  SDL_UnlockTexture(texture_);
+  locked_ = nullptr;
+}
+
+bool Turner::copy_kept(const Kept& k) {
+  void* locked = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, &k.box, &locked, &pitch) != 0) return false;
+  Uint8* to = static_cast<Uint8*>(locked);
+  parts_.assign(kept_parts_.begin() + k.first_part, kept_parts_.begin() + k.first_part + k.parts);
+  // The parts cleared, and the runs put back.
+  for (const SDL_Rect& p : parts_) {
+    for (int j = 0; j < p.h; ++j) {
+      std::memset(to + static_cast<size_t>(p.y + j) * pitch + static_cast<size_t>(p.x) * 4, 0, static_cast<size_t>(p.w) * 4);
+    }
+  }
+  const Uint32* from = kept_pixels_.data() + k.pixels;
+  for (size_t r = k.first_run; r < k.first_run + k.runs; ++r) {
+    const Run& run = kept_runs_[r];
+    std::memcpy(to + static_cast<size_t>(run.y) * pitch + static_cast<size_t>(run.x) * 4, from, run.n * 4u);
+    from += run.n;
+  }
+  SDL_UnlockTexture(texture_);
+  return true;
 }
 
 }  // namespace carom::sdl
