@@ -30,37 +30,19 @@ std::optional<std::vector<ShippedHint>> read_plain_hints(const std::string& text
   if (!r.take('{') || !r.string(key) || key != "hints" || !r.take(':') || !r.take('[')) return std::nullopt;
   if (!r.next_is(']')) {
     do {
-      if (!r.take('{')) return std::nullopt;
       enum : unsigned { kLevel = 1, kWidth = 2, kHeight = 4, kFrame = 8, kAngle = 16, kAll = 31 };
-      unsigned seen = 0;
-      auto once = [&](unsigned field) {
-        if (seen & field) return false;
-        seen |= field;
-        return true;
-      };
+      plain::Fields seen;
       ShippedHint& h = out.emplace_back();
-      if (!r.next_is('}')) {
-        do {
-          if (!r.string(key) || !r.take(':')) return std::nullopt;
-          bool ok = false;
-          if (key == "level") {
-            ok = once(kLevel) && r.whole(h.level);
-          } else if (key == "width") {
-            ok = once(kWidth) && r.whole(h.width);
-          } else if (key == "height") {
-            ok = once(kHeight) && r.whole(h.height);
-          } else if (key == "frame") {
-            ok = once(kFrame) && r.whole(h.shot.frame);
-          } else if (key == "angle") {
-            ok = once(kAngle) && r.number(h.shot.angle);
-          } else {
-            double ignored = 0;  // what the solver notes beside the shot
-            ok = r.number(ignored);
-          }
-          if (!ok) return std::nullopt;
-        } while (r.take(','));
-      }
-      if (!r.take('}') || seen != kAll || !hint_fits(h)) return std::nullopt;
+      const bool read = r.object(key, [&](const std::string& k) {
+        if (k == "level") return seen.once(kLevel) && r.whole(h.level);
+        if (k == "width") return seen.once(kWidth) && r.whole(h.width);
+        if (k == "height") return seen.once(kHeight) && r.whole(h.height);
+        if (k == "frame") return seen.once(kFrame) && r.whole(h.shot.frame);
+        if (k == "angle") return seen.once(kAngle) && r.number(h.shot.angle);
+        double ignored = 0;  // what the solver notes beside the shot
+        return r.number(ignored);
+      });
+      if (!read || !seen.has(kAll) || !hint_fits(h)) return std::nullopt;
     } while (r.take(','));
   }
   if (!r.take(']') || !r.take('}') || !r.at_end()) return std::nullopt;

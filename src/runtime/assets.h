@@ -115,6 +115,11 @@ struct Assets {
   void add_texts(const std::string& text, const std::string& file, const std::string& language);
 };
 
+// The two ways add_sprite_table reads a sprite table, alike: the quick
+// reader declines what is not plain or not good sprites.
+std::optional<std::map<std::string, Sprite>> read_plain_sprites(const std::string& text);
+std::map<std::string, Sprite> parse_sprites(const std::string& text, const std::string& file);
+
 // The two ways add_texts reads a texts file: the quick reader of plain JSON
 // (runtime/plain_json.h), which declines (nullopt, or false from
 // plain_texts_ok, which only looks) what is not plain or not strings only,

@@ -43,6 +43,18 @@ class Reader {
   }
   // A whole number that fits an int.
   bool whole(int& out);
+  // An object: `member(key)` reads the value of each member in turn and
+  // says whether it was good.
+  template <typename Member>
+  bool object(std::string& key, Member&& member) {
+    if (!take('{')) return false;
+    if (!next_is('}')) {
+      do {
+        if (!string(key) || !take(':') || !member(key)) return false;
+      } while (take(','));
+    }
+    return take('}');
+  }
   // Only white space is left.
   bool at_end() {
     skip();
@@ -59,6 +71,21 @@ class Reader {
   }
   std::string_view text_;
   size_t at_ = 0;
+};
+
+// The fields of an object read so far, each a bit: a field written twice
+// is declined, as the general parser would keep only the last.
+class Fields {
+ public:
+  bool once(unsigned field) {
+    if (seen_ & field) return false;
+    seen_ |= field;
+    return true;
+  }
+  bool has(unsigned fields) const { return (seen_ & fields) == fields; }
+
+ private:
+  unsigned seen_ = 0;
 };
 
 }  // namespace carom::plain

@@ -48,37 +48,19 @@ void whole_view(SceneData& s) {
 
 // One placed instance, all of its fields known and each once.
 bool read_plain_placement(plain::Reader& r, const Registry& kinds, std::string& key, Placement& p) {
-  if (!r.take('{')) return false;
   enum : unsigned { kKind = 1, kX = 2, kY = 4, kAngle = 8, kXscale = 16, kYscale = 32, kRole = 64 };
-  unsigned seen = 0;
-  auto once = [&](unsigned field) {
-    if (seen & field) return false;
-    seen |= field;
-    return true;
-  };
-  if (!r.next_is('}')) {
-    do {
-      if (!r.string(key) || !r.take(':')) return false;
-      bool ok = false;
-      if (key == "kind") {
-        ok = once(kKind) && r.string(key) && (p.kind = kinds.find(key)) != nullptr;
-      } else if (key == "x") {
-        ok = once(kX) && r.number(p.x);
-      } else if (key == "y") {
-        ok = once(kY) && r.number(p.y);
-      } else if (key == "angle") {
-        ok = once(kAngle) && r.number(p.angle);
-      } else if (key == "xscale") {
-        ok = once(kXscale) && r.number(p.xscale);
-      } else if (key == "yscale") {
-        ok = once(kYscale) && r.number(p.yscale);
-      } else if (key == "role") {
-        ok = once(kRole) && r.string(p.role);
-      }
-      if (!ok) return false;
-    } while (r.take(','));
-  }
-  return r.take('}') && (seen & (kKind | kX | kY)) == (kKind | kX | kY) && role_fits(*p.kind, p.role);
+  plain::Fields seen;
+  const bool read = r.object(key, [&](const std::string& k) {
+    if (k == "kind") return seen.once(kKind) && r.string(key) && (p.kind = kinds.find(key)) != nullptr;
+    if (k == "x") return seen.once(kX) && r.number(p.x);
+    if (k == "y") return seen.once(kY) && r.number(p.y);
+    if (k == "angle") return seen.once(kAngle) && r.number(p.angle);
+    if (k == "xscale") return seen.once(kXscale) && r.number(p.xscale);
+    if (k == "yscale") return seen.once(kYscale) && r.number(p.yscale);
+    if (k == "role") return seen.once(kRole) && r.string(p.role);
+    return false;
+  });
+  return read && seen.has(kKind | kX | kY) && role_fits(*p.kind, p.role);
 }
 
 }  // namespace

@@ -52,6 +52,30 @@ void expect_same(const std::vector<ShippedHint>& a, const std::vector<ShippedHin
   }
 }
 
+void expect_same(const std::map<std::string, Sprite>& a, const std::map<std::string, Sprite>& b, const std::string& what) {
+  ASSERT_EQ(a.size(), b.size()) << what;
+  for (auto p = a.begin(), q = b.begin(); p != a.end(); ++p, ++q) {
+    const Sprite &s = p->second, &t = q->second;
+    const std::string at = what + " sprite " + p->first;
+    EXPECT_EQ(p->first, q->first) << at;
+    EXPECT_EQ(s.name, t.name) << at;
+    EXPECT_EQ(s.width, t.width) << at;
+    EXPECT_EQ(s.height, t.height) << at;
+    EXPECT_EQ(s.frames, t.frames) << at;
+    EXPECT_TRUE(same(s.origin.x, t.origin.x) && same(s.origin.y, t.origin.y)) << at;
+    ASSERT_EQ(s.boxes.size(), t.boxes.size()) << at;
+    for (size_t i = 0; i < s.boxes.size(); ++i) {
+      const ShapeBox &m = s.boxes[i], &n = t.boxes[i];
+      EXPECT_TRUE(same(m.left, n.left) && same(m.top, n.top) && same(m.right, n.right) && same(m.bottom, n.bottom)) << at;
+    }
+    ASSERT_EQ(s.disks.size(), t.disks.size()) << at;
+    for (size_t i = 0; i < s.disks.size(); ++i) {
+      const ShapeDisk &m = s.disks[i], &n = t.disks[i];
+      EXPECT_TRUE(same(m.cx, n.cx) && same(m.cy, n.cy) && same(m.r, n.r)) << at;
+    }
+  }
+}
+
 std::vector<fs::path> json_files(const std::string& folder) {
   std::vector<fs::path> out;
   for (const auto& e : fs::directory_iterator(fs::path(test::asset_dir()) / folder)) {
@@ -75,6 +99,12 @@ TEST(PlainData, EveryShippedFileIsReadQuicklyAndAsTheGeneralParserReadsIt) {
     const auto quick = read_plain_texts(text);
     ASSERT_TRUE(quick) << f << " is not read quickly";
     EXPECT_TRUE(*quick == parse_texts(text, f.string())) << f;
+  }
+  for (const fs::path& f : json_files("sprites")) {
+    const std::string text = read_text_file(f.string());
+    const auto quick = read_plain_sprites(text);
+    ASSERT_TRUE(quick) << f << " is not read quickly";
+    expect_same(*quick, parse_sprites(text, f.string()), f.string());
   }
   const std::string hints = (fs::path(test::asset_dir()) / "hints.json").string();
   const std::string text = read_text_file(hints);
@@ -160,7 +190,37 @@ TEST(PlainData, ASceneTheQuickReaderTakesIsTheOneTheGeneralParserReads) {
   }, as_is, quick, general, same_scene);
 }
 
-TEST(PlainData, TextsAndHintsTheQuickReaderTakesAreTheOnesTheGeneralParserReads) {
+// A sprite table of one sprite whose fields are `fields`.
+const std::string& sprite_with(const char* fields, std::string& buffer) {
+  return buffer = R"({"spr_test": {)" + std::string(fields) + "}}";
+}
+
+TEST(PlainData, SpritesTextsAndHintsTheQuickReaderTakesAreTheOnesTheGeneralParserReads) {
+  read_both_ways({
+      {R"("width": 64, "height": 32)", true},
+      {R"("width": 64.0, "height": 32, "origin": [32, -0.5], "frames": 4)", true},
+      {R"("width": 64, "height": 32, "shape": [{"box": [0, 0, 64, 16]}, {"disk": [32, 16, 15.5]}])", true},
+      {R"("width": 64, "height": 32, "shape": [])", true},  // no contact at all
+      {R"("width": 64, "height": 32, "shape": [{"box": [0, 0, 64]}])", false},
+      {R"("width": 64, "height": 32, "shape": [{"box": [0, 0, 64, 16], "disk": [1, 2, 3]}])", false},
+      {R"("width": 64, "height": 32, "shape": [{"disk": [1, 2, 3]}, {"disk": [1, 2, 3]}, {"disk": [1, 2, 3]},
+          {"disk": [1, 2, 3]}, {"disk": [1, 2, 3]}, {"disk": [1, 2, 3]}, {"disk": [1, 2, 3]}])", false},
+      {R"("width": 64.5, "height": 32)", false},
+      {R"("width": 64, "height": 100001)", false},
+      {R"("width": 64, "height": 32, "frames": 0)", false},
+      {R"("width": 64)", false},
+      {R"("width": 64, "height": 32, "origin": [1])", false},
+      {R"("width": 64, "height": 32, "width": 16)", false},
+      {R"("width": 64, "height": 32, "colour": 1)", false},
+  }, sprite_with, read_plain_sprites, [](const std::string& t) { return parse_sprites(t, "sprites.json"); },
+  [](const auto& a, const auto& b, const std::string& w) { expect_same(a, b, w); });
+  read_both_ways({
+      {R"({"spr_a": {"width": 1, "height": 1}, "spr_b": {"width": 2, "height": 2}})", true},
+      {R"({"spr_a": {"width": 1, "height": 1}, "spr_a": {"width": 2, "height": 2}})", false},
+      {R"({})", true},
+      {R"([])", false},
+  }, as_is, read_plain_sprites, [](const std::string& t) { return parse_sprites(t, "sprites.json"); },
+  [](const auto& a, const auto& b, const std::string& w) { expect_same(a, b, w); });
   read_both_ways({
       {R"({"Paused": "Pause", "Level ": "Level "})", true},
       {R"({"a \"b\" \\ \/ \b\f\n\r\t": "\u00e9"})", false},
@@ -193,6 +253,22 @@ TEST(PlainData, TextsAndHintsTheQuickReaderTakesAreTheOnesTheGeneralParserReads)
       {R"({"hints": [1]})", false},
   }, as_is, read_plain_hints, [](const std::string& t) { return parse_hints(t, "hints.json"); },
   [](const auto& a, const auto& b, const std::string& w) { expect_same(a, b, w); });
+}
+
+// A sprite named in two tables is refused whichever way either is read.
+TEST(PlainData, ASpriteInTwoTablesIsRefused) {
+  Assets a;
+  a.add_sprite_table(R"({"spr_a": {"width": 1, "height": 1}})", "sprites.json");
+  for (const char* text : {R"({"spr_b": {"width": 1, "height": 1}, "spr_a": {"width": 1, "height": 1}})",
+                           R"({"spr_a": {"width": 1, "height": 1, "note": "general"}})"}) {
+    try {
+      a.add_sprite_table(text, "effects.json");
+      ADD_FAILURE() << text << " is taken";
+    } catch (const AssetError& e) {
+      EXPECT_STREQ(e.what(), "effects.json: sprite \"spr_a\" is defined in another table too");
+    }
+  }
+  EXPECT_FALSE(a.sprite("spr_b"));
 }
 
 // A language's table is made at its first use, but a fault in its file is
