@@ -2,7 +2,7 @@
 // packer made:
 //   node web/site.mjs WEB OUT SITE [--stamp TEXT]
 // WEB is this folder (the page, the service worker, the save store, the
-// manifest and icons), OUT the compiler's folder (carom.js, carom.wasm,
+// code's loader, written into the page, the manifest and icons), OUT the compiler's folder (carom.js, carom.wasm,
 // carom.data, carom-data.js, carom-rest.js, carom-rest.data, carom-2x.js, carom-2x.data, carom-4x.js, carom-4x.data), SITE the folder to write, made
 // anew. The large files get their content in their names
 // (carom.0123456789abcdef.wasm), so that no cache of a browser or a host can
@@ -54,7 +54,8 @@ export function assemble(web, out, site, { stamp = '' } = {}) {
   const page = readFileSync(join(web, 'index.html'), 'utf8');
   const worker = readFileSync(join(web, 'sw.js'), 'utf8');
   const fixed = ['manifest.webmanifest', 'icons/icon-192.png', 'icons/icon-512.png'];
-  const version = sha256([page, worker, ...Object.values(files), ...fixed.map((f) => sha256(readFileSync(join(web, f))))]
+  const codeWorker = readFileSync(join(web, 'code-worker.js'), 'utf8');
+  const version = sha256([page, worker, codeWorker, ...Object.values(files), ...fixed.map((f) => sha256(readFileSync(join(web, f))))]
     .join('\n')).slice(0, 16);
 
   rmSync(site, { recursive: true, force: true });
@@ -65,7 +66,8 @@ export function assemble(web, out, site, { stamp = '' } = {}) {
 
   const build = { version, files, sizes, ...(stamp ? { stamp } : {}) };
   writeFileSync(join(site, 'index.html'), page.replace('@CAROM_BUILD@', () => JSON.stringify(build))
-    .replace('@CAROM_SAVES@', () => files['saves.mjs']));
+    .replace('@CAROM_SAVES@', () => files['saves.mjs'])
+    .replace('@CAROM_CODE_WORKER@', () => JSON.stringify(codeWorker).replace(/</g, '\\u003c')));
   // The 2x and 4x pictures, and the editor's Prove (its workers' solver),
   // which only some players use.
   const later = ['carom-2x.js', 'carom-2x.data', 'carom-4x.js', 'carom-4x.data', 'prove.mjs', 'carom-prove.js',

@@ -7,6 +7,9 @@ set(CAROM_SITE ${CMAKE_BINARY_DIR}/site)
 set(CAROM_OUT ${CMAKE_BINARY_DIR}/out)
 set(CAROM_WEB ${CMAKE_CURRENT_SOURCE_DIR}/web)
 find_program(CAROM_NODE NAMES node nodejs REQUIRED)
+# The scripts the page runs before its first frame are minified
+# (web/minify.mjs, with Debian's node-terser).
+set(CAROM_MINIFY ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${CAROM_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/minify.mjs)
 
 # The assets in four packs: what the first screens need, the rest (fetched
 # after the first frame), and the 2x and 4x pictures, which the page fetches
@@ -35,7 +38,8 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CAROM_OUT}
   COMMAND python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${CAROM_OUT}/carom.data
           --preload ${CAROM_PACKS}/core@/assets --js-output=${CAROM_OUT}/carom-data.js
-  DEPENDS ${CAROM_PACKS}/stamp
+  COMMAND ${CAROM_MINIFY} ${CAROM_OUT}/carom-data.js
+  DEPENDS ${CAROM_PACKS}/stamp ${CAROM_WEB}/minify.mjs
   WORKING_DIRECTORY ${CAROM_PACKS}
   COMMENT "Packing the assets")
 add_custom_command(
@@ -49,11 +53,23 @@ add_custom_command(
 add_custom_target(carom_packs DEPENDS ${CAROM_PACKS}/stamp ${CAROM_OUT}/carom.data ${CAROM_OUT}/carom-rest.data
   ${CAROM_OUT}/carom-2x.data ${CAROM_OUT}/carom-4x.data)
 
+# Code that no frame of play runs (the start-up's command line, data and
+# saves, the editor, the runner's dump and replays, the hints' requests) is
+# optimised for size: the page downloads and compiles less before its first
+# frame. What a frame runs stays at the preset's -O2 (all of it at -Os made
+# the sliding map's frames slower with the processor throttled), and so does
+# the solver's search, which the editor's Prove runs in its workers.
+set(CAROM_WEB_COLD_SOURCES ${CAROM_EDITOR_SOURCES} ${CAROM_RUNNER_SOURCES}
+  src/game/cli.cpp src/game/data.cpp src/game/hints.cpp src/game/replays.cpp src/game/headless_game.cpp
+  src/runtime/json_file.cpp src/runtime/ini.cpp src/runtime/assets.cpp
+  src/app/web_proof.cpp)
+set_source_files_properties(${CAROM_WEB_COLD_SOURCES} PROPERTIES COMPILE_OPTIONS -Os)
+
 add_executable(carom src/app/web_main.cpp src/app/web_proof.cpp src/app/web_sound.cpp)
 target_link_libraries(carom PRIVATE carom_frontend)
 add_dependencies(carom carom_packs)
 set_target_properties(carom PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CAROM_OUT} SUFFIX .js
-  LINK_DEPENDS "${CAROM_PACKS}/stamp;${CAROM_WEB}/library-funcs.txt;${CAROM_WEB}/sound.js")
+  LINK_DEPENDS "${CAROM_PACKS}/stamp;${CAROM_WEB}/library-funcs.txt;${CAROM_WEB}/sound.js;${CAROM_WEB}/minify.mjs")
 # How C++ exceptions are thrown, as every object of the web build was
 # compiled (CMAKE_CXX_FLAGS of the `web` preset): WebAssembly's own
 # exceptions, where a call that may throw costs nothing until it throws;
@@ -79,11 +95,13 @@ target_link_options(carom PRIVATE
   -sFORCE_FILESYSTEM=1
   # The page's sound through Web Audio (src/app/web_sound.h).
   "SHELL:--pre-js ${CAROM_WEB}/sound.js")
+add_custom_command(TARGET carom POST_BUILD COMMAND ${CAROM_MINIFY} ${CAROM_OUT}/carom.js
+  COMMENT "Minifying the game's script")
 
 # The site: the page, its manifest, icons, the save store and the service
 # worker, with the large files named by their content.
 set(CAROM_SITE_SOURCES ${CAROM_WEB}/site.mjs ${CAROM_WEB}/index.html ${CAROM_WEB}/sw.js ${CAROM_WEB}/saves.mjs
-  ${CAROM_WEB}/prove.mjs
+  ${CAROM_WEB}/prove.mjs ${CAROM_WEB}/code-worker.js
   ${CAROM_WEB}/manifest.webmanifest ${CAROM_WEB}/icons/icon-192.png ${CAROM_WEB}/icons/icon-512.png)
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/site.stamp

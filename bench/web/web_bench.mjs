@@ -59,18 +59,26 @@ function bareSite() {
   return dir;
 }
 
-// A served site that counts the bytes of every answer's body.
+// A served site that counts the bytes of every answer's body, and notes
+// when each answer was sent whole (`site.answers`: { end, bytes }, the end
+// on the machine's clock, which the browser's shares).
 async function countedSite(dir) {
   const site = await startSite(dir);
   site.bytes = 0;
+  site.answers = [];
   site.server.on('request', (req, res) => {
+    let bytes = 0;
     for (const m of ['write', 'end']) {
       const orig = res[m].bind(res);
       res[m] = (chunk, ...rest) => {
-        if (chunk && typeof chunk !== 'function') site.bytes += Buffer.byteLength(chunk);
+        if (chunk && typeof chunk !== 'function') {
+          site.bytes += Buffer.byteLength(chunk);
+          bytes += Buffer.byteLength(chunk);
+        }
         return orig(chunk, ...rest);
       };
     }
+    res.on('finish', () => site.answers.push({ end: Date.now(), bytes }));
   });
   return site;
 }
@@ -98,13 +106,15 @@ async function visits(browser, site, game) {
   page.on('pageerror', (e) => say('page error:', e.message));
   try {
     site.bytes = 0;
+    site.answers = [];
     await page.goto(site.url);
     const first = await firstFrame(page);
-    // The bodies the page had whole by its first frame (what the server has
-    // sent by the time this is read may hold files asked for after it).
-    const firstBytes = await page.evaluate(() => [...performance.getEntriesByType('navigation'),
-      ...performance.getEntriesByType('resource')].filter((e) => e.responseEnd <= window.caromFirstFrame)
-      .reduce((sum, e) => sum + e.encodedBodySize, 0));
+    // The bodies the server had sent whole by the page's first frame (what
+    // it has sent by the time this is read may hold files asked for after
+    // it). The server's count, as the page's own resource timing leaves out
+    // what its workers fetch.
+    const firstAt = await page.evaluate(() => performance.timeOrigin + window.caromFirstFrame);
+    const firstBytes = site.answers.filter((a) => a.end <= firstAt).reduce((sum, a) => sum + a.bytes, 0);
     if (game) await offlineReady(page);
     await sleep(2000);  // whatever the page fetches after its first frame
     const allBytes = site.bytes;

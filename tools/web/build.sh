@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-tools/web/apt-install.sh cmake make python3 emscripten dpkg-dev nlohmann-json3-dev
+tools/web/apt-install.sh cmake make python3 emscripten dpkg-dev nlohmann-json3-dev node-terser
 # The versions of the libraries come from the package lists.
 apt-cache show libsdl2-dev >/dev/null 2>&1 || { [ "$(id -u)" -eq 0 ] && apt-get update -qq || sudo apt-get update -qq; }
 

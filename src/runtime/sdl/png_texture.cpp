@@ -170,7 +170,7 @@ PngTexture png_texture(SDL_Renderer* renderer, const std::string& file, SDL_Rect
     for (auto& r : d.rows) r.resize(static_cast<size_t>(d.width) * 4);
   }
   // An opaque picture's rows are the same bytes in either format (the fourth one, 0xff, unread).
-  const Uint32 format = d.opaque && opaque_format == SDL_PIXELFORMAT_RGB888 ? opaque_format : SDL_PIXELFORMAT_ARGB8888;
+  const Uint32 format = d.opaque && opaque_format == SDL_PIXELFORMAT_RGB888 ? opaque_format : Uint32{SDL_PIXELFORMAT_ARGB8888};
   SDL_Texture* t = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, d.out_w, d.out_h);
   if (!t) return out;
   void* pixels = nullptr;
