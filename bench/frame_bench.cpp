@@ -14,7 +14,7 @@ class Wall : public Instance {};
 
 class Bouncer : public Instance {
  public:
-  void on_update(World&) override { angle += 3; }
+  void on_update(World&) override { set_angle(angle() + 3); }
   void on_contact(World& w, Instance& other) override { w.bounce(*this, other); }
 };
 

@@ -32,7 +32,7 @@ void start_attempt(HeadlessGame& g, const std::string& scene) {
   g.world().go_to(scene);
   g.step();
   if (const Instance* arrow = g.world().first(kinds::arrow_ball)) {
-    g.world().push_pointer(PointerAction::release, arrow->x + 100, arrow->y);
+    g.world().push_pointer(PointerAction::release, arrow->x() + 100, arrow->y());
   }
   g.step();
 }

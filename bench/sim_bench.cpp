@@ -90,7 +90,7 @@ void launch(HeadlessGame& g, double angle) {
   World& w = g.world();
   if (const Instance* arrow = w.first(kinds::arrow_ball)) {
     const double a = deg_to_rad(angle);
-    w.push_pointer(PointerAction::release, arrow->x + 1000 * std::cos(a), arrow->y - 1000 * std::sin(a));
+    w.push_pointer(PointerAction::release, arrow->x() + 1000 * std::cos(a), arrow->y() - 1000 * std::sin(a));
   }
   g.step();
 }

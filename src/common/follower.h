@@ -13,13 +13,13 @@ class Follower {
  public:
   // At creation: the offset is the instance's x less the view's left edge.
   void take(const World& w, const Instance& self, KindId leader) {
-    offset_ = self.x - w.view().left;
+    offset_ = self.x() - w.view().left;
     leader_ = leader;
   }
   // Every frame update: x = offset + the leader's x (while a leader exists).
   void follow(World& w, Instance& self) const {
     if (!leader_) return;
-    if (const Instance* leader = w.first(*leader_)) self.x = offset_ + leader->x;
+    if (const Instance* leader = w.first(*leader_)) self.set_x(offset_ + leader->x());
   }
   double offset() const { return offset_; }
 

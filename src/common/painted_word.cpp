@@ -14,11 +14,11 @@ void draw_with_words(World& w, const Instance& in, std::span<const PaintedWord> 
     w.draw_self(in);
     return;
   }
-  w.draw_sprite(*plain, in.sprite_frame(), {in.x, in.y}, in.xscale, in.yscale, in.angle, 1);
+  w.draw_sprite(*plain, in.sprite_frame(), {in.x(), in.y()}, in.xscale(), in.yscale(), in.angle(), 1);
   // The words keep their size while the button grows or shrinks under a
   // finger; their place follows it.
   auto scene = [&](double px, double py) {
-    return Vec2{in.x + (px - plain->origin.x) * in.xscale, in.y + (py - plain->origin.y) * in.yscale};
+    return Vec2{in.x() + (px - plain->origin.x) * in.xscale(), in.y() + (py - plain->origin.y) * in.yscale()};
   };
   constexpr Colour kShadow{0, 0, 0};
   constexpr double kShadowAlpha = 0.3, kShadowDown = 2;

@@ -16,17 +16,17 @@ constexpr Colour kFace{0, 128, 128};
 constexpr double kFromTop = 24, kFromRight = 24, kFromBottom = 12;
 
 bool over(const Instance& b, double w, double h, Vec2 p) {
-  return p.x >= b.x - w / 2 && p.x < b.x + w / 2 && p.y >= b.y - h / 2 && p.y < b.y + h / 2;
+  return p.x >= b.x() - w / 2 && p.x < b.x() + w / 2 && p.y >= b.y() - h / 2 && p.y < b.y() + h / 2;
 }
 
 void draw_box(World& world, const Instance& b, double w, double h, const char* word, double scale) {
   const Colour was = world.draw_colour();
   world.set_draw_colour(kFace);
-  world.draw_rect(b.x - w * scale / 2, b.y - h * scale / 2, b.x + w * scale / 2, b.y + h * scale / 2);
+  world.draw_rect(b.x() - w * scale / 2, b.y() - h * scale / 2, b.x() + w * scale / 2, b.y() + h * scale / 2);
   world.set_draw_colour(was);
   // On the button's face, whatever its size.
-  world.draw_text("fnt_small", tr(world, word), b.x, b.y - 12, colours::white, Align::center,
-                  {b.x - w * scale / 2 + 2, b.y - h * scale / 2, b.x + w * scale / 2 - 2, b.y + h * scale / 2});
+  world.draw_text("fnt_small", tr(world, word), b.x(), b.y() - 12, colours::white, Align::center,
+                  {b.x() - w * scale / 2 + 2, b.y() - h * scale / 2, b.x() + w * scale / 2 - 2, b.y() + h * scale / 2});
 }
 
 }  // namespace

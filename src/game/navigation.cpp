@@ -44,7 +44,7 @@ bool focusable(const World& w, const Instance& in) {
   }
   // In sight (the level map's other pages are not).
   const View& v = w.view();
-  if (in.x < v.left || in.x > v.left + v.width || in.y < v.top || in.y > v.top + v.height) return false;
+  if (in.x() < v.left || in.x() > v.left + v.width || in.y() < v.top || in.y() > v.top + v.height) return false;
   return true;
 }
 
@@ -90,7 +90,7 @@ const Instance* first_candidate(const World& w, Vec2 near, bool by_place) {
   const Instance* best = nullptr;
   double best_d = std::numeric_limits<double>::infinity();
   each_candidate(w, [&](const Instance& in) {
-    const double d = by_place ? std::hypot(in.x - near.x, in.y - near.y) : 0;
+    const double d = by_place ? std::hypot(in.x() - near.x, in.y() - near.y) : 0;
     if (!best || d < best_d) {
       best = &in;
       best_d = d;
@@ -136,7 +136,7 @@ void Navigator::move(World& w, int dx, int dy, int key) {
   double best_score = std::numeric_limits<double>::infinity();
   each_candidate(w, [&](const Instance& in) {
     if (in.id() == from->id()) return;
-    const double ax = in.x - from->x, ay = in.y - from->y;
+    const double ax = in.x() - from->x(), ay = in.y() - from->y();
     const double along = ax * dx + ay * dy;
     if (along <= 1) return;
     const double across = std::abs(ax * dy - ay * dx);
@@ -168,7 +168,7 @@ void Navigator::activate(World& w) {
     }
     return;
   }
-  tap_at_ = {in->x, in->y};
+  tap_at_ = {in->x(), in->y()};
   w.push_pointer(PointerAction::press, tap_at_.x, tap_at_.y);
   release_due_ = true;
   press_frame_ = w.frame();  // the frame that sees the press; the release comes with the one after
@@ -302,7 +302,7 @@ void Navigator::before_step(World& w) {
     }
     if (next) {
       focus_ = next->id();
-      tap_at_ = {next->x, next->y};
+      tap_at_ = {next->x(), next->y()};
     } else {
       shown_ = false;
     }

@@ -53,8 +53,8 @@ ReplayOutcome play_replay(const GameData& data, const Replay& replay, OsFamily o
     }
     const Instance* ball = w.first(kinds::ball);
     if (ball) {
-      out.ball_x = ball->x;
-      out.ball_y = ball->y;
+      out.ball_x = ball->x();
+      out.ball_y = ball->y();
     }
     if (w.exists(kinds::LevelCompleteMenu)) {
       out.won = true;

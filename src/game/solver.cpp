@@ -104,13 +104,13 @@ std::optional<Solver::ShapeDifference> Solver::compare_shapes(HeadlessGame& ga, 
     const Instance& x = *ia[i];
     const Instance& y = *ib[i];
     if (&x.kind_info() != &y.kind_info() || x.id() != y.id()) return std::nullopt;
-    if (x.x == y.x && x.y == y.y && x.xprevious == y.xprevious && x.yprevious == y.yprevious) continue;
+    if (x.x() == y.x() && x.y() == y.y() && x.xprevious() == y.xprevious() && x.yprevious() == y.yprevious()) continue;
     // Only a fitted bar (or the number) may stand elsewhere, and only if it
     // keeps still, does nothing by itself, takes neither the pointer nor a
     // contact, and is taken by kinds that are watched in flight.
     const KindInfo& k = x.kind_info();
-    const bool still = x.speed() == 0 && x.hspeed() == 0 && x.vspeed() == 0 && x.gravity == 0 && !x.on_path() &&
-                       y.speed() == 0 && y.hspeed() == 0 && y.vspeed() == 0 && y.gravity == 0 && !y.on_path();
+    const bool still = x.speed() == 0 && x.hspeed() == 0 && x.vspeed() == 0 && x.gravity() == 0 && !x.on_path() &&
+                       y.speed() == 0 && y.hspeed() == 0 && y.vspeed() == 0 && y.gravity() == 0 && !y.on_path();
     if (!fitted_kind(x) || !still || k.handles.update || k.handles.timer || k.handles.pointer() || k.handles.outside ||
         !k.contacts.empty()) {
       return std::nullopt;
@@ -144,7 +144,8 @@ std::optional<Solver::ShapeDifference> Solver::compare_shapes(HeadlessGame& ga, 
   for (const size_t i : moved) {
     Instance& to = *c.instances()[i];
     const Instance& from = *ia[i];
-    to.x = from.x, to.y = from.y, to.xprevious = from.xprevious, to.yprevious = from.yprevious;
+    to.set_position(from.x(), from.y());
+    to.set_previous(from.xprevious(), from.yprevious());
   }
   if (a.all_scene_count() != c.all_scene_count()) return std::nullopt;
   for (int pos = a.scene_count(); pos < a.all_scene_count(); ++pos) {
@@ -273,7 +274,7 @@ ShotResult Solver::fly_from(HeadlessGame& game, const Shot& shot, int max_flight
   if (twin) {
     // The first frame's input takes the pointer where the release lets go.
     const Instance* arrow = w.first(kinds::arrow_ball);
-    twin->start(w, release_point({arrow->x, arrow->y}, shot.angle));
+    twin->start(w, release_point({arrow->x(), arrow->y()}, shot.angle));
   }
   // Each frame's events tell what the shot did: the ball made by the
   // release, the stars it took (saved at once, whatever follows), the exit
@@ -303,7 +304,7 @@ ShotResult Solver::fly_from(HeadlessGame& game, const Shot& shot, int max_flight
       break;
     }
     if (path) {
-      if (const Instance* ball = w.first(kinds::ball)) path->push_back({ball->x, ball->y});
+      if (const Instance* ball = w.first(kinds::ball)) path->push_back({ball->x(), ball->y()});
     }
     // The completion puts up its board in the frame that tells of it.
     if (won) {
@@ -350,7 +351,7 @@ bool Solver::level_moves(int level, const Display& d) const {
     for (const auto& in : w.instances()) {
       if (in->is(kinds::arrow_ball) || in->is(kinds::touch)) continue;
       const bool star = in->is(kinds::collection1) || in->is(kinds::collection2);
-      v.insert(v.end(), {in->x, in->y, star ? 0 : in->angle});
+      v.insert(v.end(), {in->x(), in->y(), star ? 0 : in->angle()});
     }
     return v;
   };

@@ -33,16 +33,16 @@ constexpr KindId kWalls[] = {kinds::whitebar, kinds::whitebar2, kinds::blackbar,
 }  // namespace
 
 void ArrowBall::draw_aim_line(World& w, int dots, double near, double far) {
-  const double tip = (sprite()->width - sprite()->origin.x) * xscale + kAimFrom;
+  const double tip = (sprite()->width - sprite()->origin.x) * xscale() + kAimFrom;
   // The dots' places, from one turn of the aim a frame.
-  const double a = deg_to_rad(angle);
+  const double a = deg_to_rad(angle());
   const double c = std::cos(a), s = std::sin(a);
   std::array<Vec2, std::max(kAimDots, kFineAimDots)> at;
   dots = std::clamp(dots, 0, static_cast<int>(at.size()));
-  double left = x, right = x, top = y, bottom = y;
+  double left = x(), right = x(), top = y(), bottom = y();
   for (int i = 0; i < dots; ++i) {
     const double d = tip + i * kAimGap;
-    at[i] = Vec2{x + c * d, y - s * d};
+    at[i] = Vec2{x() + c * d, y() - s * d};
     left = std::min(left, at[i].x), right = std::max(right, at[i].x);
     top = std::min(top, at[i].y), bottom = std::max(bottom, at[i].y);
   }
@@ -80,7 +80,7 @@ void ArrowBall::on_draw(World& w) {
   if (ring_ && rest >= kRingFrom) {
     const double k = (rest - kRingFrom) / (1 - kRingFrom);
     const double scale = fine_.engaged() ? kRingScale : kRingScale * (1 + (1 - k) * kRingClosing);
-    w.draw_sprite(*ring_, 0, {x, y}, scale, scale, 0, fine_.engaged() ? kRingAlpha : kRingAlpha * k);
+    w.draw_sprite(*ring_, 0, {x(), y()}, scale, scale, 0, fine_.engaged() ? kRingAlpha : kRingAlpha * k);
   }
   w.draw_self(*this);
 }
@@ -90,7 +90,7 @@ void ArrowBall::on_create(World& w) {
   ring_ = w.assets().sprite(sprites::ring);
   set_timer(0, 3);
   pointer_seen_ = w.pointer();
-  w.create(kinds::touch, x, y);
+  w.create(kinds::touch, x(), y());
 }
 
 void ArrowBall::on_update(World& w) {
@@ -103,16 +103,16 @@ void ArrowBall::on_update(World& w) {
     return;
   }
   if (w.visit.watch.on) {
-    angle = w.visit.watch.angle;  // a replay shows its own aim
+    set_angle(w.visit.watch.angle);  // a replay shows its own aim
     return;
   }
-  const double plain = point_direction({x, y}, p);
+  const double plain = point_direction({x(), y()}, p);
   const auto fine = fine_.update(p, w.pointer_press_at().has_value(), plain, w.scene_px_per_mm());
-  angle = keyed_ ? keyed_angle_ : fine.value_or(plain);
+  set_angle(keyed_ ? keyed_angle_ : fine.value_or(plain));
 }
 
 void ArrowBall::on_timer(World&, int timer) {
-  if (timer == 0) angle = 0;
+  if (timer == 0) set_angle(0);
 }
 
 void ArrowBall::on_key_press(World& w, int key) {
@@ -123,11 +123,11 @@ void ArrowBall::on_key_press(World& w, int key) {
   if (turn == 0) return;
   if (w.key_held(keys::shift)) turn /= 10;
   // From the aim the player sees; a tenth of a degree stays a tenth.
-  const double from = keyed_ ? keyed_angle_ : angle;
+  const double from = keyed_ ? keyed_angle_ : angle();
   const long tenths = ((std::lround((from + turn) * 10) % 3600) + 3600) % 3600;
   keyed_angle_ = static_cast<double>(tenths) / 10;
   keyed_ = true;
-  angle = keyed_angle_;
+  set_angle(keyed_angle_);
 }
 
 void Touch::on_key_press(World&, int key) {
@@ -149,12 +149,12 @@ void Touch::on_update(World& w) {
   if (watch.on) {
     // A replay shoots by itself, at its frame and angle; the player only watches.
     if (!arrow || w.frame() - w.visit.entered != watch.frame) return;
-    arrow->angle = watch.angle;
+    arrow->set_angle(watch.angle);
   }
   // The ball reads the arrow's angle as it is created, so the arrow goes after.
   if (arrow) {
-    records::note_launch(w, arrow->angle);
-    w.create(kinds::ball, arrow->x + 12, arrow->y);
+    records::note_launch(w, arrow->angle());
+    w.create(kinds::ball, arrow->x() + 12, arrow->y());
   }
   w.destroy_all(kinds::arrow_ball);
 }
@@ -168,7 +168,7 @@ Vec2 release_point(Vec2 arrow, double degrees) {
 bool release_toward(World& w, double degrees) {
   const Instance* arrow = w.first(kinds::arrow_ball);
   if (!arrow) return false;
-  const Vec2 p = release_point({arrow->x, arrow->y}, degrees);
+  const Vec2 p = release_point({arrow->x(), arrow->y()}, degrees);
   w.push_pointer(PointerAction::release, p.x, p.y);
   return true;
 }

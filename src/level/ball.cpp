@@ -43,8 +43,8 @@ std::vector<KindId> ball_contacts() {
 
 void Ball::on_create(World& w) {
   const Instance* arrow = w.first(kinds::arrow_ball);
-  set_motion(arrow ? arrow->angle : 0, kBallSpeed);
-  image_speed = 0;
+  set_motion(arrow ? arrow->angle() : 0, kBallSpeed);
+  set_image_speed(0);
   w.publish(EventKind::ball_launched, *this);
 }
 

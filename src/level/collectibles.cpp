@@ -47,12 +47,12 @@ void Collectible::on_update(World& w) {
     w.destroy(*this);
     return;
   }
-  angle += kTurnRate;
+  set_angle(angle() + kTurnRate);
   if (motion_) {
     // The lines lie apart, so at most one of them is reached.
-    if (y >= motion_->bottom) {
+    if (y() >= motion_->bottom) {
       set_vspeed(-motion_->speed);
-    } else if (y <= motion_->top) {
+    } else if (y() <= motion_->top) {
       set_vspeed(motion_->speed);
     }
   }

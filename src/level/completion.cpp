@@ -109,7 +109,7 @@ void BoardStar::on_draw(World& w) {
   }
   const double t = static_cast<double>(age + 1) / kPopFrames;
   const double s = pop_scale(t);
-  if (sprite()) w.draw_sprite(*sprite(), sprite_frame(), {x, y}, xscale * s, yscale * s, angle, std::min(1.0, 3 * t));
+  if (sprite()) w.draw_sprite(*sprite(), sprite_frame(), {x(), y()}, xscale() * s, yscale() * s, angle(), std::min(1.0, 3 * t));
 }
 
 void ButtonLevels::on_draw(World& w) {
@@ -134,20 +134,20 @@ void RecordNotice::on_draw(World& w) {
   static constexpr Line kLines[] = {{records::Fallen::first_try, "First try!"},
                                     {records::Fallen::fewest, "Fewest attempts"},
                                     {records::Fallen::flight, "Shortest flight"}};
-  double at = y;
+  double at = y();
   for (const Line& l : kLines) {
     if (!(w.visit.fallen & l.bit)) continue;
-    w.draw_text("fnt_small", tr(w, l.text), x, at, colours::teal, Align::center,
-                {x - kRecordHalfWidth, at, x + kRecordHalfWidth, at + kRecordLine + 4});
+    w.draw_text("fnt_small", tr(w, l.text), x(), at, colours::teal, Align::center,
+                {x() - kRecordHalfWidth, at, x() + kRecordHalfWidth, at + kRecordLine + 4});
     at += kRecordLine;
   }
 }
 
 void WatchButton::on_draw(World& w) {
   w.draw_self(*this);
-  const double top = y + kWatchLabelBelow;
-  w.draw_text("fnt_small", tr(w, "Watch"), x, top, colours::teal, Align::center,
-              {x - kWatchLabelHalfWidth, top, x + kWatchLabelHalfWidth, top + kWatchLabelHeight});
+  const double top = y() + kWatchLabelBelow;
+  w.draw_text("fnt_small", tr(w, "Watch"), x(), top, colours::teal, Align::center,
+              {x() - kWatchLabelHalfWidth, top, x() + kWatchLabelHalfWidth, top + kWatchLabelHeight});
 }
 
 void WatchButton::act(World& w) {

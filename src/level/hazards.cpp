@@ -27,7 +27,7 @@ int brick_number(const std::string& role) {
 Instance* designated(World& w, int brick) { return w.with_role(kinds::kill_brick, "brick " + std::to_string(brick)); }
 
 void swing(World& w, Instance& brick, const SwingRule& r) {
-  const double pos = r.axis == Axis::vertical ? brick.y : brick.x;
+  const double pos = r.axis == Axis::vertical ? brick.y() : brick.x();
   const double upper = r.upper_is_view_width ? w.view().width : r.upper;
   auto set_speed = [&](double v) {
     if (r.axis == Axis::vertical) {
@@ -53,9 +53,9 @@ void KillBrick::on_create(World& w) {
   // alone, from where it stands.
   if (const auto m = motion_of_role(role())) {
     if (m->shape->kind == MotionKind::path) {
-      if (const Path* p = w.assets().path(m->shape->path)) start_path(*p, m->shape->speed, m->shape->end, true, angle);
+      if (const Path* p = w.assets().path(m->shape->path)) start_path(*p, m->shape->speed, m->shape->end, true, angle());
     } else {
-      own_swing_ = swing_from(*m, {x, y});
+      own_swing_ = swing_from(*m, {x(), y()});
     }
     return;
   }
@@ -84,23 +84,23 @@ void KillBrick::on_timer(World& w, int timer) {
 void KillBrick::on_outside(World& w) {
   const RunRule* r = rules_.run;
   if (!r) return;
-  if (Instance* runner = designated(w, r->brick)) runner->x = r->wrap_x;
+  if (Instance* runner = designated(w, r->brick)) runner->set_x(r->wrap_x);
 }
 
 void Heli::on_create(World& w) { rate_ = blade_rate(running_level(w)); }
 
-void Heli::on_update(World&) { angle += rate_; }
+void Heli::on_update(World&) { set_angle(angle() + rate_); }
 
-void Circle::on_update(World&) { angle += kCircleRate; }
+void Circle::on_update(World&) { set_angle(angle() + kCircleRate); }
 
 void SkullJaw::on_update(World&) {
-  if (y <= kJawTop) {
+  if (y() <= kJawTop) {
     set_vspeed(kJawSpeed);
-  } else if (y >= kJawBottom) {
+  } else if (y() >= kJawBottom) {
     set_vspeed(-kJawSpeed);
   }
 }
 
-void Magic::on_create(World&) { image_speed = 0.2; }
+void Magic::on_create(World&) { set_image_speed(0.2); }
 
 }  // namespace carom

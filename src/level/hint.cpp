@@ -12,7 +12,7 @@ namespace carom {
 void HintArrow::on_create(World& w) {
   level_ = progress::level_number(w.scene_name()).value_or(0);
   visible = false;
-  image_speed = 0;
+  set_image_speed(0);
   w.hints().request(level_, w.view());
 }
 
@@ -21,11 +21,11 @@ void HintArrow::on_update(World& w) {
   if (!proven_ && w.hints().state(level_) == HintService::State::proven) {
     proven_ = true;
     shot_ = w.hints().shot(level_);
-    angle = shot_.angle;
+    set_angle(shot_.angle);
   }
   // Shown until the shot is taken; longer, and opaque, while it pulses.
   visible = proven_ && w.exists(kinds::arrow_ball);
-  xscale = pulsing() ? kPulseLength : kLength;
+  set_xscale(pulsing() ? kPulseLength : kLength);
 }
 
 bool HintArrow::pulsing() const {
@@ -56,7 +56,7 @@ void HintSector::on_create(World& w) {
 void HintSector::on_update(World& w) {
   if (!proven_ && w.hints().state(level_) == HintService::State::proven) {
     proven_ = true;
-    angle = w.hints().shot(level_).angle - offset(level_);
+    set_angle(w.hints().shot(level_).angle - offset(level_));
   }
   visible = proven_ && w.exists(kinds::arrow_ball);
 }
@@ -67,14 +67,14 @@ void HintSector::on_draw(World& w) {
   constexpr double kArcStep = 0.5;                  // degrees between the arc's dots
   const auto at = [&](double degrees, double r) {
     const double a = deg_to_rad(degrees);
-    return Vec2{x + std::cos(a) * r, y - std::sin(a) * r};
+    return Vec2{x() + std::cos(a) * r, y() - std::sin(a) * r};
   };
   const double alpha = kAlpha;
-  for (double edge : {angle - kWidth / 2, angle + kWidth / 2}) {
+  for (double edge : {angle() - kWidth / 2, angle() + kWidth / 2}) {
     for (double r = kFrom; r <= kTo; r += kGap) w.draw_sprite(*dot_, 0, at(edge, r), 0.8, 0.8, 0, alpha);
   }
   for (double d = -kWidth / 2 + kArcStep; d < kWidth / 2 - 1e-9; d += kArcStep) {
-    w.draw_sprite(*dot_, 0, at(angle + d, kTo), 0.6, 0.6, 0, alpha);
+    w.draw_sprite(*dot_, 0, at(angle() + d, kTo), 0.6, 0.6, 0, alpha);
   }
 }
 
@@ -105,7 +105,7 @@ void add_hint(World& w) {
   if (w.visit.deaths < HintSector::kAfterDeaths || !progress::level_number(w.scene_name())) return;
   const Instance* arrow = w.first(kinds::arrow_ball);
   if (!arrow) return;
-  w.create(w.visit.deaths >= HintArrow::kAfterDeaths ? kinds::hintarrow : kinds::hintsector, arrow->x, arrow->y);
+  w.create(w.visit.deaths >= HintArrow::kAfterDeaths ? kinds::hintarrow : kinds::hintsector, arrow->x(), arrow->y());
 }
 
 }  // namespace carom

@@ -31,7 +31,7 @@ bool lesson_learnt(World& w) {
 
 void add_lesson(World& w) {
   if (w.scene_name() != kLessonScene || lesson_learnt(w)) return;
-  if (const Instance* arrow = w.first(kinds::arrow_ball)) w.create(kinds::lessoncue, arrow->x, arrow->y);
+  if (const Instance* arrow = w.first(kinds::arrow_ball)) w.create(kinds::lessoncue, arrow->x(), arrow->y());
 }
 
 void LessonCue::on_create(World& w) {
@@ -55,7 +55,7 @@ void LessonCue::on_update(World& w) {
 LessonCue::Tip LessonCue::tip() const {
   const auto on_arc = [&](double k) {
     const double a = deg_to_rad(kFrom + (kTo - kFrom) * k);
-    return Vec2{x + std::cos(a) * kRadius, y - std::sin(a) * kRadius};
+    return Vec2{x() + std::cos(a) * kRadius, y() - std::sin(a) * kRadius};
   };
   const int f = frames_;
   if (f < kFadeIn) return {on_arc(0), kTipAlpha * f / kFadeIn, kTipScale};
@@ -80,7 +80,7 @@ void LessonCue::on_draw(World& w) {
   // Each line within the view, the first above the second's place.
   const View& v = w.view();
   constexpr double kMargin = 8, kFineBelow = 28;
-  const double cx = x + kTextRight, top = y + kTextBelow;
+  const double cx = x() + kTextRight, top = y() + kTextBelow;
   const double l = v.left + kMargin, r = v.left + v.width - kMargin, b = v.top + v.height - kMargin;
   w.draw_text(fonts::small.name, tr(w, kText), cx, top, colours::white, Align::center,
               {l, top, r, phone_ ? top + kFineBelow : b});

@@ -5,11 +5,11 @@
 
 namespace carom {
 
-void WhiteBar::on_create(World& w) { y = w.view().top; }
+void WhiteBar::on_create(World& w) { set_y(w.view().top); }
 
-void WhiteBar2::on_create(World& w) { y = w.view().top + w.view().height; }
+void WhiteBar2::on_create(World& w) { set_y(w.view().top + w.view().height); }
 
-void ExitBar::on_create(World& w) { x = w.view().left + w.view().width; }
+void ExitBar::on_create(World& w) { set_x(w.view().left + w.view().width); }
 
 void BlackBar::on_create(World&) { set_timer(0, 20); }
 

@@ -43,7 +43,7 @@ void close_menu(World& w, KindId closing_button) {
 }  // namespace
 
 void PauseButton::on_create(World&) {
-  image_speed = 0;  // its sprite frames are states, not an animation
+  set_image_speed(0);  // its sprite frames are states, not an animation
 }
 
 void PauseButton::on_release(World& w) {
@@ -67,7 +67,7 @@ void PauseButton::on_focus_lost(World& w) {
 
 void PauseButton::pause(World& w) {
   w.flags.level_frozen = true;
-  image_index = 1;
+  set_image_index(1);
   for (const MenuPart& p : kPauseMenu) {
     if (p.at_centre) {
       w.create(p.kind, w.scene_width() / 2.0, w.scene_height() / 2.0);
@@ -106,7 +106,7 @@ void ResumeButton::act(World& w) {
 
 void ResumeButton::on_timer(World& w, int timer) {
   if (timer == 1) {
-    w.create(kinds::touch, x, y);
+    w.create(kinds::touch, x(), y());
   } else if (timer == 0) {
     for (const auto& in : w.instances()) {
       if (std::find(closing_.begin(), closing_.end(), in->id()) != closing_.end()) w.destroy(*in);

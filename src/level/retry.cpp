@@ -12,7 +12,7 @@
 namespace carom {
 
 void RetryButton::on_create(World&) {
-  image_speed = 0;
+  set_image_speed(0);
   visible = false;
 }
 
@@ -45,13 +45,13 @@ void LevelNumber::on_draw(World& w) {
   if (!n) return;
   // On a phone the small grey letters are hard to read: larger, and black.
   const bool phone = w.touch_areas();
-  w.draw_text(phone ? fonts::small.name : fonts::menu.name, tr(w, "Level ") + std::to_string(*n), x, y,
+  w.draw_text(phone ? fonts::small.name : fonts::menu.name, tr(w, "Level ") + std::to_string(*n), x(), y(),
               phone ? colours::black : colours::grey, Align::left);
   // A replay being watched says so, and what differs from where it was made.
   const LevelVisit::Watch& watch = w.visit.watch;
   if (watch.on) {
     const double centre = w.view().left + w.view().width / 2.0;
-    w.draw_text(fonts::small.name, watch.note.empty() ? tr(w, "Replay") : tr(w, "Replay: ") + watch.note, centre, y + kReplayDown,
+    w.draw_text(fonts::small.name, watch.note.empty() ? tr(w, "Replay") : tr(w, "Replay: ") + watch.note, centre, y() + kReplayDown,
                 colours::teal, Align::center);
   }
 }
@@ -59,7 +59,7 @@ void LevelNumber::on_draw(World& w) {
 void add_level_controls(World& w) {
   if (!progress::level_number(w.scene_name())) return;
   const Instance* pause = w.first(kinds::pausebutton);
-  if (pause) w.create(kinds::retrybutton, pause->x + RetryButton::kBesidePause, pause->y);
+  if (pause) w.create(kinds::retrybutton, pause->x() + RetryButton::kBesidePause, pause->y());
   // A level's view never moves: the number stays in the corner.
   w.create(kinds::levelnumber, w.view().left + 14, w.view().top + 1);
 }

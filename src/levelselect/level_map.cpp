@@ -47,8 +47,8 @@ std::optional<int> level_of(const Instance& inst) {
 // --- Level button --------------------------------------------------------------
 
 void LevelButton::on_create(World&) {
-  image_index = not_completed;
-  image_speed = 0;
+  set_image_index(not_completed);
+  set_image_speed(0);
 }
 
 void LevelButton::on_release(World& w) {
@@ -59,8 +59,8 @@ void LevelButton::on_release(World& w) {
   // as it would have. Starting the level twice in a frame is starting it once.
   Instance* tracker = w.first(kTracker);
   if (tracker && tracker->sprite() && !tracker->shape().contains(w.pointer())) {
-    tracker->x = w.pointer().x;
-    tracker->y = w.pointer().y;
+    tracker->set_x(w.pointer().x);
+    tracker->set_y(w.pointer().y);
     tracker->on_release(w);
   }
 }
@@ -72,8 +72,8 @@ void LevelLock::on_create(World&) { set_scale(kLockScale); }
 // --- Tracker ------------------------------------------------------------------------
 
 void Tracker::on_update(World& w) {
-  x = w.pointer().x;
-  y = w.pointer().y;
+  set_x(w.pointer().x);
+  set_y(w.pointer().y);
 }
 
 void Tracker::on_release(World& w) {
@@ -103,7 +103,7 @@ void LevelNumbers::on_scene_start(World& w) {
 void LevelNumbers::on_draw(World& w) {
   w.each(kButton, [&](Instance& b) {
     if (auto n = level_of(b)) {
-      w.draw_text(kNumberFont, std::to_string(*n), b.x, b.y + kNumberDy, colours::black, Align::center);
+      w.draw_text(kNumberFont, std::to_string(*n), b.x(), b.y() + kNumberDy, colours::black, Align::center);
     }
   });
 }
@@ -114,7 +114,7 @@ void LockNumbers::on_draw(World& w) {
   constexpr double kBelowPadlock = 20;
   w.each(kLock, [&](Instance& lock) {
     if (auto n = level_of(lock)) {
-      w.draw_text(kNumberFont, std::to_string(*n), lock.x, lock.y + kBelowPadlock, colours::white, Align::center);
+      w.draw_text(kNumberFont, std::to_string(*n), lock.x(), lock.y() + kBelowPadlock, colours::white, Align::center);
     }
   });
 }
@@ -136,7 +136,7 @@ World::TouchRect PageDots::dot_area(const World& w, int k) const {
   const bool phone = w.touch_areas();
   const double half_w = phone ? gap(w) / 2 : size / 2;
   const double half_h = phone ? std::max(size, World::kTouchMm * w.scene_px_per_mm()) / 2 : size / 2;
-  return {cx - half_w, y - half_h, cx + half_w, y + half_h};
+  return {cx - half_w, y() - half_h, cx + half_w, y() + half_h};
 }
 
 int PageDots::dot_at(const World& w, Vec2 p) const {
@@ -171,7 +171,7 @@ void PageDots::on_draw(World& w) {
   const int current = page_in_view(w);
   for (int k = 0; k < kPages; ++k) {
     const World::TouchRect r = dot_area(w, k);
-    w.draw_sprite(*sprite(), k == current ? 1 : 0, {(r.left + r.right) / 2, y}, 1, 1, 0, 1);
+    w.draw_sprite(*sprite(), k == current ? 1 : 0, {(r.left + r.right) / 2, y()}, 1, 1, 0, 1);
   }
 }
 
@@ -183,13 +183,13 @@ void show_star_marks(World& w) {
     const auto n = level_of(b);
     if (!n || f.unlocked_level <= *n) return;  // not completed: the button keeps its frame
     const int c1 = f.collectible(*n, 1), c2 = f.collectible(*n, 2);
-    b.image_index = completed;
+    b.set_image_index(completed);
     if (c2 == 1 && c1 == 0) {
-      b.image_index = one_star;
+      b.set_image_index(one_star);
     } else if (c1 == 1 && c2 == 0) {
-      b.image_index = one_star;
+      b.set_image_index(one_star);
     } else if (c1 == 1 && c2 == 1) {
-      b.image_index = both_stars;
+      b.set_image_index(both_stars);
     }
   });
 }
@@ -205,7 +205,7 @@ void open_at_last_played_page(World& w) {
   const Instance* button = w.with_role(kButton, "level " + std::to_string(w.flags.last_played_level));
   if (!button) return;
   const Pages pages(w);
-  const int page = std::clamp(static_cast<int>(std::floor(button->x / pages.width)), 0, 3);
+  const int page = std::clamp(static_cast<int>(std::floor(button->x() / pages.width)), 0, 3);
   if (page > 0) stand_on_page(w, page);
 }
 

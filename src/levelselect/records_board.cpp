@@ -61,7 +61,7 @@ void MapRecords::on_draw(World& w) {
               {cx - kTotalHalfWidth, v.top + kTotalDown, cx + kTotalHalfWidth, v.top + kTotalDown + 32});
   w.each(kinds::levelgotoButton, [&](Instance& tile) {
     const auto n = level_of(tile);
-    if (n && first_try_[static_cast<size_t>(*n)]) w.draw_text(kFont, tr(w, "1st"), tile.x + kMarkDx, tile.y + kMarkDy, kGold, Align::center);
+    if (n && first_try_[static_cast<size_t>(*n)]) w.draw_text(kFont, tr(w, "1st"), tile.x() + kMarkDx, tile.y() + kMarkDy, kGold, Align::center);
   });
 }
 
@@ -96,7 +96,7 @@ void RecordsBoard::read(World& w) {
 int RecordsBoard::first_level(const World& w) const { return PageDots::page_in_view(w) * kRows + 1; }
 
 int RecordsBoard::row_at(double py) const {
-  const double top = y + kFirstRowDy;
+  const double top = y() + kFirstRowDy;
   const int row = static_cast<int>(std::floor((py - top) / kRowGap));
   return row >= 0 && row < kRows ? row : -1;
 }
@@ -110,7 +110,7 @@ void RecordsBoard::on_update(World& w) {
 void RecordsBoard::on_release(World& w) {
   const Vec2 p = w.pointer();
   const int row = row_at(p.y);
-  if (row < 0 || std::abs(p.x - (x + kColumns[kWatchColumn])) > kWatchHalfWidth) return;
+  if (row < 0 || std::abs(p.x - (x() + kColumns[kWatchColumn])) > kWatchHalfWidth) return;
   const int level = first_level(w) + row;
   if (level > kLevels || !replays_[static_cast<size_t>(level)]) return;
   const auto replay = records::load_replay(w.ini(), level, false);
@@ -122,24 +122,24 @@ void RecordsBoard::on_release(World& w) {
 
 void RecordsBoard::on_draw(World& w) {
   w.draw_self(*this);
-  w.draw_text("fnt_small", tr(w, "Records"), x, y + kTitleDy, colours::red, Align::center);
+  w.draw_text("fnt_small", tr(w, "Records"), x(), y() + kTitleDy, colours::red, Align::center);
   // Each head within its column: half-way to the columns beside it.
   constexpr int kCount = static_cast<int>(std::size(kColumns));
   auto column = [&](int c, double top, double bottom) {
     const double l = c > 0 ? (kColumns[c - 1] + kColumns[c]) / 2 : kColumns[c] - kHeadReach;
     const double r = c + 1 < kCount ? (kColumns[c] + kColumns[c + 1]) / 2 : kColumns[c] + kHeadReach;
-    return TextBox{x + l, top, x + r, bottom};
+    return TextBox{x() + l, top, x() + r, bottom};
   };
   for (int c = 0; c < kCount; ++c) {
     if (!*kHeads[c]) continue;
-    w.draw_text(kFont, tr(w, kHeads[c]), x + kColumns[c], y + kHeadDy, colours::grey, Align::center,
-                column(c, y + kHeadDy, y + kFirstRowDy));
+    w.draw_text(kFont, tr(w, kHeads[c]), x() + kColumns[c], y() + kHeadDy, colours::grey, Align::center,
+                column(c, y() + kHeadDy, y() + kFirstRowDy));
   }
   const int first = first_level(w);
   for (int row = 0; row < kRows && first + row <= kLevels; ++row) {
     const int n = first + row;
     const records::LevelRecord& r = table_[static_cast<size_t>(n)];
-    const double ry = y + kFirstRowDy + row * kRowGap;
+    const double ry = y() + kFirstRowDy + row * kRowGap;
     const bool won = r.wins > 0;
     const std::string cells[] = {std::to_string(n),
                                  won ? std::to_string(r.wins) : "-",
@@ -150,11 +150,11 @@ void RecordsBoard::on_draw(World& w) {
                                  r.both_stars ? tr(w, "yes") : ""};
     // Each cell in its column and row.
     for (int c = 0; c < 7; ++c) {
-      w.draw_text(kFont, cells[c], x + kColumns[c], ry, colours::black, Align::center, column(c, ry, ry + kRowGap + 2));
+      w.draw_text(kFont, cells[c], x() + kColumns[c], ry, colours::black, Align::center, column(c, ry, ry + kRowGap + 2));
     }
     if (replays_[static_cast<size_t>(n)]) {
-      w.draw_text(kFont, tr(w, "Watch"), x + kColumns[kWatchColumn], ry, colours::teal, Align::center,
-                  {x + kColumns[kWatchColumn] - kWatchHalfWidth, ry, x + kColumns[kWatchColumn] + kWatchHalfWidth,
+      w.draw_text(kFont, tr(w, "Watch"), x() + kColumns[kWatchColumn], ry, colours::teal, Align::center,
+                  {x() + kColumns[kWatchColumn] - kWatchHalfWidth, ry, x() + kColumns[kWatchColumn] + kWatchHalfWidth,
                    ry + kRowGap});
     }
   }

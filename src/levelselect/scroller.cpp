@@ -15,7 +15,7 @@ Pages::Pages(const World& w)
     : width(w.scene_width() / 4.0), offset((w.scene_width() / 4.0 - w.view().width) / 2) {}
 
 void Mover::on_create(World& w) {
-  x = w.view().left;
+  set_x(w.view().left);
   Flags& f = w.flags;
   f.right_stop1_off = f.right_stop2_off = f.right_stop3_off = false;
   f.left_stop2_off = f.left_stop1_off = f.left_stop0_off = false;
@@ -28,7 +28,7 @@ void Mover::on_update(World& w) {
     if (way > 0) turn_left(w);
   }
   const Pages p(w);
-  w.view().left = x;
+  w.view().left = x();
   const double left = w.view().left;
   Flags& f = w.flags;
   auto stop = [&](bool& latch) {
@@ -49,9 +49,9 @@ void stand_on_page(World& w, int k) {
   Instance* mover = w.first(kinds::move);
   if (!mover) return;
   const Pages p(w);
-  mover->x = p.position(k);
+  mover->set_x(p.position(k));
   mover->set_hspeed(0);
-  w.view().left = mover->x;
+  w.view().left = mover->x();
   Flags& f = w.flags;
   // The last slide stopped on page k, and the one before it on page k - 1;
   // every other stop of a slide to the right was armed again on the way.

@@ -60,26 +60,26 @@ void SettingsButton::act(World& w) { open_settings(w); }
 void MenuBall::on_create(World& w) {
   // Every ball that exists so far, this one included, goes up once more: the
   // earliest-created balls start highest, and the six bounce out of step.
-  w.each(kinds::menuball, [&](Instance& ball) { ball.y -= w.random_range(kBallRaiseMin, kBallRaiseMax); });
+  w.each(kinds::menuball, [&](Instance& ball) { ball.set_y(ball.y() - w.random_range(kBallRaiseMin, kBallRaiseMax)); });
   w.randomize();
   set_vspeed(kBallStartSpeed);
-  gravity = kBallGravity;
+  set_gravity(kBallGravity);
 }
 
 void MenuBall::on_update(World& w) {
   if (w.flags.overlay_open) {
     set_vspeed(0);
-    gravity = 0;
+    set_gravity(0);
     return;
   }
   if (w.overlaps_kind(*this, kinds::platform)) {
-    gravity = 0;
+    set_gravity(0);
     set_vspeed(-w.random_range(kBallThrowMin, kBallThrowMax));
     w.randomize();
-    yscale = kBallSquash;
+    set_yscale(kBallSquash);
   } else {
-    yscale = 1;
-    gravity = kBallGravity;
+    set_yscale(1);
+    set_gravity(kBallGravity);
   }
 }
 

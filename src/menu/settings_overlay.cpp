@@ -65,18 +65,18 @@ void open_settings(World& w) {
 // --- checkboxso ---------------------------------------------------------------
 
 void SoundCheckbox::on_create(World& w) {
-  image_speed = 0;
-  image_index = w.flags.sound_on ? 1 : 0;
+  set_image_speed(0);
+  set_image_index(w.flags.sound_on ? 1 : 0);
 }
 
 void SoundCheckbox::on_release(World& w) {
   if (sprite_frame() == 1) {
     w.flags.sound_on = false;
-    image_index = 0;
+    set_image_index(0);
     w.audio().pause_all();
   } else {
     w.flags.sound_on = true;
-    image_index = 1;
+    set_image_index(1);
     w.audio().resume_all();
   }
   // Kept for the next start.
@@ -87,19 +87,19 @@ void SoundCheckbox::on_release(World& w) {
 // --- checkboxsa ---------------------------------------------------------------
 
 void ResetCheckbox::on_create(World&) {
-  image_speed = 0;
-  image_index = 0;
+  set_image_speed(0);
+  set_image_index(0);
 }
 
 void ResetCheckbox::on_release(World&) {
-  image_index = 1;
+  set_image_index(1);
   set_timer(0, kResetDelay);
 }
 
 void ResetCheckbox::on_timer(World& w, int) {
   const Centre c = centre(w);
   auto* notice = w.create<ResetNotice>(kinds::reset, c.x, c.y);
-  image_index = 0;
+  set_image_index(0);
   // Only the file goes: the flags in memory keep their values until the play
   // button reloads them.
   if (w.ini().exists(progress::kFile) && !w.ini().remove(progress::kFile) && notice) notice->erase_failed();
@@ -130,12 +130,12 @@ void ResetNotice::on_draw(World& w) {
   constexpr Colour kFrame{43, 58, 110}, kPaper{250, 244, 232};
   const Colour before = w.draw_colour();
   w.set_draw_colour(kFrame);
-  w.draw_rect(x - kHalfW, y - kHalfH, x + kHalfW, y + kHalfH);
+  w.draw_rect(x() - kHalfW, y() - kHalfH, x() + kHalfW, y() + kHalfH);
   w.set_draw_colour(kPaper);
-  w.draw_rect(x - kHalfW + kEdge, y - kHalfH + kEdge, x + kHalfW - kEdge, y + kHalfH - kEdge);
+  w.draw_rect(x() - kHalfW + kEdge, y() - kHalfH + kEdge, x() + kHalfW - kEdge, y() + kHalfH - kEdge);
   w.set_draw_colour(before);
-  w.draw_text(fonts::small.name, tr(w, kFailed), x, y - 32, colours::red, Align::center);
-  w.draw_text(fonts::small.name, tr(w, kKept), x, y + 4, colours::black, Align::center);
+  w.draw_text(fonts::small.name, tr(w, kFailed), x(), y() - 32, colours::red, Align::center);
+  w.draw_text(fonts::small.name, tr(w, kKept), x(), y() + 4, colours::black, Align::center);
 }
 
 // --- closeButton --------------------------------------------------------------

@@ -186,10 +186,10 @@ void write_instance(Out& o, const World& w, const Instance& in) {
   o.object();
   o.key("id").value(in.id()).key("kind").value(in.kind()).key("role").value(in.role());
   o.key("active").value(in.active()).key("visible").value(in.visible);
-  o.key("x").value(in.x).key("y").value(in.y);
+  o.key("x").value(in.x()).key("y").value(in.y());
   o.key("hspeed").value(in.hspeed()).key("vspeed").value(in.vspeed()).key("speed").value(in.speed());
-  o.key("direction").value(in.direction()).key("gravity").value(in.gravity).key("angle").value(in.angle);
-  o.key("xscale").value(in.xscale).key("yscale").value(in.yscale);
+  o.key("direction").value(in.direction()).key("gravity").value(in.gravity()).key("angle").value(in.angle());
+  o.key("xscale").value(in.xscale()).key("yscale").value(in.yscale());
   o.key("frame").value(in.sprite_frame()).key("depth").value(in.depth);
   o.key("alarms").array().value(in.timer(0)).value(in.timer(1)).value(in.timer(2)).end_array();
   // A control's touch area: left, top, right, bottom.

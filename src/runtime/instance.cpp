@@ -28,6 +28,7 @@ void Instance::update_components() {
 }
 
 void Instance::set_hspeed(double v) {
+  wake();
   polar_ = false;
   hspeed_ = v;
   speed_ = same::length(hspeed_, vspeed_);
@@ -35,6 +36,7 @@ void Instance::set_hspeed(double v) {
 }
 
 void Instance::set_vspeed(double v) {
+  wake();
   polar_ = false;
   vspeed_ = v;
   speed_ = same::length(hspeed_, vspeed_);
@@ -44,28 +46,33 @@ void Instance::set_vspeed(double v) {
 void Instance::set_speed(double s) {
   // The components would come out the same.
   if (polar_ && s == speed_ && std::signbit(s) == std::signbit(speed_)) return;
+  wake();
   speed_ = s;
   update_components();
 }
 
 void Instance::set_direction(double d) {
+  wake();
   direction_ = wrap_degrees(d);
   update_components();
 }
 
 void Instance::set_motion(double direction, double speed) {
+  wake();
   direction_ = wrap_degrees(direction);
   speed_ = speed;
   update_components();
 }
 
 void Instance::reverse_h() {
+  wake();
   polar_ = false;
   hspeed_ = -hspeed_;
   if (speed_ != 0) direction_ = wrap_degrees(180.0 - direction_);
 }
 
 void Instance::reverse_v() {
+  wake();
   polar_ = false;
   vspeed_ = -vspeed_;
   if (speed_ != 0) direction_ = wrap_degrees(-direction_);
@@ -73,7 +80,7 @@ void Instance::reverse_v() {
 
 int Instance::sprite_frame() const {
   const int frames = sprite_ ? sprite_->frames : 1;
-  long f = static_cast<long>(std::floor(image_index));
+  long f = static_cast<long>(std::floor(image_index()));
   if (frames > 0) {
     f %= frames;
     if (f < 0) f += frames;
@@ -83,7 +90,7 @@ int Instance::sprite_frame() const {
 
 void Instance::set_timer(int timer, int frames) {
   alarms_.at(static_cast<size_t>(timer)) = frames > 0 ? frames : -1;
-  if (frames > 0 && world_) world_->timers_running_ = true;
+  if (frames > 0 && world_) world_->timer_started(*this);
 }
 
 const Shape& Instance::shape() const {
@@ -93,7 +100,7 @@ const Shape& Instance::shape() const {
   }
   if (!shape_placed_) {
     if (sprite_) {
-      sprite_->place(Transform{{x, y}, xscale, yscale, angle}, shape_);
+      sprite_->place(Transform{{x_, y_}, xscale_, yscale_, angle_}, shape_);
     } else {
       shape_ = Shape{};
     }
@@ -105,14 +112,17 @@ const Shape& Instance::shape() const {
     } else {
       box_ = {shape_.left, shape_.top, shape_.right, shape_.bottom};
     }
+    // The world keeps the bounds of an instance asleep as the motion found
+    // them; these are closer.
+    if (asleep_ && sprite_) world_->closer_bounds(*this);
   }
   return shape_;
 }
 
 void Instance::place_here() const {
-  placed_.xy = Pair{x, y};
-  placed_.turn = Pair{angle, xscale};
-  placed_.yscale = yscale;
+  placed_.xy = Pair{x_, y_};
+  placed_.turn = Pair{angle_, xscale_};
+  placed_.yscale = yscale_;
   placed_.sprite = sprite_;
 }
 
@@ -126,15 +136,15 @@ Instance::Box Instance::reach_box() const {
   if (reach_sprite_ != sprite_) find_reach();
   // Turning and scaling move no point of the shape further from the origin
   // than its reach times the larger scale; the margin covers rounding.
-  const double ax = std::fabs(x), ay = std::fabs(y);
-  const double sx = std::fabs(xscale), sy = std::fabs(yscale);
+  const double ax = std::fabs(x_), ay = std::fabs(y_);
+  const double sx = std::fabs(xscale_), sy = std::fabs(yscale_);
   const double d = reach_ * (sx > sy ? sx : sy) * (1 + 1e-9) + 1e-6 * (1 + ax + ay);
-  return {x - d, y - d, x + d, y + d};
+  return {x_ - d, y_ - d, x_ + d, y_ + d};
 }
 
 Shape Instance::shape_at(double px, double py) const {
   if (!sprite_) return {};
-  return sprite_->place(Transform{{px, py}, xscale, yscale, angle});
+  return sprite_->place(Transform{{px, py}, xscale_, yscale_, angle_});
 }
 
 void Instance::find_reach() const {
@@ -154,6 +164,7 @@ Vec2 turned(const Path& p, Vec2 pt, double orientation) {
 }  // namespace
 
 void Instance::start_path(const Path& path, double speed, PathEnd end, bool relative, double orientation) {
+  wake();
   path_ = &path;
   path_length_ = path.length();
   path_speed_ = speed;
@@ -161,10 +172,10 @@ void Instance::start_path(const Path& path, double speed, PathEnd end, bool rela
   path_orientation_ = orientation;
   path_pos_ = 0;
   const Vec2 first = path.points.front();
-  path_shift_ = relative ? Vec2{x, y} - first : Vec2{0, 0};
+  path_shift_ = relative ? Vec2{x_, y_} - first : Vec2{0, 0};
   const Vec2 p = turned(path, first, orientation) + path_shift_;
-  x = p.x;
-  y = p.y;
+  x_ = p.x;
+  y_ = p.y;
 }
 
 void Instance::advance_path() {
@@ -188,27 +199,68 @@ void Instance::advance_path() {
     }
   }
   const Vec2 p = turned(*path_, path_->at(path_pos_, len), path_orientation_) + path_shift_;
-  x = p.x;
-  y = p.y;
+  x_ = p.x;
+  y_ = p.y;
 }
 
 bool Instance::same_course(const Instance& o, bool any_turn) const {
-  const bool turn = any_turn || angle == o.angle;
+  const bool turn = any_turn || angle_ == o.angle_;
   // An animation is seen only as the frame it shows: whole indices a whole
   // number of loops apart, stepped by the same whole speed, show alike for
   // ever after.
   const auto whole = [](double v) { return v == std::floor(v) && std::fabs(v) < 4.0e15; };
-  const bool shown = image_index == o.image_index ||
-                     (image_speed == o.image_speed && whole(image_speed) && whole(image_index) &&
-                      whole(o.image_index) && sprite_frame() == o.sprite_frame());
+  const double index = image_index(), o_index = o.image_index();
+  const bool shown = index == o_index || (image_speed_ == o.image_speed_ && whole(image_speed_) && whole(index) &&
+                                          whole(o_index) && sprite_frame() == o.sprite_frame());
   return turn && shown && kind_ == o.kind_ && id_ == o.id_ && sprite_ == o.sprite_ && active_ == o.active_ &&
          destroyed_ == o.destroyed_ && pointer_inside_ == o.pointer_inside_ && polar_ == o.polar_ &&
-         alarms_ == o.alarms_ && x == o.x && y == o.y && xprevious == o.xprevious && yprevious == o.yprevious &&
-         hspeed_ == o.hspeed_ && vspeed_ == o.vspeed_ && speed_ == o.speed_ && direction_ == o.direction_ &&
-         gravity == o.gravity && xscale == o.xscale && yscale == o.yscale && image_speed == o.image_speed && visible == o.visible && depth == o.depth && role_ == o.role_ &&
+         alarms_ == o.alarms_ && x_ == o.x_ && y_ == o.y_ && xprevious_ == o.xprevious_ &&
+         yprevious_ == o.yprevious_ && hspeed_ == o.hspeed_ && vspeed_ == o.vspeed_ && speed_ == o.speed_ &&
+         direction_ == o.direction_ && gravity_ == o.gravity_ && xscale_ == o.xscale_ && yscale_ == o.yscale_ &&
+         image_speed_ == o.image_speed_ && visible == o.visible && depth == o.depth && role_ == o.role_ &&
          path_ == o.path_ && path_speed_ == o.path_speed_ && path_pos_ == o.path_pos_ &&
          path_length_ == o.path_length_ && path_end_ == o.path_end_ && path_shift_.x == o.path_shift_.x &&
          path_shift_.y == o.path_shift_.y && path_orientation_ == o.path_orientation_;
+}
+
+// A fractional rate adds up with rounding errors (0.2 five times is a hair
+// under 1): a sum within a billionth of a whole frame is that frame, so a
+// rate of 1/n changes the frame every n-th frame, always.
+// The nearest whole number is found inline where it is small enough to pass
+// through an integer (every frame index is): only a sum near a whole number
+// is changed, and there this agrees with std::round, sign of zero included.
+double Instance::animation_step(double index, double speed) {
+  const double next = index + speed;
+  const double mag = std::fabs(next);
+  // A whole sum is its own nearest whole frame: most instances step whole
+  // frames (or none), and pass by the rounding.
+  if (mag < 4.0e15 && next == static_cast<double>(static_cast<long long>(next))) return next;
+  if (!(mag < 4.0e15)) {
+    const double whole = std::round(next);
+    return std::fabs(next - whole) < 1e-9 ? whole : next;
+  }
+  const double whole = std::copysign(static_cast<double>(static_cast<long long>(mag + 0.5)), next);
+  return std::fabs(next - whole) < 1e-9 ? whole : next;
+}
+
+double Instance::slept_index() const {
+  const long steps = world_->motions_ - slept_from_;
+  if (steps <= 0) return image_index_;
+  // Whole numbers under 2^53 add exactly, and each step of a whole sum below
+  // 4e15 is that sum: the steps come to one product while they stay there.
+  const double far = std::fabs(image_index_) + std::fabs(image_speed_) * static_cast<double>(steps);
+  if (far < 4.0e15) return image_index_ + image_speed_ * static_cast<double>(steps);
+  double index = image_index_;
+  for (long s = 0; s < steps; ++s) index = animation_step(index, image_speed_);
+  return index;
+}
+
+void Instance::reshaped_asleep() { world_->find_outer_bounds(*this); }
+
+void Instance::wake_up() {
+  image_index_ = slept_index();
+  asleep_ = false;
+  world_->woken(*this);
 }
 
 }  // namespace carom

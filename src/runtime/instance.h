@@ -3,7 +3,10 @@
 // order of the frame (see World::step).
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -55,11 +58,61 @@ class Instance {
   bool destroyed() const { return destroyed_; }
 
   // --- Motion ---------------------------------------------------------------
-  double x = 0, y = 0;
-  double xprevious = 0, yprevious = 0;  // position before this frame's motion
-  double gravity = 0;                    // added to vspeed each frame (downward)
-  double angle = 0, xscale = 1, yscale = 1;
-  double image_index = 0, image_speed = 1;
+  // What the world's motion step reads is changed through these alone: a
+  // change wakes the instance, and the step passes by the instances that
+  // stand still (no speed, gravity, path or fractional animation) until then.
+  double x() const { return x_; }
+  double y() const { return y_; }
+  void set_x(double v) {
+    if (!same_bits(v, x_)) wake(), x_ = v;
+  }
+  void set_y(double v) {
+    if (!same_bits(v, y_)) wake(), y_ = v;
+  }
+  void set_position(double px, double py) {
+    set_x(px);
+    set_y(py);
+  }
+  void move_by(double dx, double dy) { set_position(x_ + dx, y_ + dy); }
+  // The position before this frame's motion.
+  double xprevious() const { return xprevious_; }
+  double yprevious() const { return yprevious_; }
+  void set_previous(double px, double py) {
+    if (!same_bits(px, xprevious_) || !same_bits(py, yprevious_)) wake(), xprevious_ = px, yprevious_ = py;
+  }
+  // Added to vspeed each frame (downward).
+  double gravity() const { return gravity_; }
+  void set_gravity(double g) {
+    if (!same_bits(g, gravity_)) wake(), gravity_ = g;
+  }
+  double angle() const { return angle_; }
+  double xscale() const { return xscale_; }
+  double yscale() const { return yscale_; }
+  // The turn and the scales are not the motion's: an instance asleep stays
+  // so, and the world finds its bounds again.
+  void set_angle(double a) {
+    if (!same_bits(a, angle_)) angle_ = a, reshaped();
+  }
+  void set_xscale(double s) {
+    if (!same_bits(s, xscale_)) xscale_ = s, reshaped();
+  }
+  void set_yscale(double s) {
+    if (!same_bits(s, yscale_)) yscale_ = s, reshaped();
+  }
+  void set_scale(double s) {
+    set_xscale(s);
+    set_yscale(s);
+  }
+  // The animation: the frame shown is image_index's whole part, stepped by
+  // image_speed each frame.
+  double image_index() const { return asleep_ ? slept_index() : image_index_; }
+  double image_speed() const { return image_speed_; }
+  void set_image_index(double i) {
+    if (!same_bits(i, image_index())) wake(), image_index_ = i;
+  }
+  void set_image_speed(double s) {
+    if (!same_bits(s, image_speed_)) wake(), image_speed_ = s;
+  }
   bool visible = true;
   int depth = 0;
 
@@ -76,7 +129,6 @@ class Instance {
   void reverse_h();
   void reverse_v();
 
-  void set_scale(double s) { xscale = yscale = s; }
   int sprite_frame() const;
 
   // --- Timers 0 … 2 -----------------------------------------------------------
@@ -93,7 +145,9 @@ class Instance {
 
   // --- Shape ------------------------------------------------------------------
   const Sprite* sprite() const { return sprite_; }
-  void set_sprite(const Sprite* s) { sprite_ = s; }
+  void set_sprite(const Sprite* s) {
+    if (s != sprite_) sprite_ = s, reshaped();
+  }
   // A box that holds the contact shape at the instance's position.
   struct Box {
     double left, top, right, bottom;
@@ -122,6 +176,26 @@ class Instance {
 
  private:
   friend class World;
+  static bool same_bits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+  // Tells the world that the instance may move again (see World::run_motion).
+  void wake() {
+    if (asleep_) wake_up();
+  }
+  void wake_up();
+  // Tells the world of a new shape, if it keeps the bounds of this instance asleep.
+  void reshaped() {
+    if (asleep_) reshaped_asleep();
+  }
+  void reshaped_asleep();
+  // The animation's frame while asleep: image_index_ stepped once by
+  // image_speed_ for every motion step since the instance fell asleep.
+  double slept_index() const;
+  // The animation one frame on (see instance.cpp).
+  static double animation_step(double index, double speed);
+  // A whole number that stays exact however many whole steps are added to it
+  // in a game's life (World::run_motion puts to sleep only such animations).
+  static bool whole(double v) { return std::fabs(v) < 1.0e12 && v == std::floor(v); }
+  bool timer_running() const { return std::max(alarms_[0], std::max(alarms_[1], alarms_[2])) > 0; }
   void update_components();
   void find_reach() const;
   void find_outer_bounds() const;
@@ -134,19 +208,30 @@ class Instance {
   bool placed_here() const {
     // Two numbers at a time: the position, then the turn and the width.
     const auto& k = placed_;
-    const auto same = (k.xy == Pair{x, y}) & (k.turn == Pair{angle, xscale});
-    return (same[0] & same[1]) != 0 && k.yscale == yscale && k.sprite == sprite_;
+    const auto same = (k.xy == Pair{x_, y_}) & (k.turn == Pair{angle_, xscale_});
+    return (same[0] & same[1]) != 0 && k.yscale == yscale_ && k.sprite == sprite_;
   }
 
   // What the frame's loops test of every instance comes first, so that it
-  // stands in the instance's first cache lines, beside the public motion.
+  // stands in the instance's first cache lines.
+  double x_ = 0, y_ = 0;
+  double xprevious_ = 0, yprevious_ = 0;
+  double gravity_ = 0;
+  double angle_ = 0, xscale_ = 1, yscale_ = 1;
+  double image_index_ = 0, image_speed_ = 1;
   const KindInfo* kind_ = nullptr;
   const Sprite* sprite_ = nullptr;
   World* world_ = nullptr;  // the world it lives in, told when a timer starts
   bool active_ = true;
   bool destroyed_ = false;
   bool pointer_inside_ = false;
-  bool polar_ = false;  // the components are those of speed_ and direction_, as set_speed would make them
+  bool polar_ = false;
+  // Left out of the motion step until a change wakes it; image_index_ is then
+  // that of the motion step numbered slept_from_ (World's count of them).
+  bool asleep_ = false;
+  bool timed_ = false;  // in the world's list of instances with timers
+  uint32_t slot_ = 0;  // where it stands in the world's list
+  long slept_from_ = 0;  // the components are those of speed_ and direction_, as set_speed would make them
   mutable bool shape_placed_ = false;  // shape_ holds the shape at placed_
   std::array<int, 3> alarms_{-1, -1, -1};
   double hspeed_ = 0, vspeed_ = 0, speed_ = 0, direction_ = 0;

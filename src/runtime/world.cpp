@@ -73,6 +73,8 @@ World::World(const World& from, Platform platform, std::vector<std::unique_ptr<I
     in->world_ = this;  // its timers tell this world, not the one it was copied from
     add_instance(std::move(in));
   }
+  // The bounds of the instances asleep, which the motion step leaves as they are.
+  outer_ = from.outer_;
 }
 
 std::vector<std::unique_ptr<Instance>> World::take_instances() {
@@ -185,10 +187,16 @@ void World::run_timers() {
   timers_running_ = false;
   bool running = false;
   const size_t n = instances_.size();
-  for (size_t i = 0; i < n; ++i) {
+  // Only the instances that have started a timer, in the order of the
+  // instances; one that a handler here starts stands in its place at once,
+  // and is counted in this frame if it comes after the handler's own.
+  std::vector<uint32_t>& timed = roster_.timed;
+  take_timed(timed.size());
+  for (size_t k = 0; k < timed.size(); ++k) {
+    const uint32_t i = timed[k];
+    if (i >= n) continue;  // made in this step: from the next frame on
     Instance& in = *instances_[i];
-    const auto& al = in.alarms_;
-    if (std::max(al[0], std::max(al[1], al[2])) <= 0) continue;
+    if (!in.timer_running()) continue;
     // An instance made inactive keeps its timers for when it is active again.
     running = true;
     if (!live(in)) continue;
@@ -204,11 +212,43 @@ void World::run_timers() {
     }
     for (int t = 0; t < 3; ++t) {
       if (!live(in)) break;
-      if (fires[t]) in.on_timer(*this, t);
+      if (fires[t]) {
+        in.on_timer(*this, t);
+        k = take_timed(k);
+      }
     }
   }
   // One whose timers ran out this frame is looked at once more next frame.
   if (running) timers_running_ = true;
+  // Those with no timer running are left out until they start one.
+  size_t kept = 0;
+  for (const uint32_t i : timed) {
+    Instance& in = *instances_[i];
+    if (in.timer_running()) {
+      timed[kept++] = i;
+    } else {
+      in.timed_ = false;
+    }
+  }
+  timed.resize(kept);
+}
+
+size_t World::take_timed(size_t at) {
+  std::vector<uint32_t>& timed = roster_.timed;
+  for (const uint32_t i : roster_.timed_new) {
+    const auto place = std::lower_bound(timed.begin(), timed.end(), i);
+    if (place - timed.begin() <= static_cast<std::ptrdiff_t>(at) && at < timed.size()) ++at;
+    timed.insert(place, i);
+  }
+  roster_.timed_new.clear();
+  return at;
+}
+
+void World::timer_started(Instance& in) {
+  timers_running_ = true;
+  if (in.timed_) return;
+  in.timed_ = true;
+  roster_.timed_new.push_back(in.slot_);
 }
 
 bool World::leave_seen_still() {
@@ -221,15 +261,15 @@ bool World::leave_seen_still() {
   for (size_t k = 0; same && k < n; ++k) {
     const Instance& in = *instances_[roster_.pointer[k]];
     const LeaveSeen::Control& c = s.controls[k];
-    same = c.in == &in && c.id == in.id_ && c.sprite == in.sprite_ && c.x == in.x && c.y == in.y &&
-           c.angle == in.angle && c.xscale == in.xscale && c.yscale == in.yscale && c.live == live(in) &&
+    same = c.in == &in && c.id == in.id_ && c.sprite == in.sprite_ && c.x == in.x_ && c.y == in.y_ &&
+           c.angle == in.angle_ && c.xscale == in.xscale_ && c.yscale == in.yscale_ && c.live == live(in) &&
            c.visible == in.visible;
   }
   if (same) return true;
   s.controls.resize(n);
   for (size_t k = 0; k < n; ++k) {
     const Instance& in = *instances_[roster_.pointer[k]];
-    s.controls[k] = {&in, in.id_, in.sprite_, in.x, in.y, in.angle, in.xscale, in.yscale, live(in), in.visible};
+    s.controls[k] = {&in, in.id_, in.sprite_, in.x_, in.y_, in.angle_, in.xscale_, in.yscale_, live(in), in.visible};
   }
   s.pointer = pointer_;
   s.view = view_;
@@ -328,47 +368,41 @@ void World::run_updates() {
   }
 }
 
-namespace {
-
-// A fractional rate adds up with rounding errors (0.2 five times is a hair
-// under 1): a sum within a billionth of a whole frame is that frame, so a
-// rate of 1/n changes the frame every n-th frame, always.
-// The nearest whole number is found inline where it is small enough to pass
-// through an integer (every frame index is): only a sum near a whole number
-// is changed, and there this agrees with std::round, sign of zero included.
-double advance_animation(double index, double speed) {
-  const double next = index + speed;
-  const double mag = std::fabs(next);
-  // A whole sum is its own nearest whole frame: most instances step whole
-  // frames (or none), and pass by the rounding.
-  if (mag < 4.0e15 && next == static_cast<double>(static_cast<long long>(next))) return next;
-  if (!(mag < 4.0e15)) {
-    const double whole = std::round(next);
-    return std::fabs(next - whole) < 1e-9 ? whole : next;
-  }
-  const double whole = std::copysign(static_cast<double>(static_cast<long long>(mag + 0.5)), next);
-  return std::fabs(next - whole) < 1e-9 ? whole : next;
-}
-
-}  // namespace
-
 void World::run_motion() {
+  ++motions_;
   const size_t n = instances_.size();
   outer_.resize(n);
-  for (size_t i = 0; i < n; ++i) {
+  // Only the instances awake: one asleep stands as the last step left it,
+  // and its bounds in outer_ are those it had then.
+  std::vector<uint32_t>& awake = roster_.awake;
+  size_t kept = 0;
+  for (const uint32_t i : awake) {
     Instance& in = *instances_[i];
+    bool still = false;
     if (live(in)) {
-      in.xprevious = in.x;
-      in.yprevious = in.y;
-      if (in.gravity != 0) in.set_vspeed(in.vspeed_ + in.gravity);
-      in.x += in.hspeed_;
-      in.y += in.vspeed_;
+      in.xprevious_ = in.x_;
+      in.yprevious_ = in.y_;
+      if (in.gravity_ != 0) in.set_vspeed(in.vspeed_ + in.gravity_);
+      in.x_ += in.hspeed_;
+      in.y_ += in.vspeed_;
       if (in.path_) in.advance_path();
-      in.image_index = advance_animation(in.image_index, in.image_speed);
+      in.image_index_ = Instance::animation_step(in.image_index_, in.image_speed_);
+      // The next step would leave it as it stands (adding a zero speed once
+      // more changes no bit), but for a whole animation, which counts on.
+      still = in.hspeed_ == 0 && in.vspeed_ == 0 && in.gravity_ == 0 && !in.path_ &&
+              Instance::same_bits(in.x_, in.xprevious_) && Instance::same_bits(in.y_, in.yprevious_) &&
+              Instance::whole(in.image_index_) && Instance::whole(in.image_speed_);
     }
     // Where it now stands, for the next two steps.
     outer_[i] = outer_box(in);
+    if (still) {
+      in.asleep_ = true;
+      in.slept_from_ = motions_;
+    } else {
+      awake[kept++] = i;
+    }
   }
+  awake.resize(kept);
   outer_fresh_ = true;
 }
 
@@ -383,8 +417,8 @@ void World::run_outside() {
     const Instance::Box o = outer_fresh_ ? outer_[i] : in.outer_bounds();
     if (o.left >= 0 && o.right <= w && o.top >= 0 && o.bottom <= h) continue;  // well inside
     double l, t, r, b;
-    l = r = in.x;
-    t = b = in.y;
+    l = r = in.x_;
+    t = b = in.y_;
     if (in.sprite_ && !in.shape().empty()) in.shape().bounds(l, t, r, b);
     if (r < 0 || l > w || b < 0 || t > h) {
       outer_fresh_ = false;
@@ -393,10 +427,17 @@ void World::run_outside() {
   }
 }
 
+void World::find_outer_bounds(const Instance& in) {
+  if (in.slot_ < outer_.size()) outer_[in.slot_] = outer_box(in);
+}
+
 void World::find_outer_bounds(size_t n) {
   outer_fresh_ = true;
   outer_.resize(n);
-  for (size_t j = 0; j < n; ++j) outer_[j] = outer_box(*instances_[j]);
+  // Nothing changes an instance asleep without waking it.
+  for (const uint32_t j : roster_.awake) {
+    if (j < n) outer_[j] = outer_box(*instances_[j]);
+  }
 }
 
 // The contact pass. Its order is part of the game:
@@ -499,17 +540,30 @@ void World::remove_destroyed() {
     if (kept != i) {
       instances_[kept] = std::move(instances_[i]);
       tag_of_[kept] = tag_of_[i];
+      if (i < outer_.size()) outer_[kept] = outer_[i];
     }
     ++kept;
   }
   instances_.resize(kept);
   tag_of_.resize(kept);
+  outer_.resize(std::min(outer_.size(), kept));
   roster_.clear();
-  for (size_t i = 0; i < kept; ++i) roster_.add(*instances_[i]->kind_, static_cast<uint32_t>(i));
+  for (size_t i = 0; i < kept; ++i) {
+    Instance& in = *instances_[i];
+    in.slot_ = static_cast<uint32_t>(i);
+    roster_.add(*in.kind_, in.slot_);
+    if (!in.asleep_) roster_.awake.push_back(in.slot_);
+    in.timed_ = in.timer_running();
+    if (in.timed_) roster_.timed.push_back(in.slot_);
+  }
 }
 
 void World::add_instance(std::unique_ptr<Instance> p) {
-  roster_.add(*p->kind_, static_cast<uint32_t>(instances_.size()));
+  p->slot_ = static_cast<uint32_t>(instances_.size());
+  roster_.add(*p->kind_, p->slot_);
+  if (!p->asleep_) roster_.awake.push_back(p->slot_);
+  p->timed_ = p->timer_running();
+  if (p->timed_) roster_.timed.push_back(p->slot_);
   tag_of_.push_back(p->kind_->tag);
   instances_.push_back(std::move(p));
 }
@@ -541,6 +595,9 @@ void World::Roster::clear() {
   contact.clear();
   pointer.clear();
   turning.clear();
+  awake.clear();
+  timed.clear();
+  timed_new.clear();
   for (auto& l : taken_by) l.clear();
 }
 
@@ -624,6 +681,7 @@ void World::leave_scene() {
   instances_.clear();
   tag_of_.clear();
   roster_.clear();
+  outer_.clear();
 }
 
 void World::enter_scene(int position) {
@@ -659,14 +717,14 @@ Instance* World::create_with(const KindInfo& kind, double x, double y, const Pla
   in->id_ = next_id_++;
   in->kind_ = &kind;
   in->world_ = this;
-  in->x = in->xprevious = x;
-  in->y = in->yprevious = y;
+  in->x_ = in->xprevious_ = x;
+  in->y_ = in->yprevious_ = y;
   in->depth = kind.depth;
   in->sprite_ = kind_sprites_[static_cast<size_t>(kind.index)];
   if (placed) {
-    in->angle = placed->angle;
-    in->xscale = placed->xscale;
-    in->yscale = placed->yscale;
+    in->angle_ = placed->angle;
+    in->xscale_ = placed->xscale;
+    in->yscale_ = placed->yscale;
     in->role_ = placed->role;
   }
   add_instance(std::move(p));
@@ -675,6 +733,7 @@ Instance* World::create_with(const KindInfo& kind, double x, double y, const Pla
 }
 
 void World::destroy(Instance& inst) {
+  inst.wake();  // its animation stops
   inst.destroyed_ = true;
   any_destroyed_ = true;
 }
@@ -684,11 +743,11 @@ void World::destroy_all(KindId kind) {
 }
 
 void World::deactivate_all() {
-  for (auto& p : instances_) p->active_ = false;
+  for (auto& p : instances_) p->wake(), p->active_ = false;
 }
 
 void World::activate_all() {
-  for (auto& p : instances_) p->active_ = true;
+  for (auto& p : instances_) p->wake(), p->active_ = true;
 }
 
 bool World::exists(KindId kind) const {
@@ -736,8 +795,8 @@ bool World::overlaps_kind(const Instance& inst, KindId kind) const {
 void World::bounce(Instance& mover, const Instance& solid) {
   const Shape& other = solid.shape();
   // Which move brought the mover in: the horizontal one, the vertical one, or both.
-  const bool hit_moving_vertically = overlaps(mover.shape_at(mover.xprevious, mover.y), other);
-  const bool hit_moving_horizontally = overlaps(mover.shape_at(mover.x, mover.yprevious), other);
+  const bool hit_moving_vertically = overlaps(mover.shape_at(mover.xprevious_, mover.y_), other);
+  const bool hit_moving_horizontally = overlaps(mover.shape_at(mover.x_, mover.yprevious_), other);
   if (hit_moving_horizontally && !hit_moving_vertically) {
     mover.reverse_h();
   } else if (hit_moving_vertically && !hit_moving_horizontally) {
@@ -748,11 +807,9 @@ void World::bounce(Instance& mover, const Instance& solid) {
   }
   // Back to where it was before this frame's motion; when that is inside the
   // solid too (the solid moved into it), push it out by the shortest way.
-  mover.x = mover.xprevious;
-  mover.y = mover.yprevious;
+  mover.set_position(mover.xprevious_, mover.yprevious_);
   if (auto push = separation(mover.shape(), other)) {
-    mover.x += push->x * 1.0001;
-    mover.y += push->y * 1.0001;
+    mover.set_position(mover.x_ + push->x * 1.0001, mover.y_ + push->y * 1.0001);
   }
 }
 
@@ -785,9 +842,9 @@ bool World::could_show(const Sprite& s, Vec2 at, double xscale, double yscale) c
 
 void World::draw_self(const Instance& inst) {
   if (!platform_.canvas || !inst.sprite_) return;
-  if (!could_show(*inst.sprite_, {inst.x, inst.y}, inst.xscale, inst.yscale)) return;
-  platform_.canvas->sprite(*inst.sprite_, inst.sprite_frame(), inst.x, inst.y, inst.xscale, inst.yscale, inst.angle,
-                           alpha_, colours::white);
+  if (!could_show(*inst.sprite_, {inst.x_, inst.y_}, inst.xscale_, inst.yscale_)) return;
+  platform_.canvas->sprite(*inst.sprite_, inst.sprite_frame(), inst.x_, inst.y_, inst.xscale_, inst.yscale_,
+                           inst.angle_, alpha_, colours::white);
 }
 
 void World::draw_sprite(const Sprite& s, int frame, Vec2 at, double xscale, double yscale, double angle,

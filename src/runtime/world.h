@@ -79,6 +79,7 @@ struct WorldCourse {
   bool timers_running_ = true;
   int next_id_ = 100001;
   long frame_ = 0;
+  long motions_ = 0;  // the motion steps run: the animations of instances asleep count by it
   long scene_frame_ = 0;  // the first frame of the running scene's entry
   bool ended_ = false;
   bool started_ = false;
@@ -311,7 +312,7 @@ class World : private WorldCourse {
   // reads it back. Handed to the platform's event log at the end of the step.
   // Tells of what happened to `subject`, where it stands; `star` as GameEvent has it.
   void publish(EventKind kind, const Instance& subject, int star = 0) {
-    events_.push_back({kind, {subject.x, subject.y}, frame_, false, subject.id(), star});
+    events_.push_back({kind, {subject.x(), subject.y()}, frame_, false, subject.id(), star});
   }
   // The events of the step running, or of the last one.
   const std::vector<GameEvent>& events() const { return events_; }
@@ -358,6 +359,10 @@ class World : private WorldCourse {
   Instance* create_with(const KindInfo& kind, double x, double y, const Placement* placed);
   void leave_scene();
   void run_timers();
+  void timer_started(Instance& in);
+  // Takes the instances that started a timer into roster_.timed; returns
+  // where the one at `at` now stands.
+  size_t take_timed(size_t at);
   void run_input();
   void run_updates();
   void run_motion();
@@ -374,7 +379,13 @@ class World : private WorldCourse {
   bool reaches(const Instance& in, Vec2 p, const Instance* by_touch) const {
     return in.sprite_ && (in.shape().contains(p) || &in == by_touch);
   }
-  friend class Instance;  // tells of a timer started
+  friend class Instance;  // tells of a timer started, and of an instance woken
+  void woken(const Instance& in) { roster_.awake.push_back(in.slot_); }
+  void closer_bounds(const Instance& in) {
+    if (in.slot_ < outer_.size()) outer_[in.slot_] = in.box_;
+  }
+  // The bounds of an instance asleep that has turned, scaled or changed its sprite.
+  void find_outer_bounds(const Instance& in);
   std::vector<std::pair<const void*, std::shared_ptr<void>>> kept_;  // keep()
 
   const Registry& kinds_;
@@ -396,6 +407,12 @@ class World : private WorldCourse {
     std::vector<uint32_t> update, leave, outside, contact;
     std::vector<uint32_t> pointer;  // the kinds that take the pointer: the controls, if they have a sprite
     std::vector<uint32_t> turning;  // the kinds that turn for their shape alone (KindInfo::turn_for_shape)
+    // The instances that are not asleep (Instance::wake), in no order: the
+    // motion step visits only these.
+    std::vector<uint32_t> awake;
+    // The instances that may have a timer running, in their order, and
+    // those that started one since the timers' step took them in.
+    std::vector<uint32_t> timed, timed_new;
     // By kind index: the instances of the kinds that kind's contact handlers take.
     std::vector<std::vector<uint32_t>> taken_by;
     void add(const KindInfo& k, uint32_t at);

@@ -52,7 +52,7 @@ void LogoFlash::on_create(World&) {
   visible = false;
 }
 
-void LogoFlash::on_update(World&) { angle += kFlashTurn; }
+void LogoFlash::on_update(World&) { set_angle(angle() + kFlashTurn); }
 
 void AllComplete::on_create(World&) { set_timer(0, kReadFrames); }
 

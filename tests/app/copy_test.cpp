@@ -43,7 +43,7 @@ TEST(GameCopy, GoesOnAsTheGameWouldAndLeavesItAlone) {
       const Instance* arrow = g->world().first(kinds::arrow_ball);
       ASSERT_NE(arrow, nullptr);
       const double a = deg_to_rad(angle);
-      g->world().push_pointer(PointerAction::release, arrow->x + 1000 * std::cos(a), arrow->y - 1000 * std::sin(a));
+      g->world().push_pointer(PointerAction::release, arrow->x() + 1000 * std::cos(a), arrow->y() - 1000 * std::sin(a));
     }
     for (int f = 0; f < 400; ++f) {
       copy->step();

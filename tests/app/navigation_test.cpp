@@ -65,7 +65,7 @@ class Visit {
   }
   double arrow_angle() {
     for (const auto& p : w().instances()) {
-      if (p->kind() == "arrow_ball") return p->angle;
+      if (p->kind() == "arrow_ball") return p->angle();
     }
     return -1;
   }

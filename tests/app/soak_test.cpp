@@ -91,7 +91,7 @@ class Soak {
         const auto& all = w().instances();
         if (all.empty()) continue;
         const Instance& in = *all[static_cast<size_t>(pick(0, static_cast<int>(all.size()) - 1))];
-        s += tap(in.x + real(-12, 12), in.y + real(-12, 12));
+        s += tap(in.x() + real(-12, 12), in.y() + real(-12, 12));
       } else if (r < 0.55) {  // anywhere, outside the scene too
         s += tap(real(-200, w().scene_width() + 200), real(-200, w().scene_height() + 200));
       } else if (r < 0.65) {  // a drag
@@ -136,11 +136,11 @@ class Soak {
       if (w().exists(kinds::prefsBoard)) {
         run("back press\nwait 1\nback release\nwait 1\n");
       } else if (Instance* c = w().first(kinds::closeButton)) {
-        run(tap(c->x, c->y) + "wait 2\n");
+        run(tap(c->x(), c->y()) + "wait 2\n");
       } else if (Instance* r = w().first(kinds::resumebutton); r && w().flags.level_frozen) {
-        run(tap(r->x, r->y) + "wait 4\n");
+        run(tap(r->x(), r->y()) + "wait 4\n");
       } else if (Instance* b = w().first(kinds::ButtonLevels); b && w().flags.level_frozen) {
-        run(tap(b->x, b->y) + "wait 8\n");
+        run(tap(b->x(), b->y()) + "wait 8\n");
       } else {
         run("wait 10\n");
       }
@@ -163,7 +163,7 @@ class Soak {
     go("rm_menu");
     Instance* play = w().first(kinds::playButton);
     ASSERT_NE(play, nullptr) << where_ << ": no play button";
-    run(tap(play->x, play->y) + "wait 8\n");
+    run(tap(play->x(), play->y()) + "wait 8\n");
     ASSERT_EQ(w().scene_name(), "rm_LevelSelection") << where_ << ": the play button leads nowhere";
     run("back press\nwait 1\nback release\nwait 3\n");
     ASSERT_EQ(w().scene_name(), "rm_menu") << where_ << ": the back key does not leave the map";
@@ -176,8 +176,8 @@ class Soak {
     Instance* arrow = w().first(kinds::arrow_ball);
     ASSERT_NE(arrow, nullptr) << where_ << ": no arrow in " << level_scene(level);
     const int arrow_id = arrow->id();
-    run("move " + num(arrow->x + 150) + " " + num(arrow->y) + "\nwait 1\nrelease " + num(arrow->x + 150) + " " +
-        num(arrow->y) + "\nwait 1\n");
+    run("move " + num(arrow->x() + 150) + " " + num(arrow->y()) + "\nwait 1\nrelease " + num(arrow->x() + 150) + " " +
+        num(arrow->y()) + "\nwait 1\n");
     // Launched: the ball flies, or it has already met a hazard and the level
     // has begun again with a new arrow.
     const Instance* now = w().first(kinds::arrow_ball);
@@ -186,11 +186,11 @@ class Soak {
     run("wait 1\n");
     Instance* pause = w().first(kinds::pausebutton);
     ASSERT_NE(pause, nullptr);
-    run(tap(pause->x, pause->y));
+    run(tap(pause->x(), pause->y()));
     ASSERT_TRUE(w().flags.level_frozen) << where_ << ": " << level_scene(level) << " does not pause";
     Instance* resume = w().first(kinds::resumebutton);
     ASSERT_NE(resume, nullptr);
-    run(tap(resume->x, resume->y) + "wait 4\n");
+    run(tap(resume->x(), resume->y()) + "wait 4\n");
     ASSERT_FALSE(w().flags.level_frozen);
     ASSERT_FALSE(w().exists(kinds::pausemenu)) << where_ << ": the pause menu stays after resume";
   }

@@ -70,7 +70,7 @@ TEST(BrickMotion, EachBrickRunsItsOwnTrackFromWhereItStandsAndReachesItsFarEnd) 
                    std::to_string(frame));
       const auto m = parse_motion(cases[i].motion);
       const auto track = doc.track(level.pieces[level.pieces.size() - bricks.size() + i]);
-      const Vec2 at{bricks[i]->x, bricks[i]->y};
+      const Vec2 at{bricks[i]->x(), bricks[i]->y()};
       // A swing turns in the frame after passing a bound, so it may pass it by a frame's travel.
       ASSERT_LE(distance_to(track, at), m->shape->speed + 1e-6);
       // The far end: the swing's other bound, an open path's last point, the loop's opposite corner.

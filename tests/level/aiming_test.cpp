@@ -11,7 +11,7 @@ TEST(Aiming, ArrowFollowsThePointerAndAReleaseShootsOnce) {
   g.enter("rm_level1");  // arrow at (200, 320)
   g.move(200, 220);      // straight above
   g.step();
-  EXPECT_DOUBLE_EQ(g.the("arrow_ball").angle, 90);
+  EXPECT_DOUBLE_EQ(g.the("arrow_ball").angle(), 90);
 
   g.release(100, 320);  // straight to the left
   g.step();
@@ -19,8 +19,8 @@ TEST(Aiming, ArrowFollowsThePointerAndAReleaseShootsOnce) {
   EXPECT_EQ(g.count(kinds::arrow_ball), 0);
   Instance& ball = g.the("ball");
   // Created at (212, 320) whatever the aim, then moved once by 7 to the left.
-  EXPECT_DOUBLE_EQ(ball.x, 212 - 7);
-  EXPECT_DOUBLE_EQ(ball.y, 320);
+  EXPECT_DOUBLE_EQ(ball.x(), 212 - 7);
+  EXPECT_DOUBLE_EQ(ball.y(), 320);
   EXPECT_DOUBLE_EQ(ball.speed(), 7);
   EXPECT_DOUBLE_EQ(ball.direction(), 180);
   EXPECT_EQ(g.count(kinds::touch), 1);  // it stays, with nothing left to launch
@@ -61,14 +61,14 @@ TEST(Aiming, ArrowTimerShowsOnlyWhenFrozen) {
     g.move(200, 420);  // straight below
     g.enter("rm_level1");
     g.step();
-    EXPECT_DOUBLE_EQ(g.the("arrow_ball").angle, 270);
+    EXPECT_DOUBLE_EQ(g.the("arrow_ball").angle(), 270);
     g.w().flags.level_frozen = frozen;
     g.step();
-    EXPECT_DOUBLE_EQ(g.the("arrow_ball").angle, 270);
+    EXPECT_DOUBLE_EQ(g.the("arrow_ball").angle(), 270);
     g.step();  // the third frame: the timer fires
-    EXPECT_DOUBLE_EQ(g.the("arrow_ball").angle, frozen ? 0 : 270);
+    EXPECT_DOUBLE_EQ(g.the("arrow_ball").angle(), frozen ? 0 : 270);
     g.step(5);
-    EXPECT_DOUBLE_EQ(g.the("arrow_ball").angle, frozen ? 0 : 270);
+    EXPECT_DOUBLE_EQ(g.the("arrow_ball").angle(), frozen ? 0 : 270);
   }
 }
 

@@ -73,7 +73,7 @@ TEST(Ball, TwoBricksSideBySideBounceItOnce) {
   g.step();
   EXPECT_DOUBLE_EQ(ball->vspeed(), -kBallSpeed) << "it heads back up";
   EXPECT_DOUBLE_EQ(ball->hspeed(), 0);
-  EXPECT_DOUBLE_EQ(ball->y, 360);
+  EXPECT_DOUBLE_EQ(ball->y(), 360);
   EXPECT_EQ(g.started("snd_ballbounce"), 1);
 }
 
@@ -93,7 +93,7 @@ TEST(Ball, BouncesOffTheBarsAtSevenAndTheLeftBarSilently) {
   EXPECT_GT(ball.vspeed(), 0);
   EXPECT_DOUBLE_EQ(ball.speed(), 7);
   EXPECT_DOUBLE_EQ(ball.direction(), 270);
-  EXPECT_GE(ball.y - 11, 104) << "it does not stay inside the bar";
+  EXPECT_GE(ball.y() - 11, 104) << "it does not stay inside the bar";
   EXPECT_EQ(g.started("snd_ballbounce"), 1);
 
   // Off the left bar: no sound.
@@ -149,9 +149,9 @@ TEST_P(FrameBars, StandAtTheViewEdges) {
   const Instance& top = g.the("whitebar");
   const Instance& bottom = g.the("whitebar2");
   const Instance& exit = g.the("exitbar");
-  EXPECT_DOUBLE_EQ(top.y, d.top);
-  EXPECT_DOUBLE_EQ(bottom.y, d.bottom);
-  EXPECT_DOUBLE_EQ(exit.x, d.right);
+  EXPECT_DOUBLE_EQ(top.y(), d.top);
+  EXPECT_DOUBLE_EQ(bottom.y(), d.bottom);
+  EXPECT_DOUBLE_EQ(exit.x(), d.right);
   double l, t, r, b;
   top.shape().bounds(l, t, r, b);
   EXPECT_LE(l, d.left);

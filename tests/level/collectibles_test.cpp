@@ -80,12 +80,12 @@ TEST(Collectibles, TurnAtEightTenthsTheirSize) {
   LevelGame g;
   g.enter("rm_level2");
   Instance& star = g.the("collection2");
-  EXPECT_DOUBLE_EQ(star.xscale, 0.8);
-  EXPECT_DOUBLE_EQ(star.yscale, 0.8);
-  const double y = star.y;
+  EXPECT_DOUBLE_EQ(star.xscale(), 0.8);
+  EXPECT_DOUBLE_EQ(star.yscale(), 0.8);
+  const double y = star.y();
   g.step(30);
-  EXPECT_DOUBLE_EQ(star.angle, 30);
-  EXPECT_DOUBLE_EQ(star.y, y) << "no motion outside levels 40 and 49";
+  EXPECT_DOUBLE_EQ(star.angle(), 30);
+  EXPECT_DOUBLE_EQ(star.y(), y) << "no motion outside levels 40 and 49";
 }
 
 TEST(Collectibles, Level40StarsTravelBetween168And410) {
@@ -98,8 +98,8 @@ TEST(Collectibles, Level40StarsTravelBetween168And410) {
   double low = 1e9, high = -1e9;
   for (int t = 0; t < 200; ++t) {
     g.step();
-    low = std::min(low, a.y);
-    high = std::max(high, a.y);
+    low = std::min(low, a.y());
+    high = std::max(high, a.y());
     EXPECT_DOUBLE_EQ(std::abs(a.vspeed()), 3);
   }
   EXPECT_GE(high, 410);
@@ -116,21 +116,21 @@ TEST(Collectibles, Level49StarsTurnDownAtTheirOwnLines) {
   std::vector<Instance*> ones = g.all("collection1");
   Instance& two = g.the("collection2");
   g.step();
-  EXPECT_DOUBLE_EQ(ones[0]->y, 450) << "on its line 448: down at 2";
-  EXPECT_DOUBLE_EQ(two.y, 440) << "below its line 428 with no speed: stays";
-  EXPECT_DOUBLE_EQ(ones[1]->y, 480);
+  EXPECT_DOUBLE_EQ(ones[0]->y(), 450) << "on its line 448: down at 2";
+  EXPECT_DOUBLE_EQ(two.y(), 440) << "below its line 428 with no speed: stays";
+  EXPECT_DOUBLE_EQ(ones[1]->y(), 480);
   double low = 1e9, high = -1e9;
   for (int t = 0; t < 150; ++t) {
     g.step();
-    low = std::min(low, ones[0]->y);
-    high = std::max(high, ones[0]->y);
+    low = std::min(low, ones[0]->y());
+    high = std::max(high, ones[0]->y());
   }
   EXPECT_GE(high, 522);
   EXPECT_LT(high, 524);
   EXPECT_LE(low, 448);
   EXPECT_GT(low, 446);
-  EXPECT_DOUBLE_EQ(two.y, 440);
-  EXPECT_DOUBLE_EQ(ones[1]->y, 480);
+  EXPECT_DOUBLE_EQ(two.y(), 440);
+  EXPECT_DOUBLE_EQ(ones[1]->y(), 480);
 
   // A second star of kind 2 that starts on its line turns at 428.
   SceneFixture f2;
@@ -140,7 +140,7 @@ TEST(Collectibles, Level49StarsTurnDownAtTheirOwnLines) {
   low = 1e9;
   for (int t = 0; t < 150; ++t) {
     g2.step();
-    low = std::min(low, g2.the("collection2").y);
+    low = std::min(low, g2.the("collection2").y());
   }
   EXPECT_LE(low, 428);
   EXPECT_GT(low, 426);

@@ -17,7 +17,7 @@ struct Pos {
 
 std::vector<Pos> positions(LevelGame& g, const std::string& kind) {
   std::vector<Pos> out;
-  for (Instance* in : g.all(kind)) out.push_back({in->x, in->y});
+  for (Instance* in : g.all(kind)) out.push_back({in->x(), in->y()});
   return out;
 }
 
@@ -39,8 +39,8 @@ TEST(Completion, ReachingTheExitFreezesTheLevelAndShowsTheBoard) {
   };
   for (const auto& [kind, at] : board) {
     ASSERT_EQ(g.count(kind), 1) << kind;
-    EXPECT_DOUBLE_EQ(g.the(kind).x, at.x) << kind;
-    EXPECT_DOUBLE_EQ(g.the(kind).y, at.y) << kind;
+    EXPECT_DOUBLE_EQ(g.the(kind).x(), at.x) << kind;
+    EXPECT_DOUBLE_EQ(g.the(kind).y(), at.y) << kind;
   }
   // The star on the line was taken on the way: it counts on this board.
   EXPECT_EQ(g.count(kinds::BoardStarSmall), 1);
@@ -60,9 +60,9 @@ TEST(Completion, ReachingTheExitFreezesTheLevelAndShowsTheBoard) {
   // The ball stops where it touched the exit and stays.
   Instance& ball = g.the("ball");
   g.step();
-  const double x = ball.x;
+  const double x = ball.x();
   g.step(10);
-  EXPECT_DOUBLE_EQ(ball.x, x);
+  EXPECT_DOUBLE_EQ(ball.x(), x);
   EXPECT_DOUBLE_EQ(ball.speed(), 0);
   EXPECT_EQ(g.started("snd_levelComplete"), 1) << "the sequence runs once";
 }
@@ -163,7 +163,7 @@ TEST(Completion, StarTakenAfterTheBoardIsSavedButNotCounted) {
   g.step();
   ASSERT_EQ(g.w().flags.level_frozen, 1);
   // The resting ball is reached by the star: drag the star onto it.
-  g.the("collection2").y = 320;
+  g.the("collection2").set_y(320);
   g.step();
   EXPECT_EQ(g.count(kinds::collection2), 0);
   EXPECT_EQ(g.saved("Level32"), 1);
@@ -181,15 +181,15 @@ TEST(Completion, NextLevelButtonGoesOnSixFramesAfterItsRelease) {
     g.forget_sounds();
     g.press(575, 425);
     g.step();
-    EXPECT_DOUBLE_EQ(g.the("ButtonNextLevel").xscale, 1.2);
+    EXPECT_DOUBLE_EQ(g.the("ButtonNextLevel").xscale(), 1.2);
     g.release(575, 425);
     g.step();
     EXPECT_EQ(g.w().flags.level_frozen, 0);
-    EXPECT_DOUBLE_EQ(g.the("ButtonNextLevel").xscale, 1);
+    EXPECT_DOUBLE_EQ(g.the("ButtonNextLevel").xscale(), 1);
     EXPECT_EQ(g.started("snd_buttonclick"), 1);
-    const double x = ball->x;
+    const double x = ball->x();
     g.step(4);
-    EXPECT_DOUBLE_EQ(ball->x, x + 28) << "the level runs on meanwhile";
+    EXPECT_DOUBLE_EQ(ball->x(), x + 28) << "the level runs on meanwhile";
     g.step();
     EXPECT_EQ(g.w().scene_name(), "rm_level" + std::to_string(level));
     g.step();

@@ -37,7 +37,7 @@ TEST(Events, AStraightWinTakesTheStarReachesTheExitAndLandsTheBoardsStars) {
   // The star in the ball's way, and which of the level's two it is.
   int star_id = 0, star_number = 0;
   for (const auto& in : g.w().instances()) {
-    if ((in->is(kinds::collection1) || in->is(kinds::collection2)) && in->x == 480 && in->y == 320) {
+    if ((in->is(kinds::collection1) || in->is(kinds::collection2)) && in->x() == 480 && in->y() == 320) {
       star_id = in->id();
       star_number = in->is(kinds::collection1) ? 1 : 2;
     }

@@ -64,7 +64,7 @@ TEST(FineAim, AFingerThatKeepsMovingAimsPlainly) {
     g.move(p.x, p.y);
     g.step();
     ASSERT_FALSE(g.arrow().fine_engaged()) << "frame " << f;
-    ASSERT_DOUBLE_EQ(g.arrow().angle, point_direction({kArrowX, kArrowY}, p)) << "frame " << f;
+    ASSERT_DOUBLE_EQ(g.arrow().angle(), point_direction({kArrowX, kArrowY}, p)) << "frame " << f;
   }
 }
 
@@ -80,7 +80,7 @@ TEST(FineAim, ARestTakesFineAimOnlyWhenItIsLongEnough) {
   g.move(near.x, near.y);
   g.step();
   EXPECT_TRUE(g.arrow().fine_engaged());
-  EXPECT_DOUBLE_EQ(g.arrow().angle, 20.0) << "the aim taken over in whole tenths";
+  EXPECT_DOUBLE_EQ(g.arrow().angle(), 20.0) << "the aim taken over in whole tenths";
 
   Phone h;
   h.press(p.x, p.y);
@@ -110,14 +110,14 @@ TEST(FineAim, TravelAcrossTheAimTurnsTheArrowByTenths) {
     const Vec2 p = g.at(c.aim, 45);
     g.rest(p);
     ASSERT_TRUE(g.arrow().fine_engaged());
-    const double base = g.arrow().angle;
+    const double base = g.arrow().angle();
     ASSERT_DOUBLE_EQ(base, round_to_tenth(c.aim));
     const double a = base * M_PI / 180;
     // Across: counterclockwise about the arrow, with y growing downward.
     const double dx = (-std::sin(a) * c.across + std::cos(a) * c.along) * g.mm();
     const double dy = (-std::cos(a) * c.across - std::sin(a) * c.along) * g.mm();
     g.slide(p, {p.x + dx, p.y + dy});
-    EXPECT_NEAR(g.arrow().angle, round_to_tenth(base + c.turned), 1e-9);
+    EXPECT_NEAR(g.arrow().angle(), round_to_tenth(base + c.turned), 1e-9);
   }
 }
 
@@ -147,7 +147,7 @@ TEST(FineAim, AQuickDragAfterARestAimsPlainlyAgain) {
   g.move(star.x, star.y);
   g.step();
   EXPECT_FALSE(g.arrow().fine_engaged());
-  EXPECT_DOUBLE_EQ(g.arrow().angle, point_direction({kArrowX, kArrowY}, star));
+  EXPECT_DOUBLE_EQ(g.arrow().angle(), point_direction({kArrowX, kArrowY}, star));
   g.step(FineAim::kRestFrames);  // and a new rest there takes fine aim again
   EXPECT_TRUE(g.arrow().fine_engaged());
 }

@@ -72,10 +72,10 @@ TEST_P(FocusLost, PausesOnlyALevelInPlay) {
   EXPECT_EQ(g.the("pausebutton").sprite_frame(), 1);
   EXPECT_EQ(g.started("snd_buttonclick"), 0) << "no button was clicked";
   if (Instance* ball = g.one("ball")) {
-    const double x = ball->x, y = ball->y;
+    const double x = ball->x(), y = ball->y();
     g.step(20);
-    EXPECT_EQ(ball->x, x);
-    EXPECT_EQ(ball->y, y);
+    EXPECT_EQ(ball->x(), x);
+    EXPECT_EQ(ball->y(), y);
   }
   // The player comes back to the pause menu, and its resume button goes on.
   g.step(2);

@@ -46,7 +46,7 @@ std::string swing_fixtures(SceneFixture& f, Start start) {
   return f.dir();
 }
 
-double along(const Instance& in, bool vertical) { return vertical ? in.y : in.x; }
+double along(const Instance& in, bool vertical) { return vertical ? in.y() : in.x(); }
 
 TEST(Hazards, SwingingBricksTurnAtTheirBounds) {
   for (Start start : {Start::lower, Start::upper}) {
@@ -61,7 +61,7 @@ TEST(Hazards, SwingingBricksTurnAtTheirBounds) {
       std::vector<Instance*> bricks = g.all("kill_brick");
       std::vector<double> low, high;
       std::vector<std::pair<double, double>> placed;
-      for (Instance* b : bricks) placed.emplace_back(b->x, b->y);
+      for (Instance* b : bricks) placed.emplace_back(b->x(), b->y());
       g.step();
       int longest = 0;
       size_t i = 0;
@@ -74,8 +74,8 @@ TEST(Hazards, SwingingBricksTurnAtTheirBounds) {
         longest = std::max(longest, static_cast<int>(2 * (s->upper - s->lower) / s->speed) + 8);
       }
       if (level != 41) {
-        EXPECT_DOUBLE_EQ(bricks.back()->x, 900);
-        EXPECT_DOUBLE_EQ(bricks.back()->y, 600) << "a brick no rule names stands still";
+        EXPECT_DOUBLE_EQ(bricks.back()->x(), 900);
+        EXPECT_DOUBLE_EQ(bricks.back()->y(), 600) << "a brick no rule names stands still";
       }
       // Over a whole swing each brick reaches both bounds, passing them by less than one step.
       low.assign(bricks.size(), 1e9);
@@ -113,12 +113,12 @@ TEST(Hazards, BrickAtRestBetweenItsBoundsNeverMoves) {
     LevelGame g({.scene_dir = dir});
     g.enter("rm_level" + std::to_string(level));
     std::vector<std::pair<double, double>> placed;
-    for (Instance* b : g.all("kill_brick")) placed.emplace_back(b->x, b->y);
+    for (Instance* b : g.all("kill_brick")) placed.emplace_back(b->x(), b->y());
     g.step(60);
     size_t i = 0;
     for (Instance* b : g.all("kill_brick")) {
-      EXPECT_DOUBLE_EQ(b->x, placed[i].first);
-      EXPECT_DOUBLE_EQ(b->y, placed[i].second);
+      EXPECT_DOUBLE_EQ(b->x(), placed[i].first);
+      EXPECT_DOUBLE_EQ(b->y(), placed[i].second);
       ++i;
     }
   }
@@ -141,11 +141,11 @@ TEST(Hazards, Level58BoundIsTheViewWidth) {
     ASSERT_EQ(g.w().view().width, c.view_width);
     g.step();
     // At 800: past the bound of a 720-wide view, between the bounds of wider ones.
-    EXPECT_DOUBLE_EQ(g.brick(4)->x, c.view_width <= 800 ? 793 : 800);
+    EXPECT_DOUBLE_EQ(g.brick(4)->x(), c.view_width <= 800 ? 793 : 800);
     double high = 0;
     for (int t = 0; t < 400; ++t) {
       g.step();
-      high = std::max(high, g.brick(5)->x);
+      high = std::max(high, g.brick(5)->x());
     }
     EXPECT_GE(high, c.view_width);
     EXPECT_LT(high, c.view_width + 7);
@@ -157,12 +157,12 @@ TEST(Hazards, Level45RunnerWrapsBackToX640) {
   g.enter("rm_level45");
   Instance* runner = g.brick(1);
   ASSERT_NE(runner, nullptr);
-  const double y = runner->y;
+  const double y = runner->y();
   std::vector<double> xs;
   for (int t = 0; t < 100; ++t) {
     g.step();
-    xs.push_back(runner->x);
-    EXPECT_DOUBLE_EQ(runner->y, y);
+    xs.push_back(runner->x());
+    EXPECT_DOUBLE_EQ(runner->y(), y);
   }
   // It runs right at 8 until it lies wholly outside the 960-wide scene, then
   // starts again from 640.
@@ -190,7 +190,7 @@ TEST(Hazards, Level45WrapFollowsAnyBrickOutside) {
   g.enter("rm_level45");
   for (int t = 0; t < 5; ++t) {
     g.step();
-    EXPECT_DOUBLE_EQ(g.brick(1)->x, 640);
+    EXPECT_DOUBLE_EQ(g.brick(1)->x(), 640);
   }
 }
 
@@ -225,29 +225,29 @@ TEST(Hazards, Level53TrainStartsBrickAfterBrickAndAgainAfterARestart) {
       g.step();
     }
     ASSERT_TRUE(g.brick(1)->on_path());
-    EXPECT_DOUBLE_EQ(g.brick(1)->x, first.x);  // the path's first point
-    EXPECT_DOUBLE_EQ(g.brick(1)->y, first.y);
+    EXPECT_DOUBLE_EQ(g.brick(1)->x(), first.x);  // the path's first point
+    EXPECT_DOUBLE_EQ(g.brick(1)->y(), first.y);
     std::vector<std::pair<double, double>> waiting;
-    for (int n = 2; n <= 4; ++n) waiting.emplace_back(g.brick(n)->x, g.brick(n)->y);
+    for (int n = 2; n <= 4; ++n) waiting.emplace_back(g.brick(n)->x(), g.brick(n)->y());
     for (int car = 2; car <= 4; ++car) {
       g.step(19);
       for (int n = car; n <= 4; ++n) {
         EXPECT_FALSE(g.brick(n)->on_path()) << "brick " << n;
-        EXPECT_DOUBLE_EQ(g.brick(n)->x, waiting[static_cast<size_t>(n - 2)].first);
+        EXPECT_DOUBLE_EQ(g.brick(n)->x(), waiting[static_cast<size_t>(n - 2)].first);
       }
       g.step();
       EXPECT_TRUE(g.brick(car)->on_path()) << "brick " << car;
       // Started at the path's first point, then moved 10 along it.
-      EXPECT_NEAR(g.brick(car)->x, step.x, 1e-9);
-      EXPECT_NEAR(g.brick(car)->y, step.y, 1e-9);
+      EXPECT_NEAR(g.brick(car)->x(), step.x, 1e-9);
+      EXPECT_NEAR(g.brick(car)->y(), step.y, 1e-9);
     }
     // 60 frames in: brick 1 has run 600 pixels round the loop, the cars
     // behind it 410, 210 and 10 (each moves in the frame it starts).
     const double run[] = {600, 410, 210, 10};
     for (int n = 1; n <= 4; ++n) {
       const Vec2 at = along(loop, run[n - 1]);
-      EXPECT_NEAR(g.brick(n)->x, at.x, 1e-9) << "brick " << n;
-      EXPECT_NEAR(g.brick(n)->y, at.y, 1e-9) << "brick " << n;
+      EXPECT_NEAR(g.brick(n)->x(), at.x, 1e-9) << "brick " << n;
+      EXPECT_NEAR(g.brick(n)->y(), at.y, 1e-9) << "brick " << n;
     }
   }
 }
@@ -279,11 +279,11 @@ TEST(Hazards, PathStartsPlaceAndTurnThePaths) {
     const Vec2 start = k.relative ? Vec2{k.placed_x, k.placed_y} : path.points[0];
     const Vec2 move = first_move(path, k.speed, k.orientation);
     Instance* brick = g.brick(k.brick);
-    EXPECT_DOUBLE_EQ(brick->x, start.x);
-    EXPECT_DOUBLE_EQ(brick->y, start.y);
+    EXPECT_DOUBLE_EQ(brick->x(), start.x);
+    EXPECT_DOUBLE_EQ(brick->y(), start.y);
     g.step();
-    EXPECT_NEAR(brick->x, start.x + move.x, 1e-9);
-    EXPECT_NEAR(brick->y, start.y + move.y, 1e-9);
+    EXPECT_NEAR(brick->x(), start.x + move.x, 1e-9);
+    EXPECT_NEAR(brick->y(), start.y + move.y, 1e-9);
   }
 }
 
@@ -298,9 +298,9 @@ TEST(Hazards, ReversingPathRunsBackFromItsEnd) {
   double high = 0, low = 1e9;
   for (int t = 0; t < 60; ++t) {
     g.step();
-    high = std::max(high, brick->x);
-    low = std::min(low, brick->x);
-    EXPECT_DOUBLE_EQ(brick->y, from.y);
+    high = std::max(high, brick->x());
+    low = std::min(low, brick->x());
+    EXPECT_DOUBLE_EQ(brick->y(), from.y);
   }
   EXPECT_GT(high, to.x - 13);
   EXPECT_LE(high, to.x);
@@ -326,14 +326,14 @@ TEST(Hazards, BladesCirclesAndJawsMoveEvenWhenFrozen) {
     g.enter("rm_level" + std::to_string(c.level));
     g.w().flags.level_frozen = 1;
     g.step(10);
-    EXPECT_NEAR(g.the("heli").angle, 30 + 10 * c.blade_rate, 1e-9);
-    EXPECT_NEAR(g.the("circle").angle, 13.3, 1e-9);
+    EXPECT_NEAR(g.the("heli").angle(), 30 + 10 * c.blade_rate, 1e-9);
+    EXPECT_NEAR(g.the("circle").angle(), 13.3, 1e-9);
     std::vector<Instance*> jaws = g.all("skull_jaw");
-    EXPECT_DOUBLE_EQ(jaws[0]->y, 477);
-    EXPECT_DOUBLE_EQ(jaws[1]->y, 470) << "a jaw at rest between its lines stays";
+    EXPECT_DOUBLE_EQ(jaws[0]->y(), 477);
+    EXPECT_DOUBLE_EQ(jaws[1]->y(), 470) << "a jaw at rest between its lines stays";
     g.step(15);  // down to 522 in 19 frames, then up
     EXPECT_DOUBLE_EQ(jaws[0]->vspeed(), -5);
-    EXPECT_DOUBLE_EQ(jaws[0]->y, 492);
+    EXPECT_DOUBLE_EQ(jaws[0]->y(), 492);
   }
 }
 
@@ -342,7 +342,7 @@ TEST(Hazards, MagicAnimatesAtOneFifth) {
   f.write("rm_level9", {{"magic", 400, 300}});
   LevelGame g({.scene_dir = f.dir()});
   g.enter("rm_level9");
-  EXPECT_DOUBLE_EQ(g.the("magic").image_speed, 0.2);
+  EXPECT_DOUBLE_EQ(g.the("magic").image_speed(), 0.2);
   g.step(11);
   EXPECT_EQ(g.the("magic").sprite_frame(), 2);
 }

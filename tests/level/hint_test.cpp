@@ -119,7 +119,7 @@ TEST(Hint, TheGhostPulsesWhenToReleaseAShotThatWaits) {
   EXPECT_EQ(pulsing.back(), shot.frame) << "the frame before the one that sees the release";
   const Instance& arrow = g.the(kinds::arrow_ball);
   const double a = shot.angle * M_PI / 180;
-  g.release(arrow.x + 1000 * std::cos(a), arrow.y - 1000 * std::sin(a));
+  g.release(arrow.x() + 1000 * std::cos(a), arrow.y() - 1000 * std::sin(a));
   g.step(400);
   EXPECT_EQ(g.count(kinds::LevelCompleteMenu), 1);
 }

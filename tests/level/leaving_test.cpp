@@ -18,7 +18,7 @@ void win(LevelGame& g) {
   g.move(1200, 320);  // the arrow, and so the new ball, points at the exit
   g.step();
   const Instance& exit = g.the(kinds::exitbar);
-  g.w().create(kinds::ball, exit.x - 5, exit.y);
+  g.w().create(kinds::ball, exit.x() - 5, exit.y());
   g.step();
   ASSERT_EQ(g.count(kinds::LevelCompleteMenu), 1);
 }

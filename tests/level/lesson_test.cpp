@@ -67,8 +67,8 @@ TEST(Lesson, OnAPhoneItTellsOfFineAim) {
 // The fingertip drags along its arc, lifts and fades, and comes round again.
 TEST(Lesson, TheFingertipDragsLetsGoAndComesRound) {
   LessonCue cue;
-  cue.x = 200;
-  cue.y = 320;
+  cue.set_x(200);
+  cue.set_y(320);
   std::vector<LessonCue::Tip> tips;
   for (int f = 0; f < 2 * LessonCue::kCycle; ++f) {
     tips.push_back(cue.tip());

@@ -26,7 +26,7 @@ TEST(Pause, PauseButtonFreezesAndOpensTheMenuInOrder) {
   EXPECT_EQ(g.w().flags.level_frozen, 1);
   Instance& button = g.the("pausebutton");
   EXPECT_EQ(button.sprite_frame(), 1);
-  EXPECT_DOUBLE_EQ(button.xscale, 1.2) << "a release does not scale it back";
+  EXPECT_DOUBLE_EQ(button.xscale(), 1.2) << "a release does not scale it back";
   EXPECT_EQ(g.started("snd_buttonclick"), 1);
   struct Part {
     const char* kind;
@@ -40,14 +40,14 @@ TEST(Pause, PauseButtonFreezesAndOpensTheMenuInOrder) {
   for (const Part& p : menu) {
     const Instance& in = *all[i++];
     EXPECT_EQ(in.kind(), p.kind);
-    EXPECT_DOUBLE_EQ(in.x, p.x) << p.kind;
-    EXPECT_DOUBLE_EQ(in.y, p.y) << p.kind;
+    EXPECT_DOUBLE_EQ(in.x(), p.x) << p.kind;
+    EXPECT_DOUBLE_EQ(in.y(), p.y) << p.kind;
   }
   g.step(5);
   EXPECT_EQ(button.sprite_frame(), 1) << "it stays on frame 1";
   g.move(300, 300);
   g.step();
-  EXPECT_DOUBLE_EQ(button.xscale, 1);
+  EXPECT_DOUBLE_EQ(button.xscale(), 1);
 
   // Released again while paused: nothing.
   g.forget_sounds();
@@ -77,7 +77,7 @@ TEST(Pause, ResumeGivesBackTheLaunchTwoFramesLaterAndClosesTheMenuInThree) {
     pause(g);
     g.press(480, 236);
     g.step();
-    EXPECT_DOUBLE_EQ(g.the("resumebutton").xscale, 1.2);
+    EXPECT_DOUBLE_EQ(g.the("resumebutton").xscale(), 1.2);
     g.release(480, 236);
     g.step();  // frame R
     EXPECT_EQ(g.w().flags.level_frozen, 0);
@@ -176,11 +176,11 @@ TEST(Pause, PausedBallResumesAtSevenInItsOldDirection) {
   const double direction = ball.direction();
   EXPECT_NEAR(direction, 30, 1e-9);
   pause(g);  // released in the second of these frames; the ball stops in it
-  const double x = ball.x, y = ball.y;
+  const double x = ball.x(), y = ball.y();
   g.step(10);
   EXPECT_DOUBLE_EQ(ball.speed(), 0);
-  EXPECT_DOUBLE_EQ(ball.x, x);
-  EXPECT_DOUBLE_EQ(ball.y, y);
+  EXPECT_DOUBLE_EQ(ball.x(), x);
+  EXPECT_DOUBLE_EQ(ball.y(), y);
   g.tap(480, 236);  // resume
   EXPECT_DOUBLE_EQ(ball.speed(), 7);
   EXPECT_NEAR(ball.direction(), direction, 1e-9);
@@ -193,7 +193,7 @@ TEST(Pause, PausedBallIgnoresAHazardThatSweepsIntoIt) {
   g.step(4);
   pause(g);
   Instance& ball = g.the("ball");
-  g.w().create(kinds::kill_brick, ball.x, ball.y);
+  g.w().create(kinds::kill_brick, ball.x(), ball.y());
   g.forget_sounds();
   g.step(3);
   EXPECT_EQ(g.started("snd_ballkill"), 0);
@@ -238,10 +238,10 @@ TEST(Pause, HomeAndLevelsButtonsLeaveSixFramesLater) {
     g.release(c.x, c.y);
     g.step();
     EXPECT_EQ(g.w().flags.level_frozen, 0);
-    const double x = ball.x;
+    const double x = ball.x();
     g.release(600, 320);
     g.step(4);
-    EXPECT_DOUBLE_EQ(ball.x, x + 28);
+    EXPECT_DOUBLE_EQ(ball.x(), x + 28);
     EXPECT_EQ(g.count(kinds::ball), 1);
     g.step();
     EXPECT_EQ(g.w().scene_name(), "rm_level1");
@@ -257,18 +257,18 @@ TEST(Pause, HomeButtonOnTheLevelMap) {
   LevelGame g({.scene_dir = f.dir()});
   g.enter("rm_LevelSelection");
   Instance& home = g.the("homebutton");
-  EXPECT_DOUBLE_EQ(home.xscale, 0.8);
+  EXPECT_DOUBLE_EQ(home.xscale(), 0.8);
   g.press(100, 560);
   g.step();
-  EXPECT_DOUBLE_EQ(home.xscale, 1);
+  EXPECT_DOUBLE_EQ(home.xscale(), 1);
   g.move(300, 300);
   g.step();
-  EXPECT_DOUBLE_EQ(home.xscale, 0.8);
+  EXPECT_DOUBLE_EQ(home.xscale(), 0.8);
   g.w().flags.level_frozen = 1;
   g.forget_sounds();
   g.release(100, 560);
   g.step();
-  EXPECT_DOUBLE_EQ(home.xscale, 0.8);
+  EXPECT_DOUBLE_EQ(home.xscale(), 0.8);
   EXPECT_EQ(g.w().flags.level_frozen, 0);
   EXPECT_EQ(g.started("snd_buttonclick"), 1);
   g.step(5);

@@ -50,12 +50,12 @@ TEST(Scenes, RuledBricksAndBladesAreThereAndMove) {
     for (int n : numbers) {
       Instance* b = g.brick(n);
       ASSERT_NE(b, nullptr) << "brick " << n;
-      start[n] = {b->x, b->y};
+      start[n] = {b->x(), b->y()};
     }
     g.step(80);  // the level-53 train has started its last car by now
     for (int n : numbers) {
       const Instance* b = g.brick(n);
-      EXPECT_TRUE(b->x != start[n].first || b->y != start[n].second) << "brick " << n << " moves";
+      EXPECT_TRUE(b->x() != start[n].first || b->y() != start[n].second) << "brick " << n << " moves";
     }
   }
   {
@@ -64,9 +64,9 @@ TEST(Scenes, RuledBricksAndBladesAreThereAndMove) {
     auto all = g.all("kill_brick");
     ASSERT_FALSE(all.empty());
     std::vector<double> ys;
-    for (Instance* b : all) ys.push_back(b->y);
+    for (Instance* b : all) ys.push_back(b->y());
     g.step(5);
-    for (size_t i = 0; i < all.size(); ++i) EXPECT_NE(all[i]->y, ys[i]) << "every brick of level 41 swings";
+    for (size_t i = 0; i < all.size(); ++i) EXPECT_NE(all[i]->y(), ys[i]) << "every brick of level 41 swings";
   }
   for (int level : {50, 52, 57, 59}) {
     SCOPED_TRACE(level);
@@ -74,9 +74,9 @@ TEST(Scenes, RuledBricksAndBladesAreThereAndMove) {
     g.enter("rm_level" + std::to_string(level));
     auto blades = g.all("heli");
     ASSERT_FALSE(blades.empty());
-    const double a = blades[0]->angle;
+    const double a = blades[0]->angle();
     g.step();
-    EXPECT_NE(blades[0]->angle, a);
+    EXPECT_NE(blades[0]->angle(), a);
   }
 }
 

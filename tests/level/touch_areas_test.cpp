@@ -27,7 +27,7 @@ struct Screen {
 
 void tap_the(LevelGame& g, const std::string& kind) {
   const Instance& in = g.the(kind);
-  g.tap(in.x, in.y);
+  g.tap(in.x(), in.y());
   g.step(40);
 }
 
@@ -95,7 +95,7 @@ TEST(TouchAreas, AFingerJustOffAButtonReachesItOnAPhoneOnly) {
     ASSERT_LT((r - l) / mm, World::kTouchMm) << "the button grew: pick another";
     const double below = b + (g.w().touch_rect(pause).bottom - b) / 2;
     ASSERT_EQ(below > b, phone) << "grown on the phone only";
-    g.tap(pause.x, phone ? below : b + 3);
+    g.tap(pause.x(), phone ? below : b + 3);
     EXPECT_EQ(g.w().flags.level_frozen, phone);
     EXPECT_EQ(g.count(kinds::ball), phone ? 0 : 1) << "a release that pauses launches nothing";
   }

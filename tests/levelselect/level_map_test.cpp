@@ -74,7 +74,7 @@ TEST(LevelMap, OnlyAnUnlockedLevelStartsAndClicks) {
     g.w().flags.unlocked_level = r.gamelevel;  // as if the file agreed
     g.w().flags.sound_on = r.sound;
     Instance& b = *g.button(r.level);
-    g.move_to(b.x, b.y);
+    g.move_to(b.x(), b.y());
     g.step();
     g.plays("snd_buttonclick");
     g.release_over(b);
@@ -88,9 +88,9 @@ TEST(LevelMap, ReleaseOutsideEveryButtonDoesNothing) {
   MapGame g;
   g.enter_map();
   const Instance& b = *g.button(1);
-  g.move_to(b.x + 58, b.y);  // between the buttons of levels 1 and 2
+  g.move_to(b.x() + 58, b.y());  // between the buttons of levels 1 and 2
   g.step();
-  g.release_at(b.x + 58, b.y);
+  g.release_at(b.x() + 58, b.y());
   g.step();
   EXPECT_EQ(g.w().scene_name(), "rm_LevelSelection");
   EXPECT_EQ(g.plays("snd_buttonclick"), 0);
@@ -119,11 +119,11 @@ TEST(LevelMap, ATileTappedAfterHomeStartsNothing) {
     g.enter_map();
     g.step(2);
     const Instance& home = g.only("homebutton");
-    g.w().push_pointer(PointerAction::press, home.x, home.y);
+    g.w().push_pointer(PointerAction::press, home.x(), home.y());
     g.release_over(home);
     g.step(after);
     const Instance& b = *g.button(1);
-    g.w().push_pointer(PointerAction::press, b.x, b.y);
+    g.w().push_pointer(PointerAction::press, b.x(), b.y());
     g.release_over(b);
     for (int i = 0; i < 8 && g.w().scene_name() == "rm_LevelSelection"; ++i) g.step();
     EXPECT_EQ(g.w().scene_name(), "rm_menu");
@@ -182,7 +182,7 @@ TEST(LevelMap, EntryStopsTheMusicAndNumbersEveryButton) {
     numbers.insert(t.text);
     Instance* b = g.button(std::stoi(t.text));
     ASSERT_NE(b, nullptr) << t.text;
-    EXPECT_EQ(t.x, b->x);
+    EXPECT_EQ(t.x, b->x());
     EXPECT_EQ(t.align, Align::center);
   }
   EXPECT_EQ(numbers.size(), 60u);
@@ -213,10 +213,10 @@ TEST(LevelMap, SceneHoldsFourPagesOfButtonsWithTheirLocks) {
     EXPECT_LE(bottom, fitted.top + fitted.height);
     if (n >= 2) {
       const Instance& lock = *g.lock(n);
-      EXPECT_EQ(lock.x, b.x);
-      EXPECT_EQ(lock.y, b.y);
-      EXPECT_EQ(lock.xscale, 1.04);
-      EXPECT_EQ(lock.yscale, 1.04);
+      EXPECT_EQ(lock.x(), b.x());
+      EXPECT_EQ(lock.y(), b.y());
+      EXPECT_EQ(lock.xscale(), 1.04);
+      EXPECT_EQ(lock.yscale(), 1.04);
     }
     // No lock but its own reaches the button: an unlocked button always clicks.
     w.each(kinds::levelLock, [&](Instance& lock) {

@@ -73,7 +73,7 @@ class MapGame {
   void release_at(double x, double y) { w().push_pointer(PointerAction::release, x, y); }
   void move_to(double x, double y) { w().push_pointer(PointerAction::move, x, y); }
   // A release over an instance where it stands now.
-  void release_over(const Instance& in) { release_at(in.x, in.y); }
+  void release_over(const Instance& in) { release_at(in.x(), in.y()); }
 
   // Starts of a sound since the last call.
   int plays(const std::string& sound) {

@@ -95,7 +95,7 @@ TEST_P(PageScroller, EntryStandsOnPageZeroWithEveryStopArmed) {
   EXPECT_EQ(s.left(), GetParam().page0);
   EXPECT_EQ(s.position(1), GetParam().page0 + 960);
   EXPECT_EQ(s.position(3), GetParam().page0 + 2880);
-  EXPECT_EQ(s.mover().x, GetParam().page0);
+  EXPECT_EQ(s.mover().x(), GetParam().page0);
   EXPECT_EQ(s.latches(), (std::array<int, 6>{0, 0, 0, 0, 0, 0}));
 }
 
@@ -112,13 +112,13 @@ TEST_P(PageScroller, OpensAtThePageOfTheLevelLastPlayed) {
     slid.go_to_page(r.page);
     Scroller s(GetParam(), "", r.level);
     EXPECT_EQ(s.page(), r.page);
-    EXPECT_EQ(s.mover().x, s.left());
+    EXPECT_EQ(s.mover().x(), s.left());
     EXPECT_EQ(s.latches(), slid.latches());
     s.frame();
     Instance& right = s.game().only("arrowright");
-    EXPECT_EQ(right.x - s.left(), slid.game().only("arrowright").x - slid.left()) << "the arrows stand on the screen";
+    EXPECT_EQ(right.x() - s.left(), slid.game().only("arrowright").x() - slid.left()) << "the arrows stand on the screen";
     Instance& home = s.game().only("homebutton");
-    EXPECT_EQ(home.x - s.left(), slid.game().only("homebutton").x - slid.left()) << "and the home button";
+    EXPECT_EQ(home.x() - s.left(), slid.game().only("homebutton").x() - slid.left()) << "and the home button";
     for (const char arrow : {kRight, kLeft}) {
       Scroller t(GetParam(), "", r.level);
       t.frame(arrow);
@@ -211,10 +211,10 @@ TEST_P(PageScroller, PressDuringSlide) {
 TEST_P(PageScroller, FollowersKeepTheirPlaceOnTheScreen) {
   Scroller s(GetParam(), "");
   std::map<std::string, double> offset;
-  for (const char* kind : {"arrowleft", "arrowright", "homebutton"}) offset[kind] = s.game().only(kind).x - s.left();
+  for (const char* kind : {"arrowleft", "arrowright", "homebutton"}) offset[kind] = s.game().only(kind).x() - s.left();
   s.go_to_page(2);
   for (int k = 0; k < 20; ++k) s.frame(k == 0 ? kLeft : kNone);  // mid-slide
-  for (const auto& [kind, dx] : offset) EXPECT_EQ(s.game().only(kind).x, s.left() + dx) << kind;
+  for (const auto& [kind, dx] : offset) EXPECT_EQ(s.game().only(kind).x(), s.left() + dx) << kind;
 }
 
 // Every timing of presses, explored state by state on the scroller alone: the
@@ -237,7 +237,7 @@ TEST_P(PageScroller, EveryTimingOfPresses) {
     for (char p : presses) s->frame(p);
     return s;
   };
-  auto key = [](Scroller& s) { return Key{s.mover().x, s.mover().hspeed(), s.latches()}; };
+  auto key = [](Scroller& s) { return Key{s.mover().x(), s.mover().hspeed(), s.latches()}; };
 
   // Breadth first over the states after each frame, with a press or none.
   std::map<Key, std::vector<char>> seen;

@@ -64,11 +64,11 @@ TEST(Swipe, AShortOrUpwardDragStillChoosesALevel) {
     g.enter_map();
     Instance* b = g.button(1);
     ASSERT_NE(b, nullptr);
-    g.move_to(b->x - dx, b->y - dy);
+    g.move_to(b->x() - dx, b->y() - dy);
     g.step();
-    g.w().push_pointer(PointerAction::press, b->x - dx, b->y - dy);
+    g.w().push_pointer(PointerAction::press, b->x() - dx, b->y() - dy);
     g.step();
-    g.move_to(b->x, b->y);
+    g.move_to(b->x(), b->y());
     g.step();
     g.release_over(*b);
     g.step();

@@ -57,10 +57,10 @@ TEST(Boards, OpenOverTheDeactivatedMenuAndCloseAgain) {
     const size_t menu_size = g.world().instances().size();
     Instance* button = g.one(c.kind);
     g.press(c.button);
-    EXPECT_DOUBLE_EQ(button->xscale, 1.2);
+    EXPECT_DOUBLE_EQ(button->xscale(), 1.2);
     g.played();
     g.release(c.button);
-    EXPECT_DOUBLE_EQ(button->xscale, 1);
+    EXPECT_DOUBLE_EQ(button->xscale(), 1);
     EXPECT_EQ(g.clicks(), 1);
     g.step(4);
     EXPECT_TRUE(g.all("hoverBoard").empty());
@@ -74,26 +74,26 @@ TEST(Boards, OpenOverTheDeactivatedMenuAndCloseAgain) {
     const Instance& close = *inst[menu_size + 1];
     const Instance& title = *inst[menu_size + 2];
     EXPECT_EQ(board.kind(), "hoverBoard");
-    EXPECT_EQ(board.x, 480);
-    EXPECT_EQ(board.y, 320);
+    EXPECT_EQ(board.x(), 480);
+    EXPECT_EQ(board.y(), 320);
     EXPECT_EQ(board.depth, 1);
     EXPECT_EQ(close.kind(), "closeButton");
-    EXPECT_EQ(close.x, c.close.x);
-    EXPECT_EQ(close.y, c.close.y);
+    EXPECT_EQ(close.x(), c.close.x);
+    EXPECT_EQ(close.y(), c.close.y);
     EXPECT_EQ(close.depth, -1);
     EXPECT_EQ(title.kind(), c.kind);
-    EXPECT_EQ(title.x, 480);
-    EXPECT_EQ(title.y, 200);
-    EXPECT_DOUBLE_EQ(title.xscale, 0.7);
-    EXPECT_DOUBLE_EQ(title.yscale, 0.7);
+    EXPECT_EQ(title.x(), 480);
+    EXPECT_EQ(title.y(), 200);
+    EXPECT_DOUBLE_EQ(title.xscale(), 0.7);
+    EXPECT_DOUBLE_EQ(title.yscale(), 0.7);
 
     // Drawn once, by the title (no settings labels), and the menu stands still.
     g.step();
     EXPECT_EQ(drawn(g), c.texts);
     std::vector<double> ball_ys;
-    for (Instance* b : g.all("menuball")) ball_ys.push_back(b->y);
+    for (Instance* b : g.all("menuball")) ball_ys.push_back(b->y());
     g.step(20);
-    for (size_t i = 0; i < ball_ys.size(); ++i) EXPECT_EQ(g.all("menuball")[i]->y, ball_ys[i]);
+    for (size_t i = 0; i < ball_ys.size(); ++i) EXPECT_EQ(g.all("menuball")[i]->y(), ball_ys[i]);
     EXPECT_TRUE(g.headless().audio().playing("snd_bgmusic"));
 
     // A release on the title only clicks.
@@ -101,7 +101,7 @@ TEST(Boards, OpenOverTheDeactivatedMenuAndCloseAgain) {
     g.press({480, 200});
     g.release({480, 200});
     EXPECT_EQ(g.clicks(), 1);
-    EXPECT_DOUBLE_EQ(title.xscale, 0.7);
+    EXPECT_DOUBLE_EQ(title.xscale(), 0.7);
     EXPECT_EQ(title.timer(0), -1);
     g.step(10);
     EXPECT_EQ(g.all("hoverBoard").size(), 1u);
@@ -111,12 +111,12 @@ TEST(Boards, OpenOverTheDeactivatedMenuAndCloseAgain) {
     g.step();
     ASSERT_EQ(g.world().instances().size(), menu_size);
     for (const auto& p : g.world().instances()) EXPECT_TRUE(p->active()) << p->kind();
-    EXPECT_DOUBLE_EQ(button->xscale, 1);
+    EXPECT_DOUBLE_EQ(button->xscale(), 1);
     EXPECT_EQ(button->timer(0), -1);
     EXPECT_TRUE(g.texts().empty());
     g.step(3);
     bool moving = false;
-    for (size_t i = 0; i < ball_ys.size(); ++i) moving = moving || g.all("menuball")[i]->y != ball_ys[i];
+    for (size_t i = 0; i < ball_ys.size(); ++i) moving = moving || g.all("menuball")[i]->y() != ball_ys[i];
     EXPECT_TRUE(moving);
   }
 }
@@ -161,9 +161,9 @@ TEST(Boards, BothReleasedWithinFiveFramesOpenOneAfterTheOther) {
   ASSERT_EQ(g.all("hoverBoard").size(), 1u);
   const auto titles = g.all("instructButton");
   ASSERT_EQ(titles.size(), 2u);
-  EXPECT_DOUBLE_EQ(titles[1]->xscale, 0.7);
+  EXPECT_DOUBLE_EQ(titles[1]->xscale(), 0.7);
   EXPECT_EQ(g.all("creditButton").size(), 1u);
-  EXPECT_EQ(g.one("closeButton")->x, 757);
+  EXPECT_EQ(g.one("closeButton")->x(), 757);
 }
 
 TEST(Boards, InertWhileTheSettingsOverlayIsOpen) {
@@ -176,8 +176,8 @@ TEST(Boards, InertWhileTheSettingsOverlayIsOpen) {
     g.release(s);
   }
   EXPECT_EQ(g.clicks(), 0);
-  EXPECT_DOUBLE_EQ(g.one("creditButton")->xscale, 1);
-  EXPECT_DOUBLE_EQ(g.one("instructButton")->xscale, 1);
+  EXPECT_DOUBLE_EQ(g.one("creditButton")->xscale(), 1);
+  EXPECT_DOUBLE_EQ(g.one("instructButton")->xscale(), 1);
   g.step(10);
   EXPECT_TRUE(g.all("hoverBoard").empty());
 }

@@ -25,7 +25,7 @@ std::vector<double> ball_raises(Game& g) {
   const auto balls = g.all("menuball");
   EXPECT_EQ(balls.size(), placed.size());
   std::vector<double> out;
-  for (size_t i = 0; i < balls.size() && i < placed.size(); ++i) out.push_back(placed[i] - balls[i]->y);
+  for (size_t i = 0; i < balls.size() && i < placed.size(); ++i) out.push_back(placed[i] - balls[i]->y());
   return out;
 }
 
@@ -45,7 +45,7 @@ TEST(MenuBalls, StartAtStaggeredHeightsAboveTheirPlaces) {
     for (Instance* b : g.all("menuball")) {
       EXPECT_DOUBLE_EQ(b->vspeed(), 1);
       EXPECT_DOUBLE_EQ(b->hspeed(), 0);
-      EXPECT_DOUBLE_EQ(b->gravity, 0.1);
+      EXPECT_DOUBLE_EQ(b->gravity(), 0.1);
     }
   }
 }
@@ -80,21 +80,21 @@ TEST(MenuBalls, BounceOffThePlatformSquashedAndHangWhilePaused) {
   const auto balls = g.all("menuball");
   std::map<Instance*, int> squashes;
   std::map<Instance*, double> xs;
-  for (Instance* b : balls) xs[b] = b->x;
+  for (Instance* b : balls) xs[b] = b->x();
   for (int f = 0; f < 400; ++f) {
     g.step();
     for (Instance* b : balls) {
-      EXPECT_EQ(b->x, xs[b]);  // never sideways
-      if (b->yscale == 0.6) {
+      EXPECT_EQ(b->x(), xs[b]);  // never sideways
+      if (b->yscale() == 0.6) {
         ++squashes[b];
         // Thrown up by 6 to 7 in the frame of the contact.
         EXPECT_GE(-b->vspeed(), 6);
         EXPECT_LE(-b->vspeed(), 7);
-        EXPECT_EQ(b->gravity, 0);
-        EXPECT_TRUE(g.world().overlaps_kind(*b, kinds::platform) || b->y < b->yprevious);
+        EXPECT_EQ(b->gravity(), 0);
+        EXPECT_TRUE(g.world().overlaps_kind(*b, kinds::platform) || b->y() < b->yprevious());
       } else {
-        EXPECT_EQ(b->yscale, 1);
-        EXPECT_EQ(b->gravity, 0.1);
+        EXPECT_EQ(b->yscale(), 1);
+        EXPECT_EQ(b->gravity(), 0.1);
       }
     }
   }
@@ -106,15 +106,15 @@ TEST(MenuBalls, BounceOffThePlatformSquashedAndHangWhilePaused) {
   std::map<Instance*, double> ys;
   for (Instance* b : balls) {
     EXPECT_EQ(b->vspeed(), 0);
-    EXPECT_EQ(b->gravity, 0);
-    ys[b] = b->y;
+    EXPECT_EQ(b->gravity(), 0);
+    ys[b] = b->y();
   }
   g.step(30);
-  for (Instance* b : balls) EXPECT_EQ(b->y, ys[b]);
+  for (Instance* b : balls) EXPECT_EQ(b->y(), ys[b]);
   g.world().flags.overlay_open = 0;
   g.step();
   for (Instance* b : balls) {
-    if (b->yscale == 1) {
+    if (b->yscale() == 1) {
       EXPECT_DOUBLE_EQ(b->vspeed(), 0.1);
     }
   }
@@ -159,9 +159,9 @@ TEST(PlayButton, ReloadsProgressAndOpensTheMapFiveFramesAfterTheRelease) {
   g.write_save("[Levels]\nLevel=7\nLevel32=1\n");
   g.played();
   g.press(kPlay);
-  EXPECT_DOUBLE_EQ(g.one("playButton")->xscale, 1.2);
+  EXPECT_DOUBLE_EQ(g.one("playButton")->xscale(), 1.2);
   g.release(kPlay);
-  EXPECT_DOUBLE_EQ(g.one("playButton")->xscale, 1);
+  EXPECT_DOUBLE_EQ(g.one("playButton")->xscale(), 1);
   EXPECT_EQ(g.clicks(), 1);
   EXPECT_EQ(g.world().flags.unlocked_level, 7);
   EXPECT_EQ(g.world().flags.collectible(3, 2), 1);
@@ -179,7 +179,7 @@ TEST(PlayButton, IgnoresTheWholeReleaseWhileTheOverlayIsOpen) {
   g.press(kPlay);
   g.release(kPlay);
   Instance* play = g.one("playButton");
-  EXPECT_DOUBLE_EQ(play->xscale, 1.2);  // stays enlarged
+  EXPECT_DOUBLE_EQ(play->xscale(), 1.2);  // stays enlarged
   EXPECT_EQ(play->timer(0), -1);
   EXPECT_EQ(g.clicks(), 0);
   g.step(20);
@@ -187,7 +187,7 @@ TEST(PlayButton, IgnoresTheWholeReleaseWhileTheOverlayIsOpen) {
   // Leaving it still shrinks it.
   g.world().push_pointer(PointerAction::move, kEmpty.x, kEmpty.y);
   g.step();
-  EXPECT_DOUBLE_EQ(play->xscale, 1);
+  EXPECT_DOUBLE_EQ(play->xscale(), 1);
 }
 
 TEST(BackKey, EndsTheGameOnTheMenuAlsoWithTheOverlayButNotWithABoard) {
@@ -232,7 +232,7 @@ TEST(MenuNeverBlocked, SettingsIgnoredWhileThePlayButtonIsLeaving) {
     g.world().go_to("rm_menu");
     g.step();
     g.step(2);
-    for (Instance* b : g.all("menuball")) EXPECT_NE(b->gravity, 0);
+    for (Instance* b : g.all("menuball")) EXPECT_NE(b->gravity(), 0);
     g.release(kPlay);
     EXPECT_EQ(g.one("playButton")->timer(0), 5);
   }

@@ -21,9 +21,9 @@ TEST(SettingsOverlay, OpensInTheFrameOfTheReleaseAndClosesAgain) {
   g.step();
   g.played();
   g.press(kSettings);
-  EXPECT_DOUBLE_EQ(g.one("settings")->xscale, 1.2);
+  EXPECT_DOUBLE_EQ(g.one("settings")->xscale(), 1.2);
   g.release(kSettings);
-  EXPECT_DOUBLE_EQ(g.one("settings")->xscale, 1);
+  EXPECT_DOUBLE_EQ(g.one("settings")->xscale(), 1);
   EXPECT_EQ(g.clicks(), 1);
   EXPECT_EQ(g.world().flags.overlay_open, 1);
 
@@ -37,8 +37,8 @@ TEST(SettingsOverlay, OpensInTheFrameOfTheReleaseAndClosesAgain) {
   for (size_t i = 0; i < 5; ++i) {
     const Instance& in = *inst[before.size() + i];
     EXPECT_EQ(in.kind(), want[i].kind);
-    EXPECT_EQ(in.x, want[i].x) << want[i].kind;
-    EXPECT_EQ(in.y, want[i].y) << want[i].kind;
+    EXPECT_EQ(in.x(), want[i].x) << want[i].kind;
+    EXPECT_EQ(in.y(), want[i].y) << want[i].kind;
   }
   for (const auto& p : inst) EXPECT_TRUE(p->active());
 
@@ -60,14 +60,14 @@ TEST(SettingsOverlay, OpensInTheFrameOfTheReleaseAndClosesAgain) {
   // A second release opens no second overlay; play and the boards stay inert.
   g.played();
   g.tap(kSettings);
-  EXPECT_DOUBLE_EQ(g.one("settings")->xscale, 1.2);  // pressed again, not released
+  EXPECT_DOUBLE_EQ(g.one("settings")->xscale(), 1.2);  // pressed again, not released
   g.tap(kPlay);
   g.tap(kCredits);
   g.tap(kInstructions);
   EXPECT_EQ(g.clicks(), 0);
   EXPECT_EQ(g.all("pausemenu").size(), 1u);
   EXPECT_EQ(g.one("playButton")->timer(0), -1);
-  EXPECT_EQ(g.one("creditButton")->xscale, 1);
+  EXPECT_EQ(g.one("creditButton")->xscale(), 1);
   EXPECT_EQ(g.one("creditButton")->timer(0), -1);
 
   g.release(kSettingsClose);
@@ -90,7 +90,7 @@ TEST(SoundCheckbox, ShowsTheSwitchAndPausesAndResumesTheMusic) {
   Instance* box = g.one("checkboxso");
   EXPECT_EQ(box->sprite_frame(), 1);
   g.press(kSoundBox);
-  EXPECT_EQ(box->xscale, 1);  // no button feedback
+  EXPECT_EQ(box->xscale(), 1);  // no button feedback
   g.release(kSoundBox);
   EXPECT_EQ(g.world().flags.sound_on, 0);
   EXPECT_EQ(box->sprite_frame(), 0);
@@ -136,7 +136,7 @@ class Reset : public ::testing::Test {
 TEST_F(Reset, ErasesTheSaveFileTwentyFramesAfterTheReleaseAndShowsTheNotice) {
   EXPECT_EQ(box->sprite_frame(), 0);
   g.press(kResetBox);
-  EXPECT_EQ(box->xscale, 1);
+  EXPECT_EQ(box->xscale(), 1);
   g.release(kResetBox);
   EXPECT_EQ(box->sprite_frame(), 1);
   g.step(19);
@@ -148,8 +148,8 @@ TEST_F(Reset, ErasesTheSaveFileTwentyFramesAfterTheReleaseAndShowsTheNotice) {
   EXPECT_EQ(box->sprite_frame(), 0);
   Instance* notice = g.one("reset");
   ASSERT_NE(notice, nullptr);
-  EXPECT_EQ(notice->x, 480);
-  EXPECT_EQ(notice->y, 320);
+  EXPECT_EQ(notice->x(), 480);
+  EXPECT_EQ(notice->y(), 320);
   // Only the file went; the play button reloads an empty save file.
   EXPECT_EQ(g.world().flags.unlocked_level, 9);
   g.release(kEmpty);  // dismisses the notice

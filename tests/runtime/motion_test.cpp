@@ -66,10 +66,9 @@ TEST_F(Motion, BounceReversesTheComponentOfTheSideItCameFrom) {
     m->set_hspeed(c.h);
     m->set_vspeed(c.v);
     const double speed = m->speed();
-    m->xprevious = c.from.x;
-    m->yprevious = c.from.y;
-    m->x = c.to.x;
-    m->y = c.to.y;
+    m->set_previous(c.from.x, c.from.y);
+    m->set_x(c.to.x);
+    m->set_y(c.to.y);
     t.world->bounce(*m, *t.world->first(block));
     EXPECT_NEAR(m->hspeed(), c.want_h, 1e-9) << c.name;
     EXPECT_NEAR(m->vspeed(), c.want_v, 1e-9) << c.name;
@@ -85,25 +84,25 @@ TEST_F(Motion, BouncePushesOutAMoverTheSolidMovedInto) {
   m->set_hspeed(1);
   t.world->bounce(*m, *t.world->first(block));
   EXPECT_FALSE(t.world->overlaps_kind(*m, block));
-  EXPECT_LT(m->x, 80);
+  EXPECT_LT(m->x(), 80);
 }
 
 TEST_F(Motion, RotatedAndScaledShapesOverlapWhereTheyAreDrawn) {
   TestWorld t(kinds, assets, {scene("a", 400, 400, {place(kinds, "bar", 200, 200)})});
   t.world->start();
   Instance* bar = t.world->first(bar_kind);
-  bar->angle = 45;  // counterclockwise: the right end rises
+  bar->set_angle(45);  // counterclockwise: the right end rises
   EXPECT_TRUE(bar->shape().contains({230, 170}));
   EXPECT_FALSE(bar->shape().contains({230, 230}));
   EXPECT_FALSE(bar->shape().contains({270, 130}));
-  bar->xscale = 2;  // twice as long along its turned axis
+  bar->set_xscale(2);  // twice as long along its turned axis
   EXPECT_TRUE(bar->shape().contains({270, 130}));
 
   Instance* m = t.world->create(mover, 230, 230);
   EXPECT_FALSE(t.world->overlaps_kind(*m, bar_kind));
-  m->y = 170;
+  m->set_y(170);
   EXPECT_TRUE(t.world->overlaps_kind(*m, bar_kind));
-  bar->angle = 90;  // upright now: (230, 170) is 30 to the side of it
+  bar->set_angle(90);  // upright now: (230, 170) is 30 to the side of it
   EXPECT_FALSE(t.world->overlaps_kind(*m, bar_kind));
 }
 
@@ -134,8 +133,8 @@ TEST_F(Motion, PathsReverseOrContinueAtTheirEnds) {
     Instance* m = t.world->first(mover);
     m->start_path(*t.assets.path("line"), 10, c.end, c.relative, c.orientation);
     t.steps(c.frames);
-    EXPECT_NEAR(m->x, c.want.x, 1e-9) << c.name;
-    EXPECT_NEAR(m->y, c.want.y, 1e-9) << c.name;
+    EXPECT_NEAR(m->x(), c.want.x, 1e-9) << c.name;
+    EXPECT_NEAR(m->y(), c.want.y, 1e-9) << c.name;
   }
 }
 
@@ -150,8 +149,8 @@ TEST_F(Motion, AClosedPathLoopsInPlace) {
   Instance* m = t.world->first(mover);
   m->start_path(*t.assets.path("square"), 10, PathEnd::continue_on, false);
   t.steps(45);  // once round (40) and half a side more
-  EXPECT_NEAR(m->x, 50, 1e-9);
-  EXPECT_NEAR(m->y, 0, 1e-9);
+  EXPECT_NEAR(m->x(), 50, 1e-9);
+  EXPECT_NEAR(m->y(), 0, 1e-9);
 }
 
 // A block that stands still is passed by in the motion while it stands as it
@@ -176,11 +175,11 @@ TEST_F(Motion, AStillInstanceChangedBetweenFramesStepsAsAnyOther) {
   };
   const Case cases[] = {
       {"left alone", [](Instance&, const Assets&) {}, 100, 100, 100, false},
-      {"put onto the probe", [](Instance& b, const Assets&) { b.x = 300; }, 300, 100, 300, true},
-      {"stretched to it", [](Instance& b, const Assets&) { b.xscale = 12; }, 100, 100, 100, true},
-      {"turned and stretched to it", [](Instance& b, const Assets&) { b.yscale = 12, b.angle = 90; }, 100, 100, 100, true},
+      {"put onto the probe", [](Instance& b, const Assets&) { b.set_x(300); }, 300, 100, 300, true},
+      {"stretched to it", [](Instance& b, const Assets&) { b.set_xscale(12); }, 100, 100, 100, true},
+      {"turned and stretched to it", [](Instance& b, const Assets&) { b.set_yscale(12), b.set_angle(90); }, 100, 100, 100, true},
       {"given a sprite that reaches it", [](Instance& b, const Assets& a) { b.set_sprite(a.sprite("spr_wide")); }, 100, 100, 100, true},
-      {"given gravity", [](Instance& b, const Assets&) { b.gravity = 2; }, 100, 102, 100, false},
+      {"given gravity", [](Instance& b, const Assets&) { b.set_gravity(2); }, 100, 102, 100, false},
       {"given a speed", [](Instance& b, const Assets&) { b.set_hspeed(200); }, 300, 100, 100, true},
       {"set on a path", [](Instance& b, const Assets& a) { b.start_path(*a.path("line"), 50, PathEnd::reverse, true); }, 150, 100, 100, false},
   };
@@ -193,9 +192,9 @@ TEST_F(Motion, AStillInstanceChangedBetweenFramesStepsAsAnyOther) {
     ASSERT_EQ(p.met, 0) << c.name;
     c.change(b, t.assets);
     t.steps(1);
-    EXPECT_DOUBLE_EQ(b.x, c.x) << c.name;
-    EXPECT_DOUBLE_EQ(b.y, c.y) << c.name;
-    EXPECT_DOUBLE_EQ(b.xprevious, c.xprevious) << c.name;
+    EXPECT_DOUBLE_EQ(b.x(), c.x) << c.name;
+    EXPECT_DOUBLE_EQ(b.y(), c.y) << c.name;
+    EXPECT_DOUBLE_EQ(b.xprevious(), c.xprevious) << c.name;
     EXPECT_EQ(p.met > 0, c.met) << c.name;
   }
   // A zero's sign: the motion adds the speed (+0) to the place, and -0 + 0 is +0.
@@ -203,10 +202,59 @@ TEST_F(Motion, AStillInstanceChangedBetweenFramesStepsAsAnyOther) {
   t.world->start();
   t.steps(3);
   Instance& b = *t.world->first(block);
-  b.x = -0.0;
+  b.set_x(-0.0);
   t.steps(1);
-  EXPECT_TRUE(std::signbit(b.xprevious));
-  EXPECT_FALSE(std::signbit(b.x));
+  EXPECT_TRUE(std::signbit(b.xprevious()));
+  EXPECT_FALSE(std::signbit(b.x()));
+}
+
+// A still instance is left out of the motion step, but its whole animation
+// counts on as if it had been stepped, and stops where a stepped one stops.
+TEST_F(Motion, AStillInstancesAnimationCountsOnAsIfStepped) {
+  assets.sprites["spr_block"].frames = 4;
+  struct Case {
+    const char* name;
+    std::function<void(World&, Instance&)> at_five;  // after five frames at rest
+    double index;                                     // after ten frames
+  };
+  const Case cases[] = {
+      {"left alone", [](World&, Instance&) {}, 10},
+      {"stopped", [](World&, Instance& b) { b.set_image_speed(0); }, 5},
+      {"run backwards", [](World&, Instance& b) { b.set_image_speed(-2); }, -5},
+      {"set to a frame", [](World&, Instance& b) { b.set_image_index(2); }, 7},
+      {"set to the frame it shows", [](World&, Instance& b) { b.set_image_index(5); }, 10},
+      {"made inactive", [](World& w, Instance&) { w.deactivate_all(); }, 5},
+      {"moved", [](World&, Instance& b) { b.set_x(150); }, 10},
+  };
+  for (const Case& c : cases) {
+    TestWorld t(kinds, assets, {scene("a", 200, 200, {place(kinds, "block", 100, 100)})});
+    t.world->start();
+    Instance& b = *t.world->first(block);
+    t.steps(5);
+    ASSERT_EQ(b.image_index(), 5) << c.name;
+    c.at_five(*t.world, b);
+    t.steps(5);
+    EXPECT_EQ(b.image_index(), c.index) << c.name;
+    EXPECT_EQ(b.sprite_frame(), ((static_cast<int>(c.index) % 4) + 4) % 4) << c.name;
+  }
+  // Active again, it counts on from where it stopped; a copy of the world
+  // counts on from where the first one stood.
+  TestWorld t(kinds, assets, {scene("a", 200, 200, {place(kinds, "block", 100, 100)})});
+  t.world->start();
+  t.steps(5);
+  t.world->deactivate_all();
+  t.steps(3);
+  t.world->activate_all();
+  t.steps(2);
+  EXPECT_EQ(t.world->first(block)->image_index(), 7);
+  Platform p;
+  p.audio = &t.audio;
+  p.system = &t.system;
+  p.ini = &t.ini;
+  World copy(*t.world, p);
+  for (int i = 0; i < 4; ++i) copy.step();
+  EXPECT_EQ(copy.first(block)->image_index(), 11);
+  EXPECT_EQ(t.world->first(block)->image_index(), 7);
 }
 
 // A rate of 1/n changes the sprite frame every n-th frame, however long it runs.
@@ -217,7 +265,7 @@ TEST_F(Motion, AnimationAtAFractionalRateChangesFrameOnTheExactBeat) {
     TestWorld t(kinds, assets, {scene("rm_a", 200, 200, {place(kinds, "block", 100, 100)})});
     t.world->start();
     Instance& in = *t.world->first(block);
-    in.image_speed = rate;
+    in.set_image_speed(rate);
     int last = in.sprite_frame(), since = 0, changes = 0;
     for (int f = 0; f < 2000; ++f) {
       t.world->step();

@@ -20,6 +20,7 @@ void note(const Instance& in, const std::string& what) {
 constexpr KindTag probe{"probe"};
 constexpr KindTag spawner{"spawner"};
 constexpr KindTag shover{"shover"};
+constexpr KindTag starter{"starter"};
 
 class Probe : public Instance {
  public:
@@ -41,7 +42,7 @@ class Spawner : public Instance {
  public:
   void on_create(World& w) override {
     note(*this, "create-begin");
-    w.create(probe, x, y);
+    w.create(probe, x(), y());
     note(*this, "create-end");
   }
 };
@@ -56,15 +57,23 @@ class Shover : public Instance {
     note(*this, name(*this) + " > " + name(other));
     if (role() != "p 1" || shoved_) return;
     shoved_ = true;
-    other.x += 1000;
+    other.set_x(other.x() + 1000);
     w.each(shover, [&](Instance& in) {
       if (in.role() == "p 3") w.destroy(in);
     });
-    w.create(shover, x, y);
+    w.create(shover, x(), y());
   }
 
  private:
   bool shoved_ = false;
+};
+
+// Its timer 0 starts timer 1 of every probe, for two frames.
+class Starter : public Instance {
+ public:
+  void on_timer(World& w, int t) override {
+    if (t == 0) w.each(probe, [](Instance& in) { in.set_timer(1, 2); });
+  }
 };
 
 class Plain : public Instance {};
@@ -74,6 +83,7 @@ struct Fixture : ::testing::Test {
     kinds.add<Probe>(probe, {.sprite = "spr_sq", .contacts = {probe}, .role = "p"});
     kinds.add<Spawner>(spawner, {.role = "p"});
     kinds.add<Shover>(shover, {.sprite = "spr_sq", .contacts = {shover}, .role = "p"});
+    kinds.add<Starter>(starter, {.role = "p"});
     kinds.resolve();
     assets.sprites["spr_sq"] = test::square_sprite("spr_sq", 20);
     g_log = &log;
@@ -192,6 +202,35 @@ TEST_F(Fixture, TimersStartedAfterEveryOneStoppedStillFire) {
   EXPECT_EQ(std::count(log.begin(), log.end(), "p 1:timer2"), 1);
 }
 
+// The timers' step goes in the order of the instances: a timer that a handler
+// starts in an instance after its own is counted in the same frame, one in an
+// instance before it from the next; removing an instance keeps the others' timers.
+TEST_F(Fixture, TimersStartedByATimerCountInTheOrderOfTheInstances) {
+  TestWorld t(kinds, assets,
+              {scene("a", 200, 200,
+                     {place(kinds, "probe", 50, 50, "p 1"), place(kinds, "starter", 0, 0, "p 2"),
+                      place(kinds, "probe", 150, 150, "p 3")})});
+  t.world->start();
+  t.world->instances()[1]->set_timer(0, 1);
+  std::vector<std::vector<std::string>> fired;
+  const auto frame = [&] {
+    log.clear();
+    t.world->step();
+    std::vector<std::string> timers;
+    for (const std::string& l : log) {
+      if (l.find(":timer") != std::string::npos) timers.push_back(l);
+    }
+    fired.push_back(timers);
+  };
+  for (int f = 0; f < 4; ++f) frame();
+  EXPECT_EQ(fired, (std::vector<std::vector<std::string>>{{}, {"p 3:timer1"}, {"p 1:timer1"}, {}}));
+  t.world->destroy(*t.world->instances()[0]);
+  t.world->instances()[2]->set_timer(2, 2);
+  fired.clear();
+  for (int f = 0; f < 3; ++f) frame();
+  EXPECT_EQ(fired, (std::vector<std::vector<std::string>>{{}, {"p 3:timer2"}, {}}));
+}
+
 TEST_F(Fixture, CreationRunsItsHandlerAtOnce) {
   TestWorld t(kinds, assets, {scene("a", 200, 200, {place(kinds, "spawner", 10, 10, "p 1")})});
   t.world->start();
@@ -209,7 +248,7 @@ TEST_F(Fixture, DeactivatedInstancesAreFrozenAndUncounted) {
   t.world->push_pointer(PointerAction::press, 50, 50);
   t.steps(5);
   EXPECT_TRUE(log.empty());
-  EXPECT_EQ(a->x, 50);
+  EXPECT_EQ(a->x(), 50);
   EXPECT_EQ(a->timer(0), 2);
   EXPECT_FALSE(t.world->exists(probe));
   EXPECT_EQ(t.world->count(probe), 0);
@@ -217,7 +256,7 @@ TEST_F(Fixture, DeactivatedInstancesAreFrozenAndUncounted) {
   t.world->activate_all();
   t.steps(2);
   EXPECT_EQ(std::count(log.begin(), log.end(), "p 1:timer0"), 1);
-  EXPECT_EQ(a->x, 56);
+  EXPECT_EQ(a->x(), 56);
 }
 
 TEST_F(Fixture, SceneChangesTakeEffectAtTheEndOfTheFrameAndTheLastRequestWins) {
@@ -237,10 +276,10 @@ TEST_F(Fixture, SceneChangesTakeEffectAtTheEndOfTheFrameAndTheLastRequestWins) {
 
   // Restart re-creates the placed instances in their stored state.
   Instance* b = t.world->first(probe);
-  b->x = 5;
+  b->set_x(5);
   t.world->restart();
   t.world->step();
-  EXPECT_EQ(t.world->first(probe)->x, 60);
+  EXPECT_EQ(t.world->first(probe)->x(), 60);
   EXPECT_NE(t.world->first(probe), nullptr);
 
   // Going next from the last scene stays; ending runs scene end and ends.
@@ -368,9 +407,9 @@ TEST(WorldDrawing, LeavesOutOnlySpritesWhollyOutsideTheView) {
   t.world->start();
   for (size_t i = 0; i < std::size(cases); ++i) {
     Instance& in = *t.world->instances()[i];
-    in.xscale = cases[i].xscale;
-    in.yscale = cases[i].yscale;
-    in.angle = cases[i].angle;
+    in.set_xscale(cases[i].xscale);
+    in.set_yscale(cases[i].yscale);
+    in.set_angle(cases[i].angle);
   }
   t.steps(1);
   std::vector<double> drawn;

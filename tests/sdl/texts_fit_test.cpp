@@ -176,7 +176,7 @@ TEST_P(TextsFit, EveryScreenInEveryLanguageStaysInItsBoxes) {
           if (p->active() && !p->destroyed() && p->kind() == screen.then_tap) target = p.get();
         }
         ASSERT_TRUE(target) << screen.name << ": no " << screen.then_tap;
-        script = "tap " + std::to_string(target->x) + " " + std::to_string(target->y) + "\nwait 5\n";
+        script = "tap " + std::to_string(target->x()) + " " + std::to_string(target->y()) + "\nwait 5\n";
       }
       std::istringstream in(script);
       std::ostringstream out, err;
@@ -208,11 +208,11 @@ TEST_P(TextsFit, EveryScreenInEveryLanguageStaysInItsBoxes) {
         if (!p->active() || p->destroyed() || !p->visible || !p->sprite()) continue;
         // The picture's own rectangle (none of these turn).
         const Sprite& sp = *p->sprite();
-        const double l = p->x - sp.origin.x * p->xscale, t = p->y - sp.origin.y * p->yscale;
-        const Box b{l, t, l + sp.width * p->xscale, t + sp.height * p->yscale};
+        const double l = p->x() - sp.origin.x * p->xscale(), t = p->y() - sp.origin.y * p->yscale();
+        const Box b{l, t, l + sp.width * p->xscale(), t + sp.height * p->yscale()};
         for (const char* k : kSolid) {
           // Left out where a board is drawn over it.
-          if (p->kind() == k && !covered(calls, covers, sp, p->x, p->y)) solids.push_back(b);
+          if (p->kind() == k && !covered(calls, covers, sp, p->x(), p->y())) solids.push_back(b);
         }
         for (const char* k : kBoards) {
           if (p->kind() == k) boards.push_back(b);

@@ -44,16 +44,16 @@ TEST(Logo, FlashesAppearAtFrame80HavingTurned160Degrees) {
   std::vector<double> placed;
   for (Instance* f : flashes) {
     EXPECT_FALSE(f->visible);
-    EXPECT_DOUBLE_EQ(f->xscale, 0.5);
-    EXPECT_DOUBLE_EQ(f->yscale, 0.5);
-    placed.push_back(f->angle);
+    EXPECT_DOUBLE_EQ(f->xscale(), 0.5);
+    EXPECT_DOUBLE_EQ(f->yscale(), 0.5);
+    placed.push_back(f->angle());
   }
   g.step(79);
   for (Instance* f : flashes) EXPECT_FALSE(f->visible);
   g.step();
   for (size_t i = 0; i < flashes.size(); ++i) {
     EXPECT_TRUE(flashes[i]->visible);
-    EXPECT_DOUBLE_EQ(flashes[i]->angle, placed[i] + 160);
+    EXPECT_DOUBLE_EQ(flashes[i]->angle(), placed[i] + 160);
   }
 }
 

@@ -127,11 +127,11 @@ TEST(Levels, NothingThatMattersStandsBeyondTheView) {
       for (const auto& p : g.w().instances()) {
         const Instance& in = *p;
         if (frame_kind(in.kind()) || in.kind() == "touch") continue;
-        double l = in.x, t = in.y, r = in.x, b = in.y;  // magic has no contact shape: its place
+        double l = in.x(), t = in.y(), r = in.x(), b = in.y();  // magic has no contact shape: its place
         if (!in.shape().empty()) in.shape().bounds(l, t, r, b);
         EXPECT_TRUE(r > v.left && l < v.left + v.width && b > v.top && t < v.top + v.height) << in.kind();
         if (in.kind() == "collection1" || in.kind() == "collection2" || in.kind() == "arrow_ball") {
-          EXPECT_TRUE(l >= 144 && r <= 816 && t >= 104 && b <= 536) << in.kind() << " at " << in.x << ", " << in.y;
+          EXPECT_TRUE(l >= 144 && r <= 816 && t >= 104 && b <= 536) << in.kind() << " at " << in.x() << ", " << in.y();
         }
       }
     }
@@ -148,7 +148,7 @@ TEST(Levels, TheArrowStandsClear) {
     g.enter("rm_level" + std::to_string(n));
     const Instance& arrow = g.the("arrow_ball");
     EXPECT_FALSE(g.w().overlaps_kind(arrow, kinds::pausebutton));
-    Instance* ball = g.w().create(kinds::ball, arrow.x + 12, arrow.y);
+    Instance* ball = g.w().create(kinds::ball, arrow.x() + 12, arrow.y());
     for (const char* kind : {"whitebar", "whitebar2", "blackbar", "exitbar", "bounce_brick", "kill_brick", "heli",
                              "circle", "skull_jaw", "static_hazard"}) {
       EXPECT_FALSE(g.w().overlaps_kind(*ball, g.kind_named(kind))) << kind;
@@ -183,7 +183,7 @@ TEST(Levels, NothingDeadlyCoversTheLaunchPoint) {
     g.enter("rm_level" + std::to_string(n));
     for (int frame = 0; frame < 120; ++frame) {
       const Instance& arrow = g.the("arrow_ball");
-      Instance* probe = g.w().create(kinds::ball, arrow.x + 12, arrow.y);
+      Instance* probe = g.w().create(kinds::ball, arrow.x() + 12, arrow.y());
       for (const char* kind : deadly) {
         const KindId k = g.kind_named(kind);
         EXPECT_FALSE(g.w().overlaps_kind(arrow, k)) << kind << " covers the arrow at frame " << frame;

@@ -72,7 +72,7 @@ TEST(SharedShapes, AnythingButAFittedBarStandingElsewhereIsRefused) {
   EXPECT_TRUE(Solver::compare_shapes(*a, *b)->moved.empty());
 
   // The top bar lower: alike, its shape in both places watched for the ball.
-  first_of(b->world(), kinds::whitebar)->y += 7;
+  first_of(b->world(), kinds::whitebar)->move_by(0, 7);
   const auto bar = Solver::compare_shapes(*a, *b);
   ASSERT_TRUE(bar);
   ASSERT_EQ(bar->moved.size(), 2u);
@@ -86,10 +86,10 @@ TEST(SharedShapes, AnythingButAFittedBarStandingElsewhereIsRefused) {
     change(c->world());
     return !Solver::compare_shapes(*a, *c);
   };
-  EXPECT_TRUE(refused([](World& w) { first_of(w, kinds::collection1)->x += 1; }));
+  EXPECT_TRUE(refused([](World& w) { first_of(w, kinds::collection1)->move_by(1, 0); }));
   EXPECT_TRUE(refused([](World& w) { w.random_range(0, 1); }));
   EXPECT_TRUE(refused([](World& w) { w.flags.level_frozen = true; }));
-  EXPECT_TRUE(refused([](World& w) { first_of(w, kinds::bounce_brick)->y += 1; }));
+  EXPECT_TRUE(refused([](World& w) { first_of(w, kinds::bounce_brick)->move_by(0, 1); }));
   // The view wider, as on a wider display.
   EXPECT_TRUE(refused([](World& w) { w.view().width += 2; }));
 }

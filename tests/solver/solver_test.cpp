@@ -168,7 +168,7 @@ solve::ShotResult played_afresh(const GameData& data, int level, const Display& 
   game.step(s.frame);
   const Instance* arrow = w.first(kinds::arrow_ball);
   const double a = deg_to_rad(s.angle);
-  w.push_pointer(PointerAction::release, arrow->x + 10000 * std::cos(a), arrow->y - 10000 * std::sin(a));
+  w.push_pointer(PointerAction::release, arrow->x() + 10000 * std::cos(a), arrow->y() - 10000 * std::sin(a));
   solve::ShotResult r;
   for (int f = 1; f <= max_flight; ++f) {
     game.step();
