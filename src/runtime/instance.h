@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -176,7 +176,8 @@ class Instance {
 
  private:
   friend class World;
-  static bool same_bits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+  // By their bytes: the browser's standard library has no std::bit_cast.
+  static bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
   // Tells the world that the instance may move again (see World::run_motion).
   void wake() {
     if (asleep_) wake_up();
