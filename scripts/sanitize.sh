@@ -22,4 +22,7 @@ exclude=(-E 'Levels\.EveryLevelIsWon|Levels\.TheSolversShotsPlayAlike|MadeLevels
 [ "${1:-}" = "--all" ] && exclude=()
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$(nproc)"
-ctest --preset debug --parallel "$(nproc)" "${exclude[@]}"
+# One test more than there are cores: some of them wait on the disk (the kill
+# test's saves) or on the virtual display (the window's), and the others use
+# the core meanwhile.
+ctest --preset debug --parallel "$(($(nproc) + 1))" "${exclude[@]}"

@@ -14,4 +14,9 @@ command -v npm >/dev/null || tools/web/apt-install.sh npm
 if [ ! -d tools/web/node_modules/playwright-core ] || [ tools/web/package-lock.json -nt tools/web/node_modules ]; then
   (cd tools/web && npm ci --no-audit --no-fund --loglevel=error && touch node_modules)
 fi
-node --test tools/web/tests/
+# Each file starts a site of its own on a free port and a browser with a
+# profile of its own, and its temporary files are its own, so the files run
+# side by side. Much of a file's time is spent waiting on the page (its loads,
+# its frames), so one more file than there are cores keeps them busy.
+jobs="${CAROM_WEB_TEST_JOBS:-$(($(nproc) + 1))}"
+node --test --test-concurrency="$jobs" tools/web/tests/
