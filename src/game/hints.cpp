@@ -8,12 +8,49 @@
 #include "level/aiming.h"
 #include "level/kinds.h"
 #include "runtime/json_file.h"
+#include "runtime/plain_json.h"
 #include "shell/scenes.h"
 
 namespace carom {
 
-std::vector<ShippedHint> load_hints(const std::string& file) {
-  const nlohmann::json j = read_json_file(file);
+namespace {
+
+// A hint's checks: false where the general reader names a fault.
+bool hint_fits(const ShippedHint& s) {
+  return s.level >= 1 && s.level <= kLevels && s.width > 0 && s.height > 0 && s.shot.frame >= 0 &&
+         std::isfinite(s.shot.angle);
+}
+
+}  // namespace
+
+std::optional<std::vector<ShippedHint>> read_plain_hints(const std::string& text) {
+  plain::Reader r(text);
+  std::vector<ShippedHint> out;
+  std::string key;
+  if (!r.take('{') || !r.string(key) || key != "hints" || !r.take(':') || !r.take('[')) return std::nullopt;
+  if (!r.next_is(']')) {
+    do {
+      enum : unsigned { kLevel = 1, kWidth = 2, kHeight = 4, kFrame = 8, kAngle = 16, kAll = 31 };
+      plain::Fields seen;
+      ShippedHint& h = out.emplace_back();
+      const bool read = r.object(key, [&](const std::string& k) {
+        if (k == "level") return seen.once(kLevel) && r.whole(h.level);
+        if (k == "width") return seen.once(kWidth) && r.whole(h.width);
+        if (k == "height") return seen.once(kHeight) && r.whole(h.height);
+        if (k == "frame") return seen.once(kFrame) && r.whole(h.shot.frame);
+        if (k == "angle") return seen.once(kAngle) && r.number(h.shot.angle);
+        double ignored = 0;  // what the solver notes beside the shot
+        return r.number(ignored);
+      });
+      if (!read || !seen.has(kAll) || !hint_fits(h)) return std::nullopt;
+    } while (r.take(','));
+  }
+  if (!r.take(']') || !r.take('}') || !r.at_end()) return std::nullopt;
+  return out;
+}
+
+std::vector<ShippedHint> parse_hints(const std::string& text, const std::string& file) {
+  const nlohmann::json j = parse_json_text(text, file);
   auto fail = [&](const std::string& what) { throw AssetError(file + ": " + what); };
   if (!j.is_object() || !j.contains("hints") || !j["hints"].is_array()) fail("no \"hints\" list");
   std::vector<ShippedHint> out;
@@ -36,6 +73,12 @@ std::vector<ShippedHint> load_hints(const std::string& file) {
     out.push_back(s);
   }
   return out;
+}
+
+std::vector<ShippedHint> load_hints(const std::string& file) {
+  const std::string text = read_text_file(file);
+  if (auto quick = read_plain_hints(text)) return std::move(*quick);
+  return parse_hints(text, file);
 }
 
 bool shot_wins(const GameData& data, const ProofSetting& setting, int level, const View& view, const HintShot& shot,

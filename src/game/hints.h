@@ -9,6 +9,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +28,12 @@ struct ShippedHint {
 
 // Reads a hint file; a malformed one is an AssetError naming the file and the fault.
 std::vector<ShippedHint> load_hints(const std::string& file);
+// The two ways load_hints reads: the quick reader of plain JSON
+// (runtime/plain_json.h), which declines (nullopt) what is not plain or not
+// good hints, and the general parser, which says what is wrong. Where the
+// quick one reads hints, the general one reads the same.
+std::optional<std::vector<ShippedHint>> read_plain_hints(const std::string& text);
+std::vector<ShippedHint> parse_hints(const std::string& text, const std::string& file);
 
 // What a proof needs to know of the running game.
 struct ProofSetting {

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "runtime/json_file.h"
+#include "runtime/plain_json.h"
 
 namespace carom {
 
@@ -192,7 +193,103 @@ Path read_path(const std::string& file, const std::string& name, const json& j) 
 
 }  // namespace
 
+namespace {
+
+// A list of `n` numbers in brackets.
+bool plain_numbers(plain::Reader& r, double* out, size_t n) {
+  if (!r.take('[')) return false;
+  for (size_t i = 0; i < n; ++i) {
+    if ((i > 0 && !r.take(',')) || !r.number(out[i])) return false;
+  }
+  return r.take(']');
+}
+
+bool plain_whole(plain::Reader& r, double lo, double hi, int& out) {
+  double v = 0;
+  if (!r.number(v) || !(v >= lo && v <= hi) || v != std::floor(v)) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+// One sprite, all of its fields known and each once, its checks met.
+bool read_plain_sprite(plain::Reader& r, std::string& key, Sprite& s) {
+  enum : unsigned { kWidth = 1, kHeight = 2, kOrigin = 4, kFrames = 8, kShape = 16 };
+  plain::Fields seen;
+  // One part of the contact shape: a box or a disk.
+  auto part = [&](const std::string& k) {
+    double v[4];
+    if (k == "box" && plain_numbers(r, v, 4)) {
+      s.boxes.push_back({v[0], v[1], v[2], v[3]});
+      return true;
+    }
+    if (k == "disk" && plain_numbers(r, v, 3)) {
+      s.disks.push_back({v[0], v[1], v[2]});
+      return true;
+    }
+    return false;
+  };
+  const bool read = r.object(key, [&](const std::string& k) {
+    if (k == "width") return seen.once(kWidth) && plain_whole(r, 0, kMaxSpriteSize, s.width);
+    if (k == "height") return seen.once(kHeight) && plain_whole(r, 0, kMaxSpriteSize, s.height);
+    if (k == "frames") return seen.once(kFrames) && plain_whole(r, 1, kMaxFrames, s.frames);
+    if (k == "origin") {
+      double o[2];
+      if (!seen.once(kOrigin) || !plain_numbers(r, o, 2)) return false;
+      s.origin = {o[0], o[1]};
+      return true;
+    }
+    if (k != "shape" || !seen.once(kShape) || !r.take('[')) return false;
+    if (!r.next_is(']')) {
+      // Each part an object of one member.
+      do {
+        size_t members = 0;
+        if (!r.object(key, [&](const std::string& p) { return ++members == 1 && part(p); }) || members != 1) {
+          return false;
+        }
+      } while (r.take(','));
+    }
+    return r.take(']');
+  });
+  if (!read || !seen.has(kWidth | kHeight)) return false;
+  if (!seen.has(kShape)) s.boxes.push_back({0, 0, static_cast<double>(s.width), static_cast<double>(s.height)});
+  return s.boxes.size() <= Shape::kMaxParts && s.disks.size() <= Shape::kMaxParts;
+}
+
+}  // namespace
+
+std::optional<std::map<std::string, Sprite>> read_plain_sprites(const std::string& text) {
+  plain::Reader r(text);
+  std::map<std::string, Sprite> table;
+  std::string name, key;
+  if (!r.take('{')) return std::nullopt;
+  if (!r.next_is('}')) {
+    do {
+      if (!r.string(name) || !r.take(':')) return std::nullopt;
+      Sprite s;
+      s.name = name;
+      if (!read_plain_sprite(r, key, s) || !table.emplace(name, std::move(s)).second) return std::nullopt;
+    } while (r.take(','));
+  }
+  if (!r.take('}') || !r.at_end()) return std::nullopt;
+  return table;
+}
+
+std::map<std::string, Sprite> parse_sprites(const std::string& text, const std::string& file) {
+  const json table = parse_json_text(text, file);
+  if (!table.is_object()) throw AssetError(file + ": expected an object of sprites");
+  std::map<std::string, Sprite> out;
+  for (const auto& [name, j] : table.items()) out[name] = read_sprite(file, name, j);
+  return out;
+}
+
 void Assets::add_sprite_table(const std::string& text, const std::string& file) {
+  if (auto read = read_plain_sprites(text)) {
+    for (const auto& [name, _] : *read) {
+      if (sprites.count(name)) throw AssetError(file + ": sprite \"" + name + "\" is defined in another table too");
+    }
+    sprites.merge(*read);
+    return;
+  }
   const json table = parse_json_text(text, file);
   if (!table.is_object()) throw AssetError(file + ": expected an object of sprites");
   for (const auto& [name, j] : table.items()) {
@@ -248,26 +345,89 @@ Assets Assets::load(const std::string& dir) {
   return a;
 }
 
-const std::string& Assets::translate(const std::string& language, const std::string& english) const {
+const TextTable* Assets::texts_of(const std::string& language) const {
   const auto lang = texts.find(language);
-  if (lang == texts.end()) return english;
-  const auto t = lang->second.find(english);
-  return t == lang->second.end() || t->second.empty() ? english : t->second;
+  return lang == texts.end() ? nullptr : &lang->second->table();
 }
 
-void Assets::add_texts(const std::string& text, const std::string& file, const std::string& language) {
+const std::string& Assets::translate(const std::string& language, const std::string& english) const {
+  const TextTable* table = texts_of(language);
+  if (!table) return english;
+  const auto t = table->find(english);
+  return t == table->end() || t->second.empty() ? english : t->second;
+}
+
+LanguageTexts::LanguageTexts(TextTable table) : table_(std::move(table)) { std::call_once(once_, [] {}); }
+
+LanguageTexts::LanguageTexts(std::string text, std::string file) : text_(std::move(text)), file_(std::move(file)) {}
+
+const TextTable& LanguageTexts::table() const {
+  std::call_once(once_, [this] {
+    std::optional<TextTable> read = read_plain_texts(text_);
+    table_ = read ? std::move(*read) : parse_texts(text_, file_);
+    std::string().swap(text_);
+  });
+  return table_;
+}
+
+namespace {
+
+// A texts file as the quick reader reads it; with no table, it only looks.
+bool scan_plain_texts(const std::string& text, TextTable* table) {
+  plain::Reader r(text);
+  std::string english, translated;
+  if (!r.take('{')) return false;
+  if (!r.next_is('}')) {
+    do {
+      if (!r.string(english) || !r.take(':') || !r.string(translated)) return false;
+      // As the general parser keeps an object: the last of a name written twice.
+      if (table) table->insert_or_assign(english, translated);
+    } while (r.take(','));
+  }
+  return r.take('}') && r.at_end();
+}
+
+}  // namespace
+
+bool plain_texts_ok(const std::string& text) { return scan_plain_texts(text, nullptr); }
+
+std::optional<TextTable> read_plain_texts(const std::string& text) {
+  TextTable table;
+  if (!scan_plain_texts(text, &table)) return std::nullopt;
+  return table;
+}
+
+TextTable parse_texts(const std::string& text, const std::string& file) {
   nlohmann::json j;
   try {
     j = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // A syntax error, or a number beyond a double.
     throw AssetError(file + ": not valid JSON: " + e.what());
   }
   if (!j.is_object()) throw AssetError(file + ": the texts must be one object of English text to translation");
-  auto& table = texts[language];
+  TextTable table;
   for (const auto& [english, translated] : j.items()) {
     if (!translated.is_string()) throw AssetError(file + ": the translation of \"" + english + "\" is not a text");
     table[english] = translated.get<std::string>();
   }
+  return table;
+}
+
+void Assets::add_texts(const std::string& text, const std::string& file, const std::string& language) {
+  const auto known = texts.find(language);
+  if (known == texts.end() && plain_texts_ok(text)) {
+    texts.emplace(language, std::make_shared<const LanguageTexts>(text, file));
+    return;
+  }
+  TextTable table = parse_texts(text, file);
+  if (known != texts.end()) {
+    // A second file of the language: both tables now, the later one's texts first.
+    TextTable merged = known->second->table();
+    for (auto& [english, translated] : table) merged[english] = std::move(translated);
+    table = std::move(merged);
+  }
+  texts.insert_or_assign(language, std::make_shared<const LanguageTexts>(std::move(table)));
 }
 
 }  // namespace carom

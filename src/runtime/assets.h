@@ -4,6 +4,9 @@
 #pragma once
 
 #include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -64,18 +67,39 @@ struct SpriteName {
   const char* name;
 };
 
+// One language's texts: each English text and its translation.
+using TextTable = std::map<std::string, std::string>;
+
+// One language's texts: checked when its file is read, its table made at
+// its first use (most runs show one language only). Shared by copies.
+class LanguageTexts {
+ public:
+  explicit LanguageTexts(TextTable table);
+  // A file the quick reader was found to take: it is read at the first use.
+  LanguageTexts(std::string text, std::string file);
+  const TextTable& table() const;
+
+ private:
+  mutable std::once_flag once_;
+  mutable std::string text_, file_;
+  mutable TextTable table_;
+};
+
 struct Assets {
   std::map<std::string, Sprite> sprites;
   std::map<std::string, Path> paths;
   std::map<std::string, int> sound_frames;  // length of each sound in frames
-  // The game's texts by language: texts[code][english] is the translation.
-  std::map<std::string, std::map<std::string, std::string>> texts;
+  // The game's texts by language (see texts_of).
+  std::map<std::string, std::shared_ptr<const LanguageTexts>> texts;
 
   const Sprite* sprite(const std::string& name) const;
   const Sprite* sprite(SpriteName name) const { return sprite(std::string(name.name)); }
   const Path* path(const std::string& name) const;
   // A text in a language, or the English itself where the language lacks it.
   const std::string& translate(const std::string& language, const std::string& english) const;
+  // A language's texts (texts_of(code)->at(english) is the translation), or
+  // nullptr where there is no file of that language.
+  const TextTable* texts_of(const std::string& language) const;
 
   // Reads the sprite tables sprites/*.json (merged; a name may stand in one
   // only), paths/*.json and sounds/sounds.json.
@@ -90,5 +114,19 @@ struct Assets {
   // translation, strings only).
   void add_texts(const std::string& text, const std::string& file, const std::string& language);
 };
+
+// The two ways add_sprite_table reads a sprite table, alike: the quick
+// reader declines what is not plain or not good sprites.
+std::optional<std::map<std::string, Sprite>> read_plain_sprites(const std::string& text);
+std::map<std::string, Sprite> parse_sprites(const std::string& text, const std::string& file);
+
+// The two ways add_texts reads a texts file: the quick reader of plain JSON
+// (runtime/plain_json.h), which declines (nullopt, or false from
+// plain_texts_ok, which only looks) what is not plain or not strings only,
+// and the general parser, which says what is wrong. Where the quick one
+// reads a table, the general one reads the same.
+std::optional<TextTable> read_plain_texts(const std::string& text);
+bool plain_texts_ok(const std::string& text);
+TextTable parse_texts(const std::string& text, const std::string& file);
 
 }  // namespace carom

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "runtime/json_file.h"
+#include "runtime/plain_json.h"
 
 namespace carom {
 
@@ -36,14 +37,89 @@ double number_field(const json& obj, const char* field, const std::string& where
 
 SceneData load_scene_json(const json& j, const std::string& file, const Registry& kinds);
 
+// View 0 of a scene as read: the whole scene.
+void whole_view(SceneData& s) {
+  s.view.left = 0;
+  s.view.top = 0;
+  s.view.width = s.width;
+  s.view.height = s.height;
+  s.view.port = {0, 0, s.width, s.height};
+}
+
+// One placed instance, all of its fields known and each once.
+bool read_plain_placement(plain::Reader& r, const Registry& kinds, std::string& key, Placement& p) {
+  enum : unsigned { kKind = 1, kX = 2, kY = 4, kAngle = 8, kXscale = 16, kYscale = 32, kRole = 64 };
+  plain::Fields seen;
+  const bool read = r.object(key, [&](const std::string& k) {
+    if (k == "kind") return seen.once(kKind) && r.string(key) && (p.kind = kinds.find(key)) != nullptr;
+    if (k == "x") return seen.once(kX) && r.number(p.x);
+    if (k == "y") return seen.once(kY) && r.number(p.y);
+    if (k == "angle") return seen.once(kAngle) && r.number(p.angle);
+    if (k == "xscale") return seen.once(kXscale) && r.number(p.xscale);
+    if (k == "yscale") return seen.once(kYscale) && r.number(p.yscale);
+    if (k == "role") return seen.once(kRole) && r.string(p.role);
+    return false;
+  });
+  return read && seen.has(kKind | kX | kY) && role_fits(*p.kind, p.role);
+}
+
 }  // namespace
 
-SceneData load_scene_file(const std::string& file, const Registry& kinds) {
-  return load_scene_json(read_json_file(file), file, kinds);
+std::optional<SceneData> read_plain_scene(const std::string& text, const Registry& kinds) {
+  plain::Reader r(text);
+  SceneData s;
+  double w = 0, h = 0;
+  bool name = false, width = false, height = false, instances = false;
+  std::string key;
+  if (!r.take('{')) return std::nullopt;
+  if (!r.next_is('}')) {
+    do {
+      if (!r.string(key) || !r.take(':')) return std::nullopt;
+      bool ok = false;
+      if (key == "name") {
+        ok = !name && r.string(s.name);
+        name = true;
+      } else if (key == "width") {
+        ok = !width && r.number(w);
+        width = true;
+      } else if (key == "height") {
+        ok = !height && r.number(h);
+        height = true;
+      } else if (key == "instances" && !instances && r.take('[')) {
+        instances = true;
+        ok = true;
+        if (!r.next_is(']')) {
+          do {
+            Placement& p = s.instances.emplace_back();
+            ok = read_plain_placement(r, kinds, key, p);
+          } while (ok && r.take(','));
+        }
+        ok = ok && r.take(']');
+      }
+      if (!ok) return std::nullopt;
+    } while (r.take(','));
+  }
+  if (!r.take('}') || !r.at_end() || !name || !width || !height || !instances) return std::nullopt;
+  if (w < 1 || h < 1 || w > 100000 || h > 100000 || w != static_cast<int>(w) || h != static_cast<int>(h)) {
+    return std::nullopt;
+  }
+  s.width = static_cast<int>(w);
+  s.height = static_cast<int>(h);
+  whole_view(s);
+  return s;
+}
+
+SceneData parse_scene_text(const std::string& text, const std::string& file, const Registry& kinds) {
+  return load_scene_json(parse_json_text(text, file), file, kinds);
 }
 
 SceneData load_scene_text(const std::string& text, const std::string& file, const Registry& kinds) {
-  return load_scene_json(parse_json_text(text, file), file, kinds);
+  if (auto s = read_plain_scene(text, kinds)) return std::move(*s);
+  return parse_scene_text(text, file, kinds);
+}
+
+SceneData load_scene_file(const std::string& file, const Registry& kinds) {
+  return load_scene_text(read_text_file(file), file, kinds);
 }
 
 namespace {
@@ -88,11 +164,7 @@ SceneData load_scene_json(const json& j, const std::string& file, const Registry
     }
     s.instances.push_back(std::move(p));
   }
-  s.view.left = 0;
-  s.view.top = 0;
-  s.view.width = s.width;
-  s.view.height = s.height;
-  s.view.port = {0, 0, s.width, s.height};
+  whole_view(s);
   return s;
 }
 

@@ -2,6 +2,7 @@
 // the scene files. The order of scenes is the game's own (see game/scenes).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,13 @@ struct SceneData {
 SceneData load_scene_file(const std::string& file, const Registry& kinds);
 // The same for the text of a scene file; `file` names it in messages.
 SceneData load_scene_text(const std::string& text, const std::string& file, const Registry& kinds);
+// The two ways load_scene_text reads: the quick reader of plain JSON (see
+// runtime/plain_json.h), which declines (nullopt) a file that is not plain
+// or not a good scene, and the general parser, which reads any JSON and
+// says what is wrong. Where the quick one reads a scene, the general one
+// reads the same.
+std::optional<SceneData> read_plain_scene(const std::string& text, const Registry& kinds);
+SceneData parse_scene_text(const std::string& text, const std::string& file, const Registry& kinds);
 
 // Loads the named scenes from `dir`, taking a file from `override_dir` (when
 // not empty) in place of the built-in one of the same name.

@@ -33,12 +33,13 @@ std::multiset<std::string> places(const std::string& text) {
 // A translator who leaves a text out, or a place such as "{field}", leaves the
 // player with English or with a value missing from the sentence.
 TEST(Texts, EveryLanguageHasEveryTextWithTheSamePlaces) {
-  const auto& texts = game_data().assets.texts;
-  const auto& english = texts.at("en");
+  const Assets& assets = game_data().assets;
+  ASSERT_TRUE(assets.texts_of("en"));
+  const auto& english = *assets.texts_of("en");
   for (const Language& lang : languages()) {
     SCOPED_TRACE(lang.code);
-    ASSERT_TRUE(texts.count(lang.code));
-    const auto& own = texts.at(lang.code);
+    ASSERT_TRUE(assets.texts_of(lang.code));
+    const auto& own = *assets.texts_of(lang.code);
     EXPECT_EQ(own.size(), english.size());
     for (const auto& [key, _] : english) {
       const auto t = own.find(key);
