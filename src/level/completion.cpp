@@ -109,7 +109,8 @@ void BoardStar::on_draw(World& w) {
   }
   const double t = static_cast<double>(age + 1) / kPopFrames;
   const double s = pop_scale(t);
-  if (sprite()) w.draw_sprite(*sprite(), sprite_frame(), {x(), y()}, xscale() * s, yscale() * s, angle(), std::min(1.0, 3 * t));
+  if (sprite())
+    w.draw_sprite(*sprite(), sprite_frame(), {x(), y()}, xscale() * s, yscale() * s, angle(), std::min(1.0, 3 * t));
 }
 
 void ButtonLevels::on_draw(World& w) {

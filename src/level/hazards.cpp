@@ -53,7 +53,8 @@ void KillBrick::on_create(World& w) {
   // alone, from where it stands.
   if (const auto m = motion_of_role(role())) {
     if (m->shape->kind == MotionKind::path) {
-      if (const Path* p = w.assets().path(m->shape->path)) start_path(*p, m->shape->speed, m->shape->end, true, angle());
+      if (const Path* p = w.assets().path(m->shape->path))
+        start_path(*p, m->shape->speed, m->shape->end, true, angle());
     } else {
       own_swing_ = swing_from(*m, {x(), y()});
     }

@@ -51,8 +51,8 @@ void LevelNumber::on_draw(World& w) {
   const LevelVisit::Watch& watch = w.visit.watch;
   if (watch.on) {
     const double centre = w.view().left + w.view().width / 2.0;
-    w.draw_text(fonts::small.name, watch.note.empty() ? tr(w, "Replay") : tr(w, "Replay: ") + watch.note, centre, y() + kReplayDown,
-                colours::teal, Align::center);
+    w.draw_text(fonts::small.name, watch.note.empty() ? tr(w, "Replay") : tr(w, "Replay: ") + watch.note, centre,
+                y() + kReplayDown, colours::teal, Align::center);
   }
 }
 

@@ -61,7 +61,8 @@ void MapRecords::on_draw(World& w) {
               {cx - kTotalHalfWidth, v.top + kTotalDown, cx + kTotalHalfWidth, v.top + kTotalDown + 32});
   w.each(kinds::levelgotoButton, [&](Instance& tile) {
     const auto n = level_of(tile);
-    if (n && first_try_[static_cast<size_t>(*n)]) w.draw_text(kFont, tr(w, "1st"), tile.x() + kMarkDx, tile.y() + kMarkDy, kGold, Align::center);
+    if (n && first_try_[static_cast<size_t>(*n)])
+      w.draw_text(kFont, tr(w, "1st"), tile.x() + kMarkDx, tile.y() + kMarkDy, kGold, Align::center);
   });
 }
 

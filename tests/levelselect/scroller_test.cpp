@@ -116,7 +116,8 @@ TEST_P(PageScroller, OpensAtThePageOfTheLevelLastPlayed) {
     EXPECT_EQ(s.latches(), slid.latches());
     s.frame();
     Instance& right = s.game().only("arrowright");
-    EXPECT_EQ(right.x() - s.left(), slid.game().only("arrowright").x() - slid.left()) << "the arrows stand on the screen";
+    EXPECT_EQ(right.x() - s.left(), slid.game().only("arrowright").x() - slid.left())
+        << "the arrows stand on the screen";
     Instance& home = s.game().only("homebutton");
     EXPECT_EQ(home.x() - s.left(), slid.game().only("homebutton").x() - slid.left()) << "and the home button";
     for (const char arrow : {kRight, kLeft}) {

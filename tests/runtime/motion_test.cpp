@@ -177,11 +177,14 @@ TEST_F(Motion, AStillInstanceChangedBetweenFramesStepsAsAnyOther) {
       {"left alone", [](Instance&, const Assets&) {}, 100, 100, 100, false},
       {"put onto the probe", [](Instance& b, const Assets&) { b.set_x(300); }, 300, 100, 300, true},
       {"stretched to it", [](Instance& b, const Assets&) { b.set_xscale(12); }, 100, 100, 100, true},
-      {"turned and stretched to it", [](Instance& b, const Assets&) { b.set_yscale(12), b.set_angle(90); }, 100, 100, 100, true},
-      {"given a sprite that reaches it", [](Instance& b, const Assets& a) { b.set_sprite(a.sprite("spr_wide")); }, 100, 100, 100, true},
+      {"turned and stretched to it", [](Instance& b, const Assets&) { b.set_yscale(12), b.set_angle(90); }, 100, 100,
+       100, true},
+      {"given a sprite that reaches it", [](Instance& b, const Assets& a) { b.set_sprite(a.sprite("spr_wide")); }, 100,
+       100, 100, true},
       {"given gravity", [](Instance& b, const Assets&) { b.set_gravity(2); }, 100, 102, 100, false},
       {"given a speed", [](Instance& b, const Assets&) { b.set_hspeed(200); }, 300, 100, 100, true},
-      {"set on a path", [](Instance& b, const Assets& a) { b.start_path(*a.path("line"), 50, PathEnd::reverse, true); }, 150, 100, 100, false},
+      {"set on a path", [](Instance& b, const Assets& a) { b.start_path(*a.path("line"), 50, PathEnd::reverse, true); },
+       150, 100, 100, false},
   };
   for (const Case& c : cases) {
     TestWorld t(kinds, assets, {scene("a", 400, 400, {place(kinds, "block", 100, 100), place(kinds, "probe", 300, 100)})});

@@ -87,7 +87,8 @@ bool open(Decoder& d, const std::string& path) {
   png_set_sig_bytes(d.png, 8);
   png_read_info(d.png, d.info);
   if (png_get_interlace_type(d.png, d.info) != PNG_INTERLACE_NONE) return false;
-  d.opaque = !(png_get_color_type(d.png, d.info) & PNG_COLOR_MASK_ALPHA) && !png_get_valid(d.png, d.info, PNG_INFO_tRNS);
+  d.opaque =
+      !(png_get_color_type(d.png, d.info) & PNG_COLOR_MASK_ALPHA) && !png_get_valid(d.png, d.info, PNG_INFO_tRNS);
   png_set_expand(d.png);  // palettes, small greys and transparent colours: to RGB(A)
   png_set_strip_16(d.png);
   png_set_gray_to_rgb(d.png);
